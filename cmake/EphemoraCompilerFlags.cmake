@@ -1,0 +1,22 @@
+# Warnings and sanitizers shared by every target of the project.
+add_library(ephemora_flags INTERFACE)
+
+target_compile_options(ephemora_flags INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
+    -Wcast-qual -Wformat=2 -Wimplicit-fallthrough -Wmissing-declarations
+    -Wnull-dereference -Wduplicated-cond -Wlogical-op)
+target_compile_definitions(ephemora_flags INTERFACE
+    QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT QT_NO_FOREACH
+    EPHEMORA_VERSION="${PROJECT_VERSION}"
+    EPHEMORA_APP_ID="${EPHEMORA_APP_ID}")
+
+if(EPHEMORA_WERROR)
+    target_compile_options(ephemora_flags INTERFACE -Werror)
+endif()
+
+if(EPHEMORA_SANITIZE)
+    target_compile_options(ephemora_flags INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(ephemora_flags INTERFACE -fsanitize=address,undefined)
+endif()

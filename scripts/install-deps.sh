@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing Ephemora need.
+# Safe to run again: it only calls apt-get when a package is missing.
+set -euo pipefail
+
+build_packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-gtk-platformtheme
+    rapidjson-dev libgl-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev libxcb-xkb-dev
+    libbenchmark-dev
+)
+runtime_packages=(
+    dbus dbus-x11 xdg-utils
+)
+test_packages=(
+    trash-cli dbus-daemon python3
+    xvfb xauth openbox tint2 dunst libnotify-bin xdotool xclip x11-utils imagemagick
+    desktop-file-utils appstream
+)
+
+wanted=("${build_packages[@]}" "${runtime_packages[@]}")
+if [[ "${1:-}" == "--tests" ]]; then
+    wanted+=("${test_packages[@]}")
+fi
+
+missing=()
+for package in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then
+    as_root=(sudo)
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

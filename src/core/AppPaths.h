@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// Where the program keeps its data: the data home ($XDG_DATA_HOME, else ~/.local/share), then
+// "Ephemora", with "Recovery" inside it. Every folder accessor creates what is missing (private
+// to the user); the file accessors create the data folder but not the file.
+class AppPaths {
+public:
+    explicit AppPaths(QString dataHome);
+
+    // $XDG_DATA_HOME when it is set and absolute, else ~/.local/share.
+    static QString dataHomeFromEnvironment();
+    static AppPaths fromEnvironment();
+
+    const QString& dataHome() const { return m_dataHome; }
+
+    QString applicationSupportDirectory() const;
+    QString recoveryDirectory() const;
+    QString settingsURL() const;
+    QString stateURL() const;
+    QString recoveryStateURL() const;
+
+private:
+    QString dataDirectoryPath() const;
+    QString dataFilePath(const QString& name) const;
+
+    QString m_dataHome;
+};

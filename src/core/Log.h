@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Failures are never shown to the user; they go to the system log (the journal) and to
+// standard error as one line each.
+namespace Log {
+
+void write(const QString& line);
+
+// Replaces where lines go (tests capture them here); an empty sink restores the system log.
+using Sink = std::function<void(const QString& line)>;
+void setSink(Sink sink);
+
+} // namespace Log

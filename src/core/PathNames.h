@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Plain text rules for paths and names, used alike by rule matching, the Recovery folder's
+// numbered names and the icon cache.
+namespace PathNames {
+
+// The last component of a path ("/a/b.txt" gives "b.txt").
+QString lastComponent(const QString& path);
+
+// The folder part of a path ("/a/b.txt" gives "/a", "/b" gives "/").
+QString parentPath(const QString& path);
+
+// The text after the last "." of a name. A name that starts with its only dot (".profile") or
+// ends with a dot ("notes.") has no extension.
+QStringView extension(QStringView name);
+
+// The name without "." and extension ("backup.tar.gz" gives "backup.tar").
+QStringView baseName(QStringView name);
+
+// Absolute form without "." and ".." components or a trailing separator; links are not
+// resolved. A relative path is taken against the current folder.
+QString standardized(const QString& path);
+
+} // namespace PathNames

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+#include <string_view>
+
+namespace Uuids {
+
+// The canonical 36-character text in upper case.
+QString toText(const QUuid& id);
+void writeText(const QUuid& id, char* out); // 36 characters, no terminator
+
+// 8-4-4-4-12 hexadecimal digits with hyphens, either case; nothing else.
+std::optional<QUuid> fromText(std::string_view text);
+
+} // namespace Uuids

@@ -1,0 +1,1 @@
+#include "NullNotificationService.h"
