@@ -1,0 +1,17 @@
+#pragma once
+
+#include "desktop/DesktopServices.h"
+
+#include <QStringList>
+
+// Records what the program asked the desktop to do.
+class FakeDesktopServices final : public DesktopServices {
+public:
+    void open(const QString& path) override { opened.append(path); }
+    void reveal(const QString& path) override { revealed.append(path); }
+    void copyText(const QString& text) override { clipboard = text; }
+
+    QStringList opened;
+    QStringList revealed;
+    QString clipboard;
+};

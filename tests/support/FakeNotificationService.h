@@ -1,0 +1,22 @@
+#pragma once
+
+#include "desktop/NotificationService.h"
+
+#include <QList>
+
+class FakeNotificationService final : public NotificationService {
+public:
+    struct Warning {
+        QString itemId;
+        QString displayName;
+        qint64 minutes = 0;
+    };
+
+    void requestAuthorization() override { ++authorizationRequests; }
+    void sendWarning(const EphemoraItem& item, qint64 minutes) override {
+        sent.append({item.id, item.displayName, minutes});
+    }
+
+    int authorizationRequests = 0;
+    QList<Warning> sent;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "desktop/ThemeApplier.h"
+
+#include <QList>
+
+class FakeThemeApplier final : public ThemeApplier {
+public:
+    void applyTheme(EphemoraTheme theme) override { applied.append(theme); }
+
+    QList<EphemoraTheme> applied;
+};

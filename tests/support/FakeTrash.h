@@ -1,0 +1,36 @@
+#pragma once
+
+#include "FileSystem.h"
+#include "TrashService.h"
+
+#include <QStringList>
+
+// Moves trashed paths into one folder and remembers them; can be told to fail.
+class FakeTrash final : public TrashService {
+public:
+    explicit FakeTrash(QString folder = {})
+        : m_folder(std::move(folder)) {}
+
+    FsResult trash(const QString& path) override {
+        if (m_failWith != 0) {
+            return FsResult::failure(m_failWith);
+        }
+        if (!FileSystem::exists(path)) {
+            return FsResult::failure(ENOENT);
+        }
+        trashed.append(path);
+        if (m_folder.isEmpty()) {
+            return FileSystem::removeRecursively(path);
+        }
+        FileSystem::createDirectories(m_folder);
+        return FileSystem::move(path, m_folder + u'/' + QString::number(trashed.size()));
+    }
+
+    void failWith(int error) { m_failWith = error; }
+
+    QStringList trashed;
+
+private:
+    QString m_folder;
+    int m_failWith = 0;
+};
