@@ -21,6 +21,9 @@ public:
     QString stateURL() const;
     QString recoveryStateURL() const;
 
+    // The Recovery folder's path, without creating anything.
+    QString recoveryDirectoryPath() const;
+
 private:
     QString dataDirectoryPath() const;
     QString dataFilePath(const QString& name) const;

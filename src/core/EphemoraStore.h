@@ -124,25 +124,34 @@ signals:
     void recoverySaved(bool ok);
 
 private:
+    struct CheckedPath {
+        QString path; // standardized, and something was there a moment ago
+        bool isDirectory = false;
+    };
+
     void loadItems();
     void loadRecoveryItems();
+    void addCheckedPaths(const QList<CheckedPath>& paths, std::optional<qint64> fixedLifespan,
+                         bool applyFileTypeRules);
     void rebuildIndexes();
-    void appendItem(EphemoraItem item);
     void changeItem(qsizetype row, const std::function<void(EphemoraItem&)>& change);
     // Removes the rows whose flag is set, keeping the order of the others.
     void removeRows(const QList<bool>& remove);
     void removeAllWithId(const QString& id);
     void deleteFileForItem(const EphemoraItem& item);
-    Timestamp expiryFromNow(qint64 minutes) const;
+    bool isInsideRecoveryFolder(const QString& path) const;
+    Timestamp expiryFromNow(qint64 minutes, Timestamp now) const;
 
     SettingsStore& m_settingsStore;
     Services m_services;
     QList<EphemoraItem> m_items;
     QList<EphemoraRecoveryItem> m_recoveryItems;
-    // First row of each path and each id, so that adding and the scan stay linear.
-    QHash<QString, qsizetype> m_rowByPath;
+    // First row of each path (as UTF-8, the form the scan reads from the disk) and of each id,
+    // so that adding and the scan stay linear in the number of items.
+    QHash<QByteArray, qsizetype> m_rowByPath;
     QHash<QString, qsizetype> m_rowById;
     QTimer m_saveTimer;
     QTimer m_recoverySaveTimer;
+    // Names that are not valid UTF-8, reported once each rather than at every tick.
     QSet<QByteArray> m_reportedNames;
 };

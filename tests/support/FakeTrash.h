@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <cerrno>
+
 // Moves trashed paths into one folder and remembers them; can be told to fail.
 class FakeTrash final : public TrashService {
 public:
