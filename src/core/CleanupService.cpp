@@ -7,23 +7,27 @@ CleanupService::CleanupService(EphemoraStore* store, NotificationService& notifi
                                QObject* parent)
     : QObject(parent)
     , m_store(store)
-    , m_notifications(notifications) {
+    , m_notifications(notifications)
+{
     // A minute-scale tick needs no precision; a very coarse timer lets the system batch wakeups.
     m_timer.setTimerType(Qt::VeryCoarseTimer);
     m_timer.setInterval(interval);
     connect(&m_timer, &QTimer::timeout, this, &CleanupService::tick);
 }
 
-void CleanupService::start() {
+void CleanupService::start()
+{
     m_timer.start();
     tick();
 }
 
-void CleanupService::stop() {
+void CleanupService::stop()
+{
     m_timer.stop();
 }
 
-void CleanupService::tick() {
+void CleanupService::tick()
+{
     EphemoraStore* store = m_store.data();
     if (!store) {
         return;

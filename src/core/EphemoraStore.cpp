@@ -25,7 +25,8 @@ constexpr qsizetype maxRemovalRuns = 32;
 EphemoraStore::EphemoraStore(SettingsStore& settingsStore, Services services, QObject* parent)
     : QObject(parent)
     , m_settingsStore(settingsStore)
-    , m_services(services) {
+    , m_services(services)
+{
     // The timers belong to the store: a save pending when it goes away never runs.
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(saveDelay);
@@ -49,21 +50,25 @@ EphemoraStore::EphemoraStore(SettingsStore& settingsStore, Services services, QO
 
 EphemoraStore::~EphemoraStore() = default;
 
-Timestamp EphemoraStore::now() const {
+Timestamp EphemoraStore::now() const
+{
     return m_services.clock.now();
 }
 
-const EphemoraSettings& EphemoraStore::settings() const {
+const EphemoraSettings& EphemoraStore::settings() const
+{
     return m_settingsStore.settings();
 }
 
-void EphemoraStore::setSettings(const EphemoraSettings& settings) {
+void EphemoraStore::setSettings(const EphemoraSettings& settings)
+{
     m_settingsStore.setSettings(EphemoraSettings::sanitize(settings));
 }
 
 // --- Loading and saving -------------------------------------------------------------------
 
-void EphemoraStore::loadItems() {
+void EphemoraStore::loadItems()
+{
     const QString path = m_settingsStore.paths().stateURL();
     const ReadResult read = FileSystem::readAll(path);
     if (read.ok()) {
@@ -82,7 +87,8 @@ void EphemoraStore::loadItems() {
     }
 }
 
-void EphemoraStore::loadRecoveryItems() {
+void EphemoraStore::loadRecoveryItems()
+{
     const QString path = m_settingsStore.paths().recoveryStateURL();
     const ReadResult read = FileSystem::readAll(path);
     if (read.ok()) {
@@ -97,11 +103,13 @@ void EphemoraStore::loadRecoveryItems() {
     saveRecoveryNow();
 }
 
-void EphemoraStore::saveSoon() {
+void EphemoraStore::saveSoon()
+{
     m_saveTimer.start();
 }
 
-void EphemoraStore::saveNow() {
+void EphemoraStore::saveNow()
+{
     m_saveTimer.stop();
     const FsResult written = FileSystem::writeAtomically(m_settingsStore.paths().stateURL(),
                                                          EphemoraJson::encodeItems(m_items));
@@ -114,11 +122,13 @@ void EphemoraStore::saveNow() {
     saveRecoveryNow();
 }
 
-void EphemoraStore::saveRecoverySoon() {
+void EphemoraStore::saveRecoverySoon()
+{
     m_recoverySaveTimer.start();
 }
 
-void EphemoraStore::saveRecoveryNow() {
+void EphemoraStore::saveRecoveryNow()
+{
     m_recoverySaveTimer.stop();
     const FsResult written =
         FileSystem::writeAtomically(m_settingsStore.paths().recoveryStateURL(),
@@ -129,7 +139,8 @@ void EphemoraStore::saveRecoveryNow() {
     emit recoverySaved(written.ok());
 }
 
-void EphemoraStore::purgeExpiredRecovery() {
+void EphemoraStore::purgeExpiredRecovery()
+{
     const Timestamp purgeTime = now();
     QList<EphemoraRecoveryItem> kept;
     kept.reserve(m_recoveryItems.size());
@@ -158,7 +169,8 @@ void EphemoraStore::purgeExpiredRecovery() {
     saveRecoverySoon();
 }
 
-bool EphemoraStore::isInsideRecoveryFolder(const QString& path) const {
+bool EphemoraStore::isInsideRecoveryFolder(const QString& path) const
+{
     const QString name = PathNames::lastComponent(path);
     if (name.isEmpty() || name == u"."_s || name == u".."_s || !path.startsWith(u'/')) {
         return false;
@@ -169,7 +181,8 @@ bool EphemoraStore::isInsideRecoveryFolder(const QString& path) const {
 
 // --- Indexes and change notification ------------------------------------------------------
 
-void EphemoraStore::rebuildIndexes() {
+void EphemoraStore::rebuildIndexes()
+{
     m_rowByPath.clear();
     m_rowById.clear();
     m_rowByPath.reserve(m_items.size());
@@ -187,17 +200,20 @@ void EphemoraStore::rebuildIndexes() {
     }
 }
 
-qsizetype EphemoraStore::indexOfId(const QString& id) const {
+qsizetype EphemoraStore::indexOfId(const QString& id) const
+{
     return m_rowById.value(id, -1);
 }
 
-void EphemoraStore::changeItem(qsizetype row, const std::function<void(EphemoraItem&)>& change) {
+void EphemoraStore::changeItem(qsizetype row, const std::function<void(EphemoraItem&)>& change)
+{
     change(m_items[row]);
     emit itemChanged(row);
     emit changed();
 }
 
-void EphemoraStore::removeRows(const QList<bool>& remove) {
+void EphemoraStore::removeRows(const QList<bool>& remove)
+{
     QList<std::pair<qsizetype, qsizetype>> runs;
     for (qsizetype row = 0; row < remove.size(); ++row) {
         if (!remove.at(row)) {
@@ -236,7 +252,8 @@ void EphemoraStore::removeRows(const QList<bool>& remove) {
     emit changed();
 }
 
-void EphemoraStore::removeAllWithId(const QString& id) {
+void EphemoraStore::removeAllWithId(const QString& id)
+{
     if (!m_rowById.contains(id)) {
         return;
     }
@@ -247,18 +264,21 @@ void EphemoraStore::removeAllWithId(const QString& id) {
     removeRows(remove);
 }
 
-Timestamp EphemoraStore::expiryFromNow(qint64 minutes, Timestamp from) const {
+Timestamp EphemoraStore::expiryFromNow(qint64 minutes, Timestamp from) const
+{
     return from + std::chrono::minutes(minutes);
 }
 
 // --- Adding -------------------------------------------------------------------------------
 
-void EphemoraStore::addFiles(const QStringList& paths) {
+void EphemoraStore::addFiles(const QStringList& paths)
+{
     addFiles(paths, std::nullopt, true);
 }
 
 void EphemoraStore::addFiles(const QStringList& paths, std::optional<qint64> fixedLifespan,
-                             bool applyFileTypeRules) {
+                             bool applyFileTypeRules)
+{
     QList<CheckedPath> present;
     present.reserve(paths.size());
     for (const QString& given : paths) {
@@ -279,7 +299,8 @@ void EphemoraStore::addFiles(const QStringList& paths, std::optional<qint64> fix
 }
 
 void EphemoraStore::addCheckedPaths(const QList<CheckedPath>& paths,
-                                    std::optional<qint64> fixedLifespan, bool applyFileTypeRules) {
+                                    std::optional<qint64> fixedLifespan, bool applyFileTypeRules)
+{
     if (paths.isEmpty()) {
         return;
     }
@@ -336,7 +357,8 @@ void EphemoraStore::addCheckedPaths(const QList<CheckedPath>& paths,
     saveSoon();
 }
 
-qint64 EphemoraStore::lifespanFor(const QString& path) const {
+qint64 EphemoraStore::lifespanFor(const QString& path) const
+{
     const EphemoraSettings& current = settings();
     for (const EphemoraFileTypeRule& rule : current.fileTypeRules) {
         if (rule.matches(path)) {
@@ -349,7 +371,8 @@ qint64 EphemoraStore::lifespanFor(const QString& path) const {
 
 // --- Expiry -------------------------------------------------------------------------------
 
-void EphemoraStore::deleteExpiredItems() {
+void EphemoraStore::deleteExpiredItems()
+{
     purgeExpiredRecovery();
     if (settings().pauseAllCountdowns) {
         return;
@@ -379,7 +402,8 @@ void EphemoraStore::deleteExpiredItems() {
     saveRecoverySoon();
 }
 
-void EphemoraStore::deleteFileForItem(const EphemoraItem& item) {
+void EphemoraStore::deleteFileForItem(const EphemoraItem& item)
+{
     if (!FileSystem::exists(item.path)) {
         return;
     }
@@ -397,7 +421,8 @@ void EphemoraStore::deleteFileForItem(const EphemoraItem& item) {
     }
 }
 
-void EphemoraStore::markWarningSent(const QString& id) {
+void EphemoraStore::markWarningSent(const QString& id)
+{
     const qsizetype row = indexOfId(id);
     if (row < 0) {
         return;
@@ -408,18 +433,21 @@ void EphemoraStore::markWarningSent(const QString& id) {
 
 // --- Item operations ----------------------------------------------------------------------
 
-void EphemoraStore::removeFromList(const EphemoraItem& item) {
+void EphemoraStore::removeFromList(const EphemoraItem& item)
+{
     removeAllWithId(item.id);
     saveSoon();
 }
 
-void EphemoraStore::deleteNow(const EphemoraItem& item) {
+void EphemoraStore::deleteNow(const EphemoraItem& item)
+{
     deleteFileForItem(item);
     removeAllWithId(item.id);
     saveSoon();
 }
 
-void EphemoraStore::lockItem(const QString& id) {
+void EphemoraStore::lockItem(const QString& id)
+{
     const qsizetype row = indexOfId(id);
     if (row < 0) {
         return;
@@ -428,7 +456,8 @@ void EphemoraStore::lockItem(const QString& id) {
     saveSoon();
 }
 
-void EphemoraStore::toggleLock(const EphemoraItem& item) {
+void EphemoraStore::toggleLock(const EphemoraItem& item)
+{
     const qsizetype row = indexOfId(item.id);
     if (row < 0) {
         return;
@@ -437,7 +466,8 @@ void EphemoraStore::toggleLock(const EphemoraItem& item) {
     saveSoon();
 }
 
-void EphemoraStore::updateExpiration(const EphemoraItem& item, qint64 minutes) {
+void EphemoraStore::updateExpiration(const EphemoraItem& item, qint64 minutes)
+{
     const qsizetype row = indexOfId(item.id);
     if (row < 0) {
         return;
@@ -450,26 +480,31 @@ void EphemoraStore::updateExpiration(const EphemoraItem& item, qint64 minutes) {
     saveSoon();
 }
 
-void EphemoraStore::open(const EphemoraItem& item) {
+void EphemoraStore::open(const EphemoraItem& item)
+{
     m_services.desktop.open(item.path);
 }
 
-void EphemoraStore::reveal(const EphemoraItem& item) {
+void EphemoraStore::reveal(const EphemoraItem& item)
+{
     m_services.desktop.reveal(item.path);
 }
 
-void EphemoraStore::copyFilePath(const EphemoraItem& item) {
+void EphemoraStore::copyFilePath(const EphemoraItem& item)
+{
     m_services.desktop.copyText(item.path);
 }
 
-void EphemoraStore::copyFolderPath(const EphemoraItem& item) {
+void EphemoraStore::copyFolderPath(const EphemoraItem& item)
+{
     m_services.desktop.copyText(
         FileSystem::isDirectory(item.path) ? item.path : PathNames::parentPath(item.path));
 }
 
 // --- Recovery folder ----------------------------------------------------------------------
 
-FsResult EphemoraStore::moveToRecovery(const EphemoraItem& item) {
+FsResult EphemoraStore::moveToRecovery(const EphemoraItem& item)
+{
     const QString folder = m_settingsStore.paths().recoveryDirectory();
     // The name comes from the state file: one that could climb out of the Recovery folder is
     // replaced by the last component of the item's path.
@@ -508,7 +543,8 @@ FsResult EphemoraStore::moveToRecovery(const EphemoraItem& item) {
     return FsResult::success();
 }
 
-QString EphemoraStore::uniqueURL(const QString& path) const {
+QString EphemoraStore::uniqueURL(const QString& path) const
+{
     if (!FileSystem::exists(path)) {
         return path;
     }
@@ -530,7 +566,8 @@ QString EphemoraStore::uniqueURL(const QString& path) const {
 
 // --- Auto-clean folders -------------------------------------------------------------------
 
-void EphemoraStore::scanAutoCleanFolders() {
+void EphemoraStore::scanAutoCleanFolders()
+{
     // A copy: adding files must not change the rules under our feet.
     const EphemoraSettings current = settings();
     if (current.pauseAllCountdowns) {
@@ -589,20 +626,23 @@ void EphemoraStore::scanAutoCleanFolders() {
     }
 }
 
-void EphemoraStore::addFileTypeRule() {
+void EphemoraStore::addFileTypeRule()
+{
     EphemoraSettings changedSettings = settings();
     changedSettings.fileTypeRules.prepend(EphemoraFileTypeRule::newRule());
     setSettings(changedSettings);
 }
 
-void EphemoraStore::removeFileTypeRule(const QUuid& id) {
+void EphemoraStore::removeFileTypeRule(const QUuid& id)
+{
     EphemoraSettings changedSettings = settings();
     changedSettings.fileTypeRules.removeIf(
         [&](const EphemoraFileTypeRule& rule) { return rule.id == id; });
     setSettings(changedSettings);
 }
 
-void EphemoraStore::addAutoCleanFolder(const QString& folderPath) {
+void EphemoraStore::addAutoCleanFolder(const QString& folderPath)
+{
     EphemoraSettings changedSettings = settings();
     const QString path = PathNames::standardized(folderPath);
     const bool known = std::any_of(
@@ -614,7 +654,8 @@ void EphemoraStore::addAutoCleanFolder(const QString& folderPath) {
     setSettings(changedSettings);
 }
 
-void EphemoraStore::removeAutoCleanFolder(const QUuid& id) {
+void EphemoraStore::removeAutoCleanFolder(const QUuid& id)
+{
     EphemoraSettings changedSettings = settings();
     changedSettings.autoCleanFolders.removeIf(
         [&](const EphemoraAutoCleanFolderRule& rule) { return rule.id == id; });
@@ -623,10 +664,12 @@ void EphemoraStore::removeAutoCleanFolder(const QUuid& id) {
 
 // --- Theme --------------------------------------------------------------------------------
 
-void EphemoraStore::applyAppTheme(EphemoraTheme theme) {
+void EphemoraStore::applyAppTheme(EphemoraTheme theme)
+{
     m_services.theme.applyTheme(theme);
 }
 
-void EphemoraStore::applyCurrentTheme() {
+void EphemoraStore::applyCurrentTheme()
+{
     applyAppTheme(settings().theme);
 }

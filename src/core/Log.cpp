@@ -6,12 +6,14 @@
 
 namespace {
 
-Log::Sink& installedSink() {
+Log::Sink& installedSink()
+{
     static Log::Sink sink;
     return sink;
 }
 
-void writeToSystemLog(const QString& line) {
+void writeToSystemLog(const QString& line)
+{
     static const bool opened = [] {
         openlog("ephemora", LOG_PID, LOG_USER);
         return true;
@@ -27,7 +29,8 @@ void writeToSystemLog(const QString& line) {
 
 namespace Log {
 
-void write(const QString& line) {
+void write(const QString& line)
+{
     // One entry per failure: a line break inside a description must not split it.
     QString single = line;
     single.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -39,7 +42,8 @@ void write(const QString& line) {
     }
 }
 
-void setSink(Sink sink) {
+void setSink(Sink sink)
+{
     installedSink() = std::move(sink);
 }
 

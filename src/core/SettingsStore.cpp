@@ -12,7 +12,8 @@ SettingsStore::SettingsStore(AppPaths paths, const Clock& clock, QObject* parent
     : QObject(parent)
     , m_paths(std::move(paths))
     , m_clock(clock)
-    , m_settings(EphemoraSettings::defaults()) {
+    , m_settings(EphemoraSettings::defaults())
+{
     // The timer belongs to the store, so a save still pending when the store goes away
     // neither runs nor keeps it alive.
     m_saveTimer.setSingleShot(true);
@@ -21,7 +22,8 @@ SettingsStore::SettingsStore(AppPaths paths, const Clock& clock, QObject* parent
     load();
 }
 
-void SettingsStore::load() {
+void SettingsStore::load()
+{
     const QString path = m_paths.settingsURL();
     const ReadResult read = FileSystem::readAll(path);
     if (read.ok()) {
@@ -38,17 +40,20 @@ void SettingsStore::load() {
     saveNow();
 }
 
-void SettingsStore::setSettings(EphemoraSettings settings) {
+void SettingsStore::setSettings(EphemoraSettings settings)
+{
     m_settings = std::move(settings);
     scheduleSave();
     emit settingsChanged(m_settings);
 }
 
-void SettingsStore::scheduleSave() {
+void SettingsStore::scheduleSave()
+{
     m_saveTimer.start();
 }
 
-void SettingsStore::saveNow() {
+void SettingsStore::saveNow()
+{
     m_saveTimer.stop();
     const FsResult written = FileSystem::writeAtomically(m_paths.settingsURL(),
                                                          EphemoraJson::encodeSettings(m_settings));

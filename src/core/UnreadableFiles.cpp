@@ -9,7 +9,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // 20260301T100000Z: sorts by time and holds no character a file manager would trip over.
-QString compactUtcTime(Timestamp now) {
+QString compactUtcTime(Timestamp now)
+{
     QString text = QString::fromLatin1(Timestamps::toIso(now));
     text.remove(u'-');
     text.remove(u':');
@@ -18,7 +19,8 @@ QString compactUtcTime(Timestamp now) {
 
 } // namespace
 
-QString keepUnreadableFile(const QString& path, Timestamp now) {
+QString keepUnreadableFile(const QString& path, Timestamp now)
+{
     const QString base = path + u".unreadable-"_s + compactUtcTime(now);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString target = attempt == 0 ? base : base + u'-' + QString::number(attempt);

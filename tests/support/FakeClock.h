@@ -6,12 +6,15 @@
 class FakeClock final : public Clock {
 public:
     explicit FakeClock(Timestamp start = *Timestamps::fromIso("2026-03-01T10:00:00Z"))
-        : m_now(start) {}
+        : m_now(start)
+    {
+    }
 
     Timestamp now() const override { return m_now; }
 
     void set(Timestamp time) { m_now = time; }
-    template <class Duration> void advance(Duration by) {
+    template <class Duration> void advance(Duration by)
+    {
         m_now += std::chrono::duration_cast<std::chrono::milliseconds>(by);
     }
 

@@ -13,7 +13,8 @@ public:
     };
 
     void requestAuthorization() override { ++authorizationRequests; }
-    void sendWarning(const EphemoraItem& item, qint64 minutes) override {
+    void sendWarning(const EphemoraItem& item, qint64 minutes) override
+    {
         sent.append({item.id, item.displayName, minutes});
     }
 

@@ -11,9 +11,12 @@
 class FakeTrash final : public TrashService {
 public:
     explicit FakeTrash(QString folder = {})
-        : m_folder(std::move(folder)) {}
+        : m_folder(std::move(folder))
+    {
+    }
 
-    FsResult trash(const QString& path) override {
+    FsResult trash(const QString& path) override
+    {
         if (m_failWith != 0) {
             return FsResult::failure(m_failWith);
         }

@@ -7,14 +7,16 @@
 // Collects log lines for the life of the object instead of sending them to the system log.
 class LogCapture {
 public:
-    LogCapture() {
+    LogCapture()
+    {
         Log::setSink([this](const QString& line) { lines.append(line); });
     }
     ~LogCapture() { Log::setSink({}); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    bool contains(const QString& prefix) const {
+    bool contains(const QString& prefix) const
+    {
         for (const QString& line : lines) {
             if (line.startsWith(prefix)) {
                 return true;
