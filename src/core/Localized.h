@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+// The texts that several places show or that name a concept of the program, in English and
+// Italian. Every call picks the language again, so a view that redraws follows a language change.
+namespace Localized {
+
+// Italian exactly when the system locale's language is Italian; anything else is English.
+bool isItalian();
+// The same rule for a given locale: a locale without a language (the C locale) gives false.
+bool isItalian(const QLocale& locale);
+
+// Forces the language regardless of the system locale; std::nullopt returns to the system
+// locale. Meant for tests and for previews of the views; the program itself never calls it.
+void setLanguageOverride(std::optional<bool> italian);
+
+QString openEphemora();
+QString preferences();
+QString addFinderSelection();
+QString openDataFolder();
+QString quit();
+QString notificationTitle();
+// The printf-style format: "%@" for the display name, then "%d" for the minutes.
+QString notificationBody();
+QString dropFiles();
+QString defaultExpiry();
+QString filesPresent();
+QString filePresent();
+QString nothingHere();
+QString pauseAll();
+QString recovery();
+QString useRecovery();
+QString retention();
+QString fileTypeRules();
+QString autoCleanFolders();
+
+QString daysShort();
+QString hoursShort();
+QString minutesShort();
+QString durationDays();
+QString durationHours();
+QString durationMinutes();
+
+// notificationBody() filled in with the name and the number of minutes. The name is inserted
+// as it stands, even when it contains "%d" or "%@" itself.
+QString warningBody(const QString& displayName, qint64 minutes);
+
+} // namespace Localized
