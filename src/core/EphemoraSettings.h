@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 enum class EphemoraTheme { System, Dark, Light };
 

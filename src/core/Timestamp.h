@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 
 #include <chrono>
@@ -15,6 +16,8 @@ namespace Timestamps {
 inline constexpr std::size_t isoLength = 20;
 
 // Writes the written form into out (isoLength characters, no terminator); fractions are dropped.
+// The form has four year digits, so a time outside the years 0000 to 9999 is written as the
+// nearest end of that range.
 void writeIso(Timestamp time, char* out);
 QByteArray toIso(Timestamp time);
 
@@ -22,7 +25,10 @@ QByteArray toIso(Timestamp time);
 std::optional<Timestamp> fromIso(std::string_view text);
 
 // 0001-01-01T00:00:00Z, the "never" of the stored records.
-Timestamp farPast();
+constexpr Timestamp farPast() {
+    using namespace std::chrono;
+    return Timestamp{sys_days{year{1} / January / 1}};
+}
 
 Timestamp fromDateTime(const QDateTime& dateTime);
 QDateTime toDateTime(Timestamp time);

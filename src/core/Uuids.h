@@ -8,6 +8,9 @@
 
 namespace Uuids {
 
+// Length of the canonical text 8-4-4-4-12.
+inline constexpr std::size_t textLength = 36;
+
 // The canonical 36-character text in upper case.
 QString toText(const QUuid& id);
 void writeText(const QUuid& id, char* out); // 36 characters, no terminator

@@ -1,0 +1,69 @@
+#include "Uuids.h"
+
+#include <array>
+
+namespace {
+
+constexpr char hexDigits[] = "0123456789ABCDEF";
+
+bool isHyphenAt(std::size_t i) {
+    return i == 8 || i == 13 || i == 18 || i == 23;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+namespace Uuids {
+
+void writeText(const QUuid& id, char* out) {
+    const std::array<uchar, 16> bytes{
+        uchar(id.data1 >> 24), uchar(id.data1 >> 16), uchar(id.data1 >> 8), uchar(id.data1),
+        uchar(id.data2 >> 8),  uchar(id.data2),       uchar(id.data3 >> 8), uchar(id.data3),
+        id.data4[0],           id.data4[1],           id.data4[2],          id.data4[3],
+        id.data4[4],           id.data4[5],           id.data4[6],          id.data4[7]};
+    std::size_t at = 0;
+    for (const uchar byte : bytes) {
+        if (isHyphenAt(at))
+            out[at++] = '-';
+        out[at++] = hexDigits[byte >> 4];
+        out[at++] = hexDigits[byte & 0xf];
+    }
+}
+
+QString toText(const QUuid& id) {
+    std::array<char, textLength> text;
+    writeText(id, text.data());
+    return QString::fromLatin1(text.data(), textLength);
+}
+
+std::optional<QUuid> fromText(std::string_view text) {
+    if (text.size() != textLength)
+        return std::nullopt;
+    std::array<char, 16> bytes{};
+    std::size_t byte = 0;
+    for (std::size_t i = 0; i < textLength; ++i) {
+        if (isHyphenAt(i)) {
+            if (text[i] != '-')
+                return std::nullopt;
+            continue;
+        }
+        const int high = hexValue(text[i]);
+        const int low = hexValue(text[i + 1]);
+        if (high < 0 || low < 0 || isHyphenAt(i + 1))
+            return std::nullopt;
+        bytes[byte++] = static_cast<char>(high << 4 | low);
+        ++i;
+    }
+    return QUuid::fromRfc4122(QByteArrayView(bytes.data(), bytes.size()));
+}
+
+} // namespace Uuids
