@@ -1,0 +1,84 @@
+#include "AutoCleanFoldersEditor.h"
+
+#include "AutoCleanFolderRow.h"
+#include "EphemoraStore.h"
+#include "Localized.h"
+#include "SettingsStore.h"
+#include "Symbols.h"
+#include "UiStyle.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString pick(const char16_t* english, const char16_t* italian)
+{
+    return Localized::isItalian() ? QString::fromUtf16(italian) : QString::fromUtf16(english);
+}
+
+} // namespace
+
+AutoCleanFoldersEditor::AutoCleanFoldersEditor(EphemoraStore& store, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+{
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(6, 6, 6, 6);
+    m_section = new FormSection(this);
+    auto* addRow = new QWidget(m_section);
+    auto* addLayout = new QVBoxLayout(addRow);
+    addLayout->setContentsMargins(0, 0, 0, 0);
+    m_add = new QPushButton(addRow);
+    m_add->setAutoDefault(false);
+    connect(m_add, &QPushButton::clicked, this, &AutoCleanFoldersEditor::showFolderPicker);
+    addLayout->addWidget(m_add, 0, Qt::AlignLeading);
+    m_section->addRow(addRow);
+    m_rows = std::make_unique<RuleRowList<AutoCleanFolderRow, EphemoraAutoCleanFolderRule>>(
+        *m_section, 1);
+    stack->addWidget(m_section);
+    stack->addStretch(1);
+    refresh();
+}
+
+AutoCleanFoldersEditor::~AutoCleanFoldersEditor() = default;
+
+const QList<AutoCleanFolderRow*>& AutoCleanFoldersEditor::rows() const
+{
+    return m_rows->rows();
+}
+
+void AutoCleanFoldersEditor::refresh()
+{
+    m_section->setTitle(Localized::autoCleanFolders());
+    m_add->setText(pick(u"Add folder", u"Aggiungi cartella"));
+    m_add->setIcon(Symbols::tintedIcon(Symbol::FolderBadgePlus, UiStyle::accent(palette()), 14));
+    m_rows->sync(m_store.settingsStore().settings().autoCleanFolders,
+                 [this](const EphemoraAutoCleanFolderRule& rule) {
+                     return new AutoCleanFolderRow(m_store, rule, m_section);
+                 });
+}
+
+void AutoCleanFoldersEditor::addChosenFolders(const QStringList& folders)
+{
+    if (!folders.isEmpty()) {
+        m_store.addAutoCleanFolder(folders.first());
+    }
+}
+
+void AutoCleanFoldersEditor::showFolderPicker()
+{
+    if (m_showingFolderPicker) {
+        return;
+    }
+    m_showingFolderPicker = true;
+    auto* dialog = new QFileDialog(window(), Localized::autoCleanFolders(), QDir::homePath());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    connect(dialog, &QFileDialog::filesSelected, this, &AutoCleanFoldersEditor::addChosenFolders);
+    connect(dialog, &QFileDialog::finished, this, [this] { m_showingFolderPicker = false; });
+    dialog->open();
+}

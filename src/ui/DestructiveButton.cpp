@@ -1,0 +1,15 @@
+#include "DestructiveButton.h"
+
+#include "UiStyle.h"
+
+#include <QPushButton>
+
+QPushButton* makeDestructiveButton(QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, UiStyle::red(palette));
+    button->setPalette(palette);
+    button->setAutoDefault(false);
+    return button;
+}

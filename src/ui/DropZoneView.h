@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QAbstractButton>
+
+// The dashed, tinted area of the panel that takes dropped files and folders and opens the file
+// dialog on a click.
+class QMimeData;
+
+class DropZoneView : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr int minimumHeight = 126;
+
+    explicit DropZoneView(QWidget* parent = nullptr);
+
+    void setTexts(const QString& title, const QString& caption);
+    QString title() const { return m_title; }
+    QString caption() const { return m_caption; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // Local paths of a drop, in its order; anything that is not a local file is left out.
+    static QStringList localPaths(const QMimeData* mime);
+
+signals:
+    // One signal per dropped location, in the order of the drop.
+    void fileDropped(const QString& path);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    struct Layout {
+        QRect icon;
+        QRect title;
+        QRect caption;
+        int height = 0;
+    };
+    Layout layoutFor(int width) const;
+
+    QString m_title;
+    QString m_caption;
+};

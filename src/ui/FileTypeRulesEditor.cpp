@@ -1,0 +1,59 @@
+#include "FileTypeRulesEditor.h"
+
+#include "EphemoraStore.h"
+#include "FileTypeRuleRow.h"
+#include "Localized.h"
+#include "SettingsStore.h"
+#include "Symbols.h"
+#include "UiStyle.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString pick(const char16_t* english, const char16_t* italian)
+{
+    return Localized::isItalian() ? QString::fromUtf16(italian) : QString::fromUtf16(english);
+}
+
+} // namespace
+
+FileTypeRulesEditor::FileTypeRulesEditor(EphemoraStore& store, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+{
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(6, 6, 6, 6);
+    m_section = new FormSection(this);
+    auto* addRow = new QWidget(m_section);
+    auto* addLayout = new QVBoxLayout(addRow);
+    addLayout->setContentsMargins(0, 0, 0, 0);
+    m_add = new QPushButton(addRow);
+    m_add->setAutoDefault(false);
+    connect(m_add, &QPushButton::clicked, this, [this] { m_store.addFileTypeRule(); });
+    addLayout->addWidget(m_add, 0, Qt::AlignLeading);
+    m_section->addRow(addRow);
+    m_rows = std::make_unique<RuleRowList<FileTypeRuleRow, EphemoraFileTypeRule>>(*m_section, 1);
+    stack->addWidget(m_section);
+    stack->addStretch(1);
+    refresh();
+}
+
+FileTypeRulesEditor::~FileTypeRulesEditor() = default;
+
+const QList<FileTypeRuleRow*>& FileTypeRulesEditor::rows() const
+{
+    return m_rows->rows();
+}
+
+void FileTypeRulesEditor::refresh()
+{
+    m_section->setTitle(Localized::fileTypeRules());
+    m_add->setText(pick(u"Add rule", u"Aggiungi regola"));
+    m_add->setIcon(Symbols::tintedIcon(Symbol::Plus, UiStyle::accent(palette()), 14));
+    m_rows->sync(m_store.settingsStore().settings().fileTypeRules,
+                 [this](const EphemoraFileTypeRule& rule) {
+                     return new FileTypeRuleRow(m_store, rule, m_section);
+                 });
+}

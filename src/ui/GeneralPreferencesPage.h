@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QWidget>
+
+class DurationEditor;
+class EphemoraStore;
+class FormSection;
+class QComboBox;
+class QLabel;
+class StepperControl;
+class ToggleRow;
+
+// The "General" tab: default expiry, disposal, panel, theme, warnings and recovery. Every control
+// writes the whole settings record through the store at once and shows what was stored.
+class GeneralPreferencesPage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr qint64 notifyEditorMaxMinutes = 10080;
+    static constexpr qint64 retentionMinHours = 1;
+    static constexpr qint64 retentionMaxHours = 168;
+
+    explicit GeneralPreferencesPage(EphemoraStore& store, QWidget* parent = nullptr);
+
+    // Shows the current settings record, in the language of the moment.
+    void refresh();
+
+    DurationEditor* defaultExpiryEditor() const { return m_defaultExpiry; }
+    DurationEditor* notifyBeforeEditor() const { return m_notifyBefore; }
+    ToggleRow* useTrashRow() const { return m_useTrash; }
+    ToggleRow* pauseAllRow() const { return m_pauseAll; }
+    ToggleRow* keepPanelOpenRow() const { return m_keepPanelOpen; }
+    ToggleRow* notificationsRow() const { return m_notifications; }
+    ToggleRow* useRecoveryRow() const { return m_useRecovery; }
+    QComboBox* themePicker() const { return m_theme; }
+    StepperControl* retentionStepper() const { return m_retention; }
+    QString defaultExpiryText() const;
+    QString notifyBeforeText() const;
+    QString retentionText() const;
+
+private:
+    EphemoraStore& m_store;
+    FormSection* m_general;
+    FormSection* m_notificationsSection;
+    FormSection* m_recovery;
+    QLabel* m_defaultExpiryLabel;
+    DurationEditor* m_defaultExpiry;
+    ToggleRow* m_useTrash;
+    ToggleRow* m_pauseAll;
+    ToggleRow* m_keepPanelOpen;
+    QLabel* m_themeLabel;
+    QComboBox* m_theme;
+    ToggleRow* m_notifications;
+    QLabel* m_notifyBeforeLabel;
+    DurationEditor* m_notifyBefore;
+    ToggleRow* m_useRecovery;
+    QLabel* m_retentionLabel;
+    StepperControl* m_retention;
+    QLabel* m_note;
+};

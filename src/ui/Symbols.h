@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+
+// The symbol images of the views: an icon-theme name first, our bundled artwork otherwise.
+enum class Symbol {
+    Gearshape,
+    ArrowDownDoc,
+    Timer,
+    LockFill,
+    LockOpen,
+    Xmark,
+    Trash,
+    Plus,
+    FolderBadgePlus,
+    DocBadgeGearshape,
+    FolderBadgeGearshape,
+    Doc,
+    Folder,
+};
+
+namespace Symbols {
+
+QIcon icon(Symbol symbol);
+// The bundled artwork alone.
+QIcon bundledIcon(Symbol symbol);
+// The symbol drawn in one colour at size × size device-independent pixels. Cached, so rows can
+// ask for it on every paint.
+QPixmap tinted(Symbol symbol, const QColor& color, int size, qreal devicePixelRatio);
+// A two-state icon in the given colour, for widgets that draw icons themselves (tabs, buttons).
+QIcon tintedIcon(Symbol symbol, const QColor& color, int size);
+
+} // namespace Symbols

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QVariantAnimation>
+
+// An on/off switch for the rows of the preferences form.
+class ToggleSwitch : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit ToggleSwitch(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override { return {38, 22}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void checkStateSet() override;
+    void nextCheckState() override;
+
+private:
+    void animateTo(bool on);
+
+    qreal m_position = 0;
+    QVariantAnimation m_animation;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Localized.h"
+
+// Forces English or Italian for the life of the object.
+class LanguageScope {
+public:
+    explicit LanguageScope(bool italian) { Localized::setLanguageOverride(italian); }
+    ~LanguageScope() { Localized::setLanguageOverride(std::nullopt); }
+    LanguageScope(const LanguageScope&) = delete;
+    LanguageScope& operator=(const LanguageScope&) = delete;
+};
