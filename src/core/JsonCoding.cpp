@@ -2,14 +2,17 @@
 
 #include "Uuids.h"
 
-#include <QStringEncoder>
-
+// Lets RapidJSON skip indentation and copy plain string runs 16 bytes at a time.
+#if defined(__SSE4_2__)
+#define RAPIDJSON_SSE42
+#elif defined(__SSE2__)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 
-#include <string>
+#include <algorithm>
 #include <string_view>
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,40 +21,182 @@ namespace {
 
 // ---- Writing -------------------------------------------------------------------------------
 
+// A RapidJSON output stream that writes straight into the QByteArray the caller gets, so the
+// finished text is never copied.
+class ByteArrayStream {
+public:
+    using Ch = char;
+
+    explicit ByteArrayStream(std::size_t expectedSize)
+    {
+        m_data.resize(qsizetype(expectedSize));
+        m_next = m_data.data();
+        m_end = m_next + m_data.size();
+    }
+
+    void Put(char c)
+    {
+        reserve(1);
+        *m_next++ = c;
+    }
+    void Flush() {}
+
+    // Room for count more bytes; the caller writes them through next() and advance().
+    void reserve(std::size_t count)
+    {
+        if (std::size_t(m_end - m_next) < count)
+            grow(count);
+    }
+    void putUnsafe(char c) { *m_next++ = c; }
+    char* next() { return m_next; }
+    void advance(char* to) { m_next = to; }
+
+    QByteArray take()
+    {
+        m_data.resize(m_next - m_data.data());
+        return std::move(m_data);
+    }
+
+private:
+    void grow(std::size_t count)
+    {
+        const qsizetype used = m_next - m_data.data();
+        m_data.resize(std::max(m_data.size() * 2, used + qsizetype(count)));
+        m_next = m_data.data() + used;
+        m_end = m_data.data() + m_data.size();
+    }
+
+    QByteArray m_data;
+    char* m_next = nullptr;
+    char* m_end = nullptr;
+};
+
+// RapidJSON's writers find these by argument-dependent lookup.
+[[maybe_unused]] void PutReserve(ByteArrayStream& stream, std::size_t count)
+{
+    stream.reserve(count);
+}
+[[maybe_unused]] void PutUnsafe(ByteArrayStream& stream, char c)
+{
+    stream.putUnsafe(c);
+}
+
+constexpr char hexDigits[] = "0123456789ABCDEF";
+
+// Writes text as a quoted JSON string in UTF-8: quotes, backslashes and control characters
+// escaped, everything else as it is. A lone surrogate (not a character) becomes U+FFFD.
+// Needs room for 2 + 6 * text.size() bytes.
+char* writeJsonString(char* out, QStringView text)
+{
+    *out++ = '"';
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+        const char32_t c = *p++;
+        if (c < 0x80) {
+            if (c >= 0x20 && c != '"' && c != '\\') {
+                *out++ = char(c);
+                continue;
+            }
+            *out++ = '\\';
+            switch (c) {
+            case '"':
+                *out++ = '"';
+                break;
+            case '\\':
+                *out++ = '\\';
+                break;
+            case '\b':
+                *out++ = 'b';
+                break;
+            case '\f':
+                *out++ = 'f';
+                break;
+            case '\n':
+                *out++ = 'n';
+                break;
+            case '\r':
+                *out++ = 'r';
+                break;
+            case '\t':
+                *out++ = 't';
+                break;
+            default:
+                *out++ = 'u';
+                *out++ = '0';
+                *out++ = '0';
+                *out++ = hexDigits[c >> 4];
+                *out++ = hexDigits[c & 0xf];
+            }
+        } else if (c < 0x800) {
+            *out++ = char(0xc0 | c >> 6);
+            *out++ = char(0x80 | (c & 0x3f));
+        } else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+            const char32_t u = QChar::surrogateToUcs4(char16_t(c), *p++);
+            *out++ = char(0xf0 | u >> 18);
+            *out++ = char(0x80 | (u >> 12 & 0x3f));
+            *out++ = char(0x80 | (u >> 6 & 0x3f));
+            *out++ = char(0x80 | (u & 0x3f));
+        } else {
+            const char32_t u = QChar::isSurrogate(c) ? char32_t(QChar::ReplacementCharacter) : c;
+            *out++ = char(0xe0 | u >> 12);
+            *out++ = char(0x80 | (u >> 6 & 0x3f));
+            *out++ = char(0x80 | (u & 0x3f));
+        }
+    }
+    *out++ = '"';
+    return out;
+}
+
 // Writes one data file. Every object's members are written in ascending key order by hand: the
-// key set of each record is fixed, so sorting at run time would only cost time.
+// key set of each record is fixed, so sorting at run time would only cost time. The pretty
+// writer lays out the indentation and separators; the texts themselves are written straight
+// into the buffer after an empty raw value, which makes the writer emit just the prefix.
 class Encoder {
 public:
     explicit Encoder(std::size_t expectedSize)
-        : m_writer(m_buffer) {
-        m_buffer.Reserve(expectedSize);
+        : m_stream(expectedSize)
+        , m_writer(m_stream)
+    {
         m_writer.SetIndent(' ', 2);
     }
 
-    template <std::size_t N> void key(const char (&name)[N]) {
-        m_writer.Key(name, static_cast<rapidjson::SizeType>(N - 1));
+    template <std::size_t N> void key(const char (&name)[N]) { ascii({name, N - 1}); }
+
+    void string(QStringView text)
+    {
+        char* out = startText(2 + 6 * std::size_t(text.size()));
+        m_stream.advance(writeJsonString(out, text));
     }
 
-    void string(const QString& text) {
-        m_utf8.resize(static_cast<std::size_t>(m_toUtf8.requiredSpace(text.size())));
-        char* end = m_toUtf8.appendToBuffer(m_utf8.data(), text);
-        m_writer.String(m_utf8.data(), static_cast<rapidjson::SizeType>(end - m_utf8.data()));
+    // A text known to need no escaping.
+    void ascii(std::string_view text)
+    {
+        char* out = startText(text.size() + 2);
+        *out++ = '"';
+        out = std::copy(text.begin(), text.end(), out);
+        *out++ = '"';
+        m_stream.advance(out);
     }
 
-    void date(Timestamp time) {
-        char text[Timestamps::isoLength];
-        Timestamps::writeIso(time, text);
-        m_writer.String(text, Timestamps::isoLength);
+    void date(Timestamp time)
+    {
+        char* out = startText(Timestamps::isoLength + 2);
+        *out++ = '"';
+        Timestamps::writeIso(time, out);
+        out += Timestamps::isoLength;
+        *out++ = '"';
+        m_stream.advance(out);
     }
 
-    void uuid(const QUuid& id) {
-        char text[Uuids::textLength];
-        Uuids::writeText(id, text);
-        m_writer.String(text, Uuids::textLength);
-    }
-
-    void ascii(std::string_view text) {
-        m_writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+    void uuid(const QUuid& id)
+    {
+        char* out = startText(Uuids::textLength + 2);
+        *out++ = '"';
+        Uuids::writeText(id, out);
+        out += Uuids::textLength;
+        *out++ = '"';
+        m_stream.advance(out);
     }
 
     void integer(qint64 value) { m_writer.Int64(value); }
@@ -61,25 +206,32 @@ public:
     void startArray() { m_writer.StartArray(); }
     void endArray() { m_writer.EndArray(); }
 
-    QByteArray finish() {
-        m_buffer.Put('\n');
-        return QByteArray(m_buffer.GetString(), static_cast<qsizetype>(m_buffer.GetSize()));
+    QByteArray finish()
+    {
+        m_stream.Put('\n');
+        return m_stream.take();
     }
 
 private:
-    rapidjson::StringBuffer m_buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> m_writer;
-    // Stateless: a lone surrogate at the end of one text must not reach into the next.
-    QStringEncoder m_toUtf8{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
-    std::string m_utf8;
+    char* startText(std::size_t room)
+    {
+        m_writer.RawValue("", 0, rapidjson::kStringType);
+        m_stream.reserve(room);
+        return m_stream.next();
+    }
+
+    ByteArrayStream m_stream;
+    rapidjson::PrettyWriter<ByteArrayStream> m_writer;
 };
 
 // A rough size of the output, so that the buffer grows once or not at all.
-std::size_t textSize(const QString& text) {
+std::size_t textSize(const QString& text)
+{
     return static_cast<std::size_t>(text.size());
 }
 
-void writeItem(Encoder& out, const EphemoraItem& item) {
+void writeItem(Encoder& out, const EphemoraItem& item)
+{
     out.startObject();
     out.key("addedAt");
     out.date(item.addedAt);
@@ -98,7 +250,8 @@ void writeItem(Encoder& out, const EphemoraItem& item) {
     out.endObject();
 }
 
-void writeFileTypeRule(Encoder& out, const EphemoraFileTypeRule& rule) {
+void writeFileTypeRule(Encoder& out, const EphemoraFileTypeRule& rule)
+{
     out.startObject();
     out.key("enabled");
     out.boolean(rule.enabled);
@@ -111,7 +264,8 @@ void writeFileTypeRule(Encoder& out, const EphemoraFileTypeRule& rule) {
     out.endObject();
 }
 
-void writeFolderRule(Encoder& out, const EphemoraAutoCleanFolderRule& rule) {
+void writeFolderRule(Encoder& out, const EphemoraAutoCleanFolderRule& rule)
+{
     out.startObject();
     out.key("applyFileTypeRules");
     out.boolean(rule.applyFileTypeRules);
@@ -132,7 +286,8 @@ void writeFolderRule(Encoder& out, const EphemoraAutoCleanFolderRule& rule) {
     out.endObject();
 }
 
-void writeRecoveryItem(Encoder& out, const EphemoraRecoveryItem& item) {
+void writeRecoveryItem(Encoder& out, const EphemoraRecoveryItem& item)
+{
     out.startObject();
     out.key("deletedAt");
     out.date(item.deletedAt);
@@ -161,19 +316,29 @@ public:
         : m_object(object)
         , m_label(label)
         , m_index(index)
-        , m_error(error) {}
+        , m_error(error)
+    {
+    }
 
-    bool string(const char* key, QString& out) {
+    bool string(const char* key, QString& out)
+    {
         const Value* value = find(key);
         if (!value)
             return false;
         if (!value->IsString())
             return fail(key, "is not a string");
-        out = QString::fromUtf8(value->GetString(), value->GetStringLength());
+        // The parser checks the file's bytes, but an escaped lone surrogate (such as DC00) still
+        // comes out as a byte sequence that is not UTF-8; it would read as U+FFFD and so name
+        // another file. Such sequences all start with 0xED, which is rare in real text.
+        const QByteArrayView bytes(value->GetString(), value->GetStringLength());
+        if (bytes.contains(char(0xed)) && !bytes.isValidUtf8())
+            return fail(key, "is not valid Unicode");
+        out = QString::fromUtf8(bytes);
         return true;
     }
 
-    bool boolean(const char* key, bool& out) {
+    bool boolean(const char* key, bool& out)
+    {
         const Value* value = find(key);
         if (!value)
             return false;
@@ -184,7 +349,8 @@ public:
     }
 
     // A JSON integer within 64 bits; 2.5 and 2.0 are not integers.
-    bool integer(const char* key, qint64& out) {
+    bool integer(const char* key, qint64& out)
+    {
         const Value* value = find(key);
         if (!value)
             return false;
@@ -194,7 +360,8 @@ public:
         return true;
     }
 
-    bool date(const char* key, Timestamp& out) {
+    bool date(const char* key, Timestamp& out)
+    {
         const Value* value = find(key);
         if (!value)
             return false;
@@ -207,7 +374,8 @@ public:
         return true;
     }
 
-    bool uuid(const char* key, QUuid& out) {
+    bool uuid(const char* key, QUuid& out)
+    {
         const Value* value = find(key);
         if (!value)
             return false;
@@ -220,7 +388,8 @@ public:
         return true;
     }
 
-    bool theme(const char* key, EphemoraTheme& out) {
+    bool theme(const char* key, EphemoraTheme& out)
+    {
         const Value* value = find(key);
         if (!value)
             return false;
@@ -233,7 +402,8 @@ public:
         return true;
     }
 
-    const Value* array(const char* key) {
+    const Value* array(const char* key)
+    {
         const Value* value = find(key);
         if (value && !value->IsArray()) {
             fail(key, "is not an array");
@@ -242,18 +412,21 @@ public:
         return value;
     }
 
-    bool fail(const char* key, const char* problem) {
+    bool fail(const char* key, const char* problem)
+    {
         if (m_error)
             *m_error = where() + QLatin1StringView(key) + u' ' + QLatin1StringView(problem);
         return false;
     }
 
 private:
-    static std::string_view view(const Value& value) {
+    static std::string_view view(const Value& value)
+    {
         return {value.GetString(), value.GetStringLength()};
     }
 
-    const Value* find(const char* key) {
+    const Value* find(const char* key)
+    {
         const auto member = m_object.FindMember(key);
         if (member == m_object.MemberEnd()) {
             if (m_error)
@@ -263,7 +436,8 @@ private:
         return &member->value;
     }
 
-    QString where() const {
+    QString where() const
+    {
         QString text = QLatin1StringView(m_label);
         if (m_index >= 0)
             text += u' ' + QString::number(m_index + 1);
@@ -276,13 +450,15 @@ private:
     QString* m_error;
 };
 
-bool fail(QString* error, QString text) {
+bool fail(QString* error, QString text)
+{
     if (error)
         *error = std::move(text);
     return false;
 }
 
-bool parse(rapidjson::Document& document, QByteArrayView json, QString* error) {
+bool parse(rapidjson::Document& document, QByteArrayView json, QString* error)
+{
     // Iterative: a deeply nested file must fail cleanly, not run the stack out.
     constexpr unsigned flags =
         rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
@@ -296,14 +472,16 @@ bool parse(rapidjson::Document& document, QByteArrayView json, QString* error) {
     return true;
 }
 
-bool isObject(const Value& value, const char* label, qsizetype index, QString* error) {
+bool isObject(const Value& value, const char* label, qsizetype index, QString* error)
+{
     if (value.IsObject())
         return true;
     return fail(error, QLatin1StringView(label) + u' ' + QString::number(index + 1) +
                            u": not an object"_s);
 }
 
-bool readItem(const Value& value, qsizetype index, EphemoraItem& item, QString* error) {
+bool readItem(const Value& value, qsizetype index, EphemoraItem& item, QString* error)
+{
     if (!isObject(value, "item", index, error))
         return false;
     ObjectReader in(value, "item", index, error);
@@ -314,7 +492,8 @@ bool readItem(const Value& value, qsizetype index, EphemoraItem& item, QString* 
 }
 
 bool readFileTypeRule(const Value& value, qsizetype index, EphemoraFileTypeRule& rule,
-                      QString* error) {
+                      QString* error)
+{
     if (!isObject(value, "fileTypeRules", index, error))
         return false;
     ObjectReader in(value, "fileTypeRules", index, error);
@@ -324,7 +503,8 @@ bool readFileTypeRule(const Value& value, qsizetype index, EphemoraFileTypeRule&
 }
 
 bool readFolderRule(const Value& value, qsizetype index, EphemoraAutoCleanFolderRule& rule,
-                    QString* error) {
+                    QString* error)
+{
     if (!isObject(value, "autoCleanFolders", index, error))
         return false;
     ObjectReader in(value, "autoCleanFolders", index, error);
@@ -337,7 +517,8 @@ bool readFolderRule(const Value& value, qsizetype index, EphemoraAutoCleanFolder
 }
 
 bool readRecoveryItem(const Value& value, qsizetype index, EphemoraRecoveryItem& item,
-                      QString* error) {
+                      QString* error)
+{
     if (!isObject(value, "recovery item", index, error))
         return false;
     ObjectReader in(value, "recovery item", index, error);
@@ -349,7 +530,8 @@ bool readRecoveryItem(const Value& value, qsizetype index, EphemoraRecoveryItem&
 
 // Reads a top-level array with one record per element; any bad element fails the whole list.
 template <typename Record, typename ReadOne>
-std::optional<QList<Record>> decodeList(QByteArrayView json, QString* error, ReadOne readOne) {
+std::optional<QList<Record>> decodeList(QByteArrayView json, QString* error, ReadOne readOne)
+{
     rapidjson::Document document;
     if (!parse(document, json, error))
         return std::nullopt;
@@ -369,7 +551,8 @@ std::optional<QList<Record>> decodeList(QByteArrayView json, QString* error, Rea
 }
 
 template <typename Record, typename ReadOne>
-bool readRuleList(const Value* array, QList<Record>& out, QString* error, ReadOne readOne) {
+bool readRuleList(const Value* array, QList<Record>& out, QString* error, ReadOne readOne)
+{
     out.clear();
     out.reserve(array->Size());
     qsizetype index = 0;
@@ -384,7 +567,8 @@ bool readRuleList(const Value* array, QList<Record>& out, QString* error, ReadOn
 
 namespace EphemoraJson {
 
-QByteArray encodeItems(const QList<EphemoraItem>& items) {
+QByteArray encodeItems(const QList<EphemoraItem>& items)
+{
     std::size_t expected = 16;
     for (const EphemoraItem& item : items)
         expected += 240 + textSize(item.path) + textSize(item.displayName) + textSize(item.id);
@@ -396,7 +580,8 @@ QByteArray encodeItems(const QList<EphemoraItem>& items) {
     return out.finish();
 }
 
-QByteArray encodeSettings(const EphemoraSettings& settings) {
+QByteArray encodeSettings(const EphemoraSettings& settings)
+{
     Encoder out(4096);
     out.startObject();
     out.key("autoCleanFolders");
@@ -431,7 +616,8 @@ QByteArray encodeSettings(const EphemoraSettings& settings) {
     return out.finish();
 }
 
-QByteArray encodeRecoveryItems(const QList<EphemoraRecoveryItem>& items) {
+QByteArray encodeRecoveryItems(const QList<EphemoraRecoveryItem>& items)
+{
     std::size_t expected = 16;
     for (const EphemoraRecoveryItem& item : items)
         expected += 280 + textSize(item.originalPath) + textSize(item.recoveryPath) +
@@ -444,11 +630,13 @@ QByteArray encodeRecoveryItems(const QList<EphemoraRecoveryItem>& items) {
     return out.finish();
 }
 
-std::optional<QList<EphemoraItem>> decodeItems(QByteArrayView json, QString* error) {
+std::optional<QList<EphemoraItem>> decodeItems(QByteArrayView json, QString* error)
+{
     return decodeList<EphemoraItem>(json, error, readItem);
 }
 
-std::optional<EphemoraSettings> decodeSettings(QByteArrayView json, QString* error) {
+std::optional<EphemoraSettings> decodeSettings(QByteArrayView json, QString* error)
+{
     rapidjson::Document document;
     if (!parse(document, json, error))
         return std::nullopt;
@@ -482,8 +670,8 @@ std::optional<EphemoraSettings> decodeSettings(QByteArrayView json, QString* err
     return settings;
 }
 
-std::optional<QList<EphemoraRecoveryItem>> decodeRecoveryItems(QByteArrayView json,
-                                                               QString* error) {
+std::optional<QList<EphemoraRecoveryItem>> decodeRecoveryItems(QByteArrayView json, QString* error)
+{
     return decodeList<EphemoraRecoveryItem>(json, error, readRecoveryItem);
 }
 

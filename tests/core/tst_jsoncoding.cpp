@@ -480,6 +480,9 @@ void TestJsonCoding::strictItems_data()
         << file("expiresAt", "\"2025-03-01T16:05:09z\"") << false;
     QTest::newRow("date with spaces") << file("addedAt", "\"2025-03-01 14:05:09Z\"") << false;
 
+    QTest::newRow("escaped surrogate pair") << file("displayName", "\"\\ud83d\\ude00\"") << true;
+    QTest::newRow("Hangul, which shares the lead byte of surrogates")
+        << file("displayName", "\"\xed\x95\x9c\xea\xb8\x80\"") << true;
     QTest::newRow("id not a UUID") << file("id", "\"whatever\"") << true;
     QTest::newRow("empty id") << file("id", "\"\"") << true;
     QTest::newRow("extra key") << file("colour", "[1, {\"x\": null}]") << true;
@@ -595,6 +598,10 @@ void TestJsonCoding::brokenFiles_data()
         << array({object(changed(itemMembers(1), "path", "\"/home/\xff\xfe\""))});
     QTest::newRow("overlong UTF-8")
         << array({object(changed(itemMembers(1), "path", "\"/home/\xc0\xaf\""))});
+    QTest::newRow("escaped lone low surrogate")
+        << array({object(changed(itemMembers(1), "path", "\"/home/\\udc00\""))});
+    QTest::newRow("escaped lone high surrogate")
+        << array({object(changed(itemMembers(1), "path", "\"/home/\\ud800x\""))});
     QTest::newRow("NaN") << array({object(changed(itemMembers(1), "locked", "NaN"))});
     QTest::newRow("single quotes") << array({object(changed(itemMembers(1), "id", "'x'"))});
     QTest::newRow("deeply nested") << QByteArray(100000, '[') + QByteArray(100000, ']');
