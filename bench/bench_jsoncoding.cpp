@@ -54,7 +54,7 @@ QList<EphemoraItem> generateItems()
                               u"Documents/Finanzen/Steuererklärung/Belege 2024"_s,
                               u"Pictures/写真/2025 夏休み/北海道"_s,
                               u"Music/Orchestral Recordings/Tchaikovsky – Symphony No. 6"_s,
-                              u"src/github.com/someone/a-fairly-long-repository-name/internal"_s};
+                              u"src/someone/repository/internal"_s};
     const QStringList extensions{u"pdf"_s,    u"png"_s,  u"jpg"_s, u"zip"_s,
                                  u"tar.gz"_s, u"docx"_s, u"mp3"_s, u"txt"_s};
     const Timestamp start = *Timestamps::fromIso("2026-03-01T10:00:00Z");
@@ -62,8 +62,7 @@ QList<EphemoraItem> generateItems()
     QList<EphemoraItem> items;
     items.reserve(itemCount);
     for (int i = 0; i < itemCount; ++i) {
-        const QString name = (i % 10 == 3 ? u"Überarbeitete Fassung – Entwurf "_s
-                                          : u"quarterly-report-final-version-"_s) +
+        const QString name = (i % 10 == 3 ? u"Überarbeitung – "_s : u"report-v"_s) +
                              QString::number(i) + u'.' + extensions[i % extensions.size()];
         EphemoraItem item;
         item.id = EphemoraItem::newId();
