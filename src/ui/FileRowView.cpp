@@ -142,7 +142,8 @@ ItemTimeView* FileRowView::showTimeEditor()
 QRect FileRowView::textRect() const
 {
     const int left = margin + FileIconProvider::iconSize + spacing;
-    const int right = m_buttons[TimerButton]->x() - spacing - minimumGap - spacing;
+    const int buttons = 4 * RowIconButton::side + 3 * spacing;
+    const int right = width() - margin - buttons - spacing - minimumGap - spacing;
     return {left, margin, std::max(0, right - left), height() - 2 * margin};
 }
 
