@@ -200,7 +200,7 @@ void FileRowView::paintEvent(QPaintEvent*)
     painter.setPen(UiStyle::primaryText(pal));
     painter.drawText(QRect(text.left(), top, text.width(), nameMetrics.height()),
                      Qt::AlignLeading | Qt::AlignVCenter,
-                     nameMetrics.elidedText(m_item.displayName, Qt::ElideMiddle, text.width()));
+                     nameMetrics.elidedText(m_item.displayName, Qt::ElideMiddle, text.width() - 4));
 
     painter.setFont(remaining);
     painter.setPen(m_item.locked ? UiStyle::orange(pal) : UiStyle::secondaryText(pal));
