@@ -17,6 +17,11 @@ public:
     QString homeTrashDirectory() const;
 
 private:
+    // Writes the .trashinfo and moves source into trashDirectory/files under a free name.
+    // infoPath is the Path value before escaping.
+    FsResult trashInto(const QString& trashDirectory, const QString& source,
+                       const QString& infoPath) const;
+
     QString m_dataHome;
     const Clock& m_clock;
 };
