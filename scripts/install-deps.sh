@@ -7,6 +7,7 @@ build_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-gtk-platformtheme
     rapidjson-dev libgl-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev libxcb-xkb-dev
+    libxcb-xtest0-dev
     libbenchmark-dev
 )
 runtime_packages=(
