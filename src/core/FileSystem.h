@@ -50,28 +50,38 @@ FileKind kind(const QString& path);
 bool exists(const QString& path);      // anything at the path, a link included
 bool isDirectory(const QString& path); // a real folder, not a link to one
 
-// Creates the folder and any missing parents; new folders get the given mode.
+// Creates the folder and any missing parents; new folders get exactly the given mode, whatever
+// the umask. Folders that were there are left as they are (a link to a folder will do).
 FsResult createDirectories(const QString& path, mode_t mode = 0700);
 
 // Moves a file, folder or link to target, which must not exist; an existing target is never
 // replaced. Across file systems the source is copied into a hidden name beside the target,
 // flushed, renamed into place and only then removed; on any failure the partial copy is
-// removed and the source is left whole. Special files (FIFOs, sockets, devices) are refused.
+// removed and the source is left whole. Special files (FIFOs, sockets, devices) are refused
+// across file systems with EOPNOTSUPP, naming the file; within one they are simply renamed.
+// A taken target gives EEXIST. If the copy is in place but the source cannot be fully removed
+// afterwards, the result is a failure whose detail says so: the target then holds it all.
 FsResult move(const QString& source, const QString& target);
 
-// Removes a file, a link or a folder with everything in it.
+// Removes a file, a link or a folder with everything in it; removal goes on past an entry that
+// cannot be removed, and the first such error is returned. ENOENT when nothing is at the path.
 FsResult removeRecursively(const QString& path);
 
 // Replaces path in one step: a temporary file beside it, every write checked, flushed to
-// disk, renamed over the target, and the folder flushed.
+// disk, renamed over the target, and the folder flushed. On failure the old file is untouched
+// and the temporary removed. A link at path is replaced by the file, never written through.
 FsResult writeAtomically(const QString& path, QByteArrayView data, mode_t mode = 0600);
 
+// The whole of a regular file (read through a link: reading changes nothing). A folder or a
+// special file is refused, without blocking on a FIFO.
 ReadResult readAll(const QString& path);
 
 } // namespace FileSystem
 
 // Reads the direct entries of one folder, skipping "." and ".." and hidden (dot) names.
 // Asking for an entry's creation time costs one statx, so callers ask only when they need it.
+// The folder itself may be reached through a link; its entries are reported, never followed.
+// Names are the raw bytes: FileSystem::pathFromNative refuses those that are not UTF-8.
 class DirectoryReader {
 public:
     struct Entry {
