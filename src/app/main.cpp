@@ -1,9 +1,98 @@
-#include <QCoreApplication>
+#include "AppDelegate.h"
+#include "ApplicationInfo.h"
+#include "CommandLine.h"
+#include "Log.h"
+#include "SingleInstance.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
+#include <QDir>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void describe(QCoreApplication& app)
+{
+    app.setApplicationName(u"Ephemora"_s);
+    app.setApplicationVersion(ApplicationInfo::version());
+    app.setOrganizationDomain(u"ephemora.github.io"_s);
+}
+
+QStringList parse(QCoreApplication& app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"Puts files and folders on a countdown. Paths given here are added to the running "
+        u"Ephemora, which is started when it is not running yet."_s);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(u"PATH"_s, u"Files or folders to put on a countdown."_s,
+                                 u"[PATH...]"_s);
+    parser.process(app); // prints and exits for --help, --version and unknown options
+    return parser.positionalArguments();
+}
+
+bool asksForTextOnly(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--")
+            return false;
+        if (argument.startsWith('-'))
+            return true;
+    }
+    return false;
+}
+
+// A later launch: hand the paths (or an activation) to the running instance.
+int forward(const QString& applicationId, const QStringList& paths)
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusPendingCall call = paths.isEmpty() ? SingleInstance::callActivate(bus, applicationId)
+                                            : SingleInstance::callOpen(bus, applicationId, paths);
+    call.waitForFinished();
+    if (call.isError()) {
+        Log::write(u"Ephemora could not reach the running instance: "_s + call.error().message());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Ephemora"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(EPHEMORA_VERSION));
-    return 0;
+    // Options only print text; they need no display.
+    if (asksForTextOnly(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        describe(app);
+        parse(app);
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    describe(app);
+    QGuiApplication::setDesktopFileName(ApplicationInfo::id());
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QStringList paths = CommandLine::absolutePaths(parse(app), QDir::currentPath());
+
+    SingleInstance instance(ApplicationInfo::id());
+    if (instance.acquire() == SingleInstance::Role::Secondary)
+        return forward(ApplicationInfo::id(), paths);
+
+    auto delegate = std::make_unique<AppDelegate>(AppPaths::fromEnvironment());
+    QObject::connect(&instance, &SingleInstance::openRequested, delegate.get(),
+                     &AppDelegate::openPaths);
+    QObject::connect(&instance, &SingleInstance::activateRequested, delegate.get(),
+                     &AppDelegate::activate);
+    delegate->openPaths(paths);
+    delegate->applicationDidFinishLaunching();
+    const int status = app.exec();
+    delegate.reset();
+    return status;
 }

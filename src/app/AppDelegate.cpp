@@ -1,0 +1,211 @@
+#include "AppDelegate.h"
+
+#include "CleanupService.h"
+#include "Clock.h"
+#include "EphemoraStore.h"
+#include "FinderSelectionReader.h"
+#include "FreedesktopNotificationService.h"
+#include "FreedesktopTrash.h"
+#include "HotKeyManager.h"
+#include "NullNotificationService.h"
+#include "PanelController.h"
+#include "QtDesktopServices.h"
+#include "SettingsStore.h"
+#include "SplashWindow.h"
+#include "TerminationSignals.h"
+#include "TrayIconHost.h"
+#include "WidgetThemeApplier.h"
+#include "X11WindowHints.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDBusConnection>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSessionManager>
+#include <QWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+AppDelegate::AppDelegate(AppPaths paths, QObject* parent)
+    : QObject(parent)
+    , m_paths(std::move(paths))
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    terminate();
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    // The program is an accessory: no main window, and closing a window never quits it
+    // (QApplication::setQuitOnLastWindowClosed(false) in main).
+    m_theme = std::make_unique<WidgetThemeApplier>();
+    m_trash = std::make_unique<FreedesktopTrash>(m_paths.dataHome(), SystemClock::instance());
+    m_desktop = std::make_unique<QtDesktopServices>();
+
+    m_settingsStore = std::make_unique<SettingsStore>(m_paths, SystemClock::instance());
+    m_store = std::make_unique<EphemoraStore>(
+        *m_settingsStore,
+        EphemoraStore::Services{SystemClock::instance(), *m_trash, *m_desktop, *m_theme});
+    if (!m_heldPaths.isEmpty())
+        m_store->addFiles(std::exchange(m_heldPaths, {}), std::nullopt, true);
+
+    if (QDBusConnection::sessionBus().isConnected())
+        m_notificationService = std::make_unique<FreedesktopNotificationService>();
+    else
+        m_notificationService = std::make_unique<NullNotificationService>();
+
+    m_cleanupService = std::make_unique<CleanupService>(m_store.get(), *m_notificationService);
+    m_panelController = std::make_unique<PanelController>(*m_store);
+    m_panelController->setWindowPreparer(&AppDelegate::keepOutOfTaskbar);
+
+    QPointer<AppDelegate> self(this);
+    m_hotKeyManager = std::make_unique<HotKeyManager>([self] {
+        if (self)
+            self->addFinderSelectionFromShortcut();
+    });
+
+    connect(m_notificationService.get(), &NotificationService::warningActivated, this,
+            [this](const QString& itemId) {
+                m_store->lockItem(itemId);
+                openPanel();
+            });
+    m_notificationService->requestAuthorization();
+
+    setupStatusItem();
+    SplashWindow::showSplash(SplashWindow::launchDuration, &AppDelegate::keepOutOfTaskbar);
+    m_cleanupService->start();
+    m_hotKeyManager->registerHotKey();
+
+    m_signals = std::make_unique<TerminationSignals>();
+    connect(m_signals.get(), &TerminationSignals::received, this, &AppDelegate::quit);
+    m_signals->install();
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::terminate);
+    // The session manager asks us to save; the session may still be cancelled afterwards.
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { saveEverythingNow(); });
+}
+
+void AppDelegate::setupStatusItem()
+{
+    m_tray = std::make_unique<TrayIconHost>();
+    connect(m_tray.get(), &TrayIconHost::activated, this, &AppDelegate::togglePanel);
+    connect(m_tray.get(), &TrayIconHost::openPanelRequested, this, &AppDelegate::openPanel);
+    connect(m_tray.get(), &TrayIconHost::preferencesRequested, this, &AppDelegate::openPreferences);
+    connect(m_tray.get(), &TrayIconHost::addFinderSelectionRequested, this,
+            &AppDelegate::addFinderSelectionFromShortcut);
+    connect(m_tray.get(), &TrayIconHost::openDataFolderRequested, this,
+            &AppDelegate::openDataFolder);
+    connect(m_tray.get(), &TrayIconHost::quitRequested, this, &AppDelegate::quit);
+    connect(m_tray.get(), &TrayIconHost::noTrayFound, this, [this] {
+        // Nothing to click: the program must still be reachable.
+        if (m_openedWithoutTray)
+            return;
+        m_openedWithoutTray = true;
+        openPanel();
+    });
+    m_tray->start();
+}
+
+void AppDelegate::keepOutOfTaskbar(QWidget* window)
+{
+    // The native window must exist to take the hint before it is mapped.
+    window->winId();
+    X11WindowHints::setSkipTaskbar(window->windowHandle());
+}
+
+QPoint AppDelegate::pointer() const
+{
+    return QCursor::pos();
+}
+
+void AppDelegate::choosePresentation()
+{
+    const bool wayland = QGuiApplication::platformName().startsWith(u"wayland"_s);
+    const bool popup = !wayland && m_tray->isShownInTray();
+    m_panelController->setPresentation(popup ? PanelController::Presentation::Popup
+                                             : PanelController::Presentation::Window);
+}
+
+void AppDelegate::togglePanel()
+{
+    if (!m_panelController)
+        return;
+    choosePresentation();
+    m_panelController->toggle(m_tray->iconGeometry(), pointer());
+}
+
+void AppDelegate::openPanel()
+{
+    if (!m_panelController)
+        return;
+    if (!m_panelController->isPanelShown())
+        choosePresentation();
+    m_panelController->show(m_tray->iconGeometry(), pointer());
+}
+
+void AppDelegate::activate()
+{
+    openPanel();
+}
+
+void AppDelegate::openPreferences()
+{
+    if (m_panelController)
+        m_panelController->showPreferences();
+}
+
+void AppDelegate::addFinderSelectionFromShortcut()
+{
+    if (!m_store)
+        return;
+    const QStringList paths = FinderSelectionReader::selectedFileURLs();
+    if (!paths.isEmpty())
+        m_store->addFiles(paths, std::nullopt, true);
+    openPanel();
+}
+
+void AppDelegate::openDataFolder()
+{
+    if (m_desktop)
+        m_desktop->reveal(m_paths.applicationSupportDirectory());
+}
+
+void AppDelegate::openPaths(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    if (!m_store) {
+        m_heldPaths += paths;
+        return;
+    }
+    m_store->addFiles(paths, std::nullopt, true);
+}
+
+void AppDelegate::saveEverythingNow()
+{
+    if (m_store)
+        m_store->saveNow();
+    // A settings change still waiting for its debounce would otherwise be lost.
+    if (m_settingsStore && m_settingsStore->hasPendingSave())
+        m_settingsStore->saveNow();
+}
+
+void AppDelegate::terminate()
+{
+    if (m_terminated || !m_store)
+        return;
+    m_terminated = true;
+    m_cleanupService->stop();
+    m_hotKeyManager->unregisterHotKey();
+    saveEverythingNow();
+}
+
+void AppDelegate::quit()
+{
+    terminate();
+    QCoreApplication::quit();
+}

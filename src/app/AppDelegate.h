@@ -1,0 +1,83 @@
+#pragma once
+
+#include "AppPaths.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QStringList>
+
+#include <memory>
+
+class CleanupService;
+class EphemoraStore;
+class FreedesktopTrash;
+class HotKeyManager;
+class NotificationService;
+class PanelController;
+class QtDesktopServices;
+class SettingsStore;
+class SingleInstance;
+class TerminationSignals;
+class TrayIconHost;
+class QWidget;
+class WidgetThemeApplier;
+
+// Builds every long-lived service in launch order, owns them for the life of the process, and
+// routes the outside events (tray clicks, menu commands, files opened with the program,
+// clicks on warnings) to them. Quit, the termination signals and the end of the session all
+// end in terminate().
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    explicit AppDelegate(AppPaths paths, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    void applicationDidFinishLaunching();
+
+    // Files opened with the program; held until the store exists.
+    void openPaths(const QStringList& paths);
+    // A later launch without paths: bring up the panel.
+    void activate();
+
+    // Stops the tick, releases the hot key and writes the lists and any settings change still
+    // waiting for its save. Runs once; later calls do nothing.
+    void terminate();
+    // Writes what is pending without stopping anything (the session may yet go on).
+    void saveEverythingNow();
+
+    void togglePanel();
+    void openPanel();
+    void openPreferences();
+    void addFinderSelectionFromShortcut();
+    void openDataFolder();
+    void quit();
+
+    EphemoraStore* store() const { return m_store.get(); }
+    PanelController* panelController() const { return m_panelController.get(); }
+    TrayIconHost* trayIconHost() const { return m_tray.get(); }
+
+private:
+    void setupStatusItem();
+    void choosePresentation();
+    QPoint pointer() const;
+    static void keepOutOfTaskbar(QWidget* window);
+
+    AppPaths m_paths;
+    std::unique_ptr<WidgetThemeApplier> m_theme;
+    std::unique_ptr<FreedesktopTrash> m_trash;
+    std::unique_ptr<QtDesktopServices> m_desktop;
+    // The store holds it; we keep it too, to write a pending settings change at the end.
+    std::unique_ptr<SettingsStore> m_settingsStore;
+    std::unique_ptr<EphemoraStore> m_store;
+    std::unique_ptr<NotificationService> m_notificationService;
+    std::unique_ptr<CleanupService> m_cleanupService;
+    std::unique_ptr<PanelController> m_panelController;
+    std::unique_ptr<HotKeyManager> m_hotKeyManager;
+    std::unique_ptr<TrayIconHost> m_tray;
+    std::unique_ptr<TerminationSignals> m_signals;
+
+    QStringList m_heldPaths;
+    bool m_terminated = false;
+    // No tray at the first look: the first launch shows the panel as a window.
+    bool m_openedWithoutTray = false;
+};

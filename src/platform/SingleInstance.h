@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusPendingCall>
+#include <QObject>
+#include <QStringList>
+
+// One instance per user: the first launch owns the application id on the session bus and
+// offers org.freedesktop.Application there; a later launch hands its paths (or a plain
+// activation) to that instance instead of starting a second one.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    enum class Role {
+        Primary,    // we own the name and answer on it
+        Secondary,  // another process owns it
+        Standalone, // no session bus: run alone, unreachable
+    };
+
+    explicit SingleInstance(QString applicationId,
+                            const QDBusConnection& connection = QDBusConnection::sessionBus(),
+                            QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // Offers the interface, then asks for the name without queueing, so that of two launches
+    // racing each other exactly one becomes the primary and no call reaches an empty object.
+    Role acquire();
+    Role role() const { return m_role; }
+
+    const QString& applicationId() const { return m_applicationId; }
+    // The object path the desktop derives from the id ("/io/github/x/App").
+    static QString objectPath(const QString& applicationId);
+
+    static QStringList urisForPaths(const QStringList& paths);
+    // Local files only; other schemes are dropped. Bare absolute paths are accepted too.
+    static QStringList pathsForUris(const QStringList& uris);
+
+    // Calls on the instance that owns the name.
+    static QDBusPendingCall callOpen(const QDBusConnection& connection,
+                                     const QString& applicationId, const QStringList& paths);
+    static QDBusPendingCall callActivate(const QDBusConnection& connection,
+                                         const QString& applicationId);
+
+signals:
+    void activateRequested();
+    // Absolute local paths, in the order they were given.
+    void openRequested(const QStringList& paths);
+
+private:
+    friend class ApplicationAdaptor;
+
+    QString m_applicationId;
+    QDBusConnection m_connection;
+    Role m_role = Role::Standalone;
+    bool m_objectRegistered = false;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// The program's own named images ("StatusIcon", "EphemoraLogo", "EphemoraSplash"), bundled
+// as resources. An image that is not bundled gives a null icon.
+namespace AppImages {
+
+// The resource path of a named image, or an empty text when there is none.
+QString path(const QString& name);
+QIcon icon(const QString& name);
+
+} // namespace AppImages

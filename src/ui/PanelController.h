@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+
+#include <functional>
+#include <optional>
+
+class EphemoraStore;
+class EphemoraPanelView;
+class PreferencesView;
+class QWidget;
+
+// Owns the two windows the user works in: the panel under the tray icon and the preferences
+// window. Each is built on first use and kept for the life of the process.
+class PanelController : public QObject {
+    Q_OBJECT
+public:
+    // A click on the tray icon that itself closed the panel (by taking the focus from it) must
+    // not open it again; toggles this soon after such a close are ignored.
+    static constexpr qint64 reopenGuardMs = 300;
+
+    enum class Presentation {
+        Popup,  // frameless, hung from the tray icon, closes on focus loss unless kept open
+        Window, // an ordinary window: no tray to hang from, or a compositor that places windows
+    };
+
+    // Milliseconds from an arbitrary start that never goes back.
+    using MonotonicClock = std::function<qint64()>;
+    // Gives the desktop its hints for a frameless panel window (no taskbar entry) before the
+    // window is first mapped.
+    using WindowPreparer = std::function<void(QWidget* window)>;
+
+    explicit PanelController(EphemoraStore& store, QObject* parent = nullptr);
+    ~PanelController() override;
+
+    void setMonotonicClock(MonotonicClock clock) { m_monotonic = std::move(clock); }
+    void setWindowPreparer(WindowPreparer preparer) { m_preparer = std::move(preparer); }
+    void setPresentation(Presentation presentation) { m_presentation = presentation; }
+    Presentation presentation() const { return m_presentation; }
+
+    // iconGeometry is the tray icon's, invalid when the tray does not tell; pointer is where
+    // the pointer was at the click.
+    void toggle(const QRect& iconGeometry, const QPoint& pointer);
+    // Shows the panel; an open panel stays open and comes to the front.
+    void show(const QRect& iconGeometry, const QPoint& pointer);
+    void closePanel();
+    void showPreferences();
+
+    bool isPanelShown() const;
+    QWidget* panelWindow() const { return m_panelWindow; }
+    EphemoraPanelView* panelView() const { return m_panelView; }
+    QWidget* preferencesWindow() const { return m_preferencesWindow; }
+    // The settings' keepPanelOpen as read when the panel was last shown.
+    bool isTransient() const { return m_transient; }
+
+signals:
+    void panelShown();
+    void panelClosed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ensurePanel();
+    void applyPresentation();
+    void place(const QRect& iconGeometry, const QPoint& pointer);
+    // Called after the panel lost the focus, once the new active window is known.
+    void closeIfFocusLeft();
+    bool ownsActiveWindow() const;
+    qint64 now() const;
+
+    EphemoraStore& m_store;
+    QPointer<QWidget> m_panelWindow;
+    EphemoraPanelView* m_panelView = nullptr;
+    QPointer<QWidget> m_preferencesWindow;
+    Presentation m_presentation = Presentation::Popup;
+    Presentation m_builtPresentation = Presentation::Popup;
+    bool m_transient = true;
+    bool m_windowPlaced = false;
+    MonotonicClock m_monotonic;
+    WindowPreparer m_preparer;
+    // The native window is new (built, or rebuilt by a change of flags) and has no hints yet.
+    bool m_needsPreparing = true;
+    // When focus loss last closed the panel; none yet.
+    std::optional<qint64> m_autoClosedAt;
+};

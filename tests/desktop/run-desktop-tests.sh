@@ -1,0 +1,365 @@
+#!/usr/bin/env bash
+# End-to-end test of the installed program in a real X11 session of its own: Xvfb, openbox,
+# tint2 (an X11 tray) and dunst (notifications) on a private session bus, driven with xdotool
+# and xclip. Installs nothing on the machine: the program goes into a temporary prefix.
+#
+#   tests/desktop/run-desktop-tests.sh [BUILD_DIR]
+#
+# Screenshots and logs stay in $EPHEMORA_DESKTOP_OUT (default: a new temporary folder).
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+source_dir="$(cd "$here/../.." && pwd)"
+build_dir="$(cd "${1:-$source_dir/build}" && pwd)"
+
+# Everything below runs on a bus of its own.
+if [[ -z "${EPHEMORA_DESKTOP_INNER:-}" ]]; then
+    export EPHEMORA_DESKTOP_INNER=1
+    exec dbus-run-session -- "$0" "$build_dir"
+fi
+
+for tool in Xvfb openbox tint2 dunst dunstctl xdotool xclip xwininfo import; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work="$(mktemp -d /tmp/ephemora-desktop.XXXXXX)"
+out="${EPHEMORA_DESKTOP_OUT:-$work/out}"
+mkdir -p "$out" "$work/prefix" "$work/data" "$work/config" "$work/runtime" "$work/files"
+chmod 700 "$work/runtime"
+pids=()
+failures=0
+
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    echo "screenshots and logs: $out"
+}
+trap cleanup EXIT
+
+log() { printf '== %s\n' "$*"; }
+pass() { printf 'PASS: %s\n' "$*"; }
+fail() { printf 'FAIL: %s\n' "$*"; failures=$((failures + 1)); }
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+    local timeout="$1"; shift
+    local deadline=$((SECONDS + timeout))
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+shot() { import -window root "$out/$1.png" 2>/dev/null || true; }
+
+log "installing into $work/prefix"
+cmake --install "$build_dir" --prefix "$work/prefix" >"$out/install.log"
+program="$work/prefix/bin/ephemora"
+[[ -x "$program" ]] || { echo "FAIL: no installed program"; exit 1; }
+
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
+# Sanitizer builds: leaks of the desktop libraries are not ours to judge here.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+
+display=":$((90 + RANDOM % 400))"
+export DISPLAY="$display"
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+pids+=($!)
+wait_for 10 xdotool getdisplaygeometry || { echo "FAIL: Xvfb did not start"; exit 1; }
+
+openbox >"$out/openbox.log" 2>&1 &
+pids+=($!)
+
+cat >"$work/tint2rc" <<'TINT2'
+panel_items = TS
+panel_position = top right horizontal
+panel_size = 100% 32
+panel_margin = 0 0
+panel_padding = 4 2 4
+panel_background_id = 1
+wm_menu = 0
+panel_dock = 0
+panel_layer = top
+strut_policy = follow_size
+rounded = 0
+border_width = 0
+background_color = #303030 100
+border_color = #000000 0
+taskbar_mode = single_desktop
+systray_padding = 4 2 4
+systray_icon_size = 22
+systray_monitor = 1
+TINT2
+tint2 -c "$work/tint2rc" >"$out/tint2.log" 2>&1 &
+pids+=($!)
+
+cat >"$work/dunstrc" <<'DUNST'
+[global]
+    width = 320
+    origin = top-right
+    offset = 10x44
+    font = Monospace 9
+    format = "<b>%s</b>\n%b"
+    idle_threshold = 0
+    show_age_threshold = -1
+[urgency_low]
+    timeout = 0
+[urgency_normal]
+    timeout = 0
+[urgency_critical]
+    timeout = 0
+DUNST
+dunst -config "$work/dunstrc" >"$out/dunst.log" 2>&1 &
+pids+=($!)
+# Asked without starting anything: the bus could otherwise launch a dunst of its own.
+name_has_owner() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q 'boolean true'
+}
+wait_for 10 name_has_owner org.freedesktop.Notifications ||
+    { echo "FAIL: dunst did not start"; exit 1; }
+
+dbus-monitor --session >"$out/dbus-monitor.log" 2>&1 &
+pids+=($!)
+
+# An item that is due for its warning at once: it expires in 2 minutes.
+data="$work/data/Ephemora"
+mkdir -p "$data"
+chmod 700 "$data"
+echo soon >"$work/files/soon.txt"
+now_iso() { date -u -d "@$(($(date +%s) + $1))" +%Y-%m-%dT%H:%M:%SZ; }
+cat >"$data/state.json" <<JSON
+[
+  {
+    "addedAt" : "$(now_iso -60)",
+    "displayName" : "soon.txt",
+    "expiresAt" : "$(now_iso 120)",
+    "fiveMinuteWarningSent" : false,
+    "id" : "0E1D2C3B-4A59-4867-9786-A5B4C3D2E1F0",
+    "locked" : false,
+    "path" : "$work/files/soon.txt"
+  }
+]
+JSON
+
+state_has() { grep -q -- "$1" "$data/state.json" 2>/dev/null; }
+item_locked() {
+    python3 - "$data/state.json" "$1" <<'PY'
+import json, sys
+items = json.load(open(sys.argv[1]))
+sys.exit(0 if any(i["id"] == sys.argv[2] and i["locked"] for i in items) else 1)
+PY
+}
+
+# The panel is the program's window of the panel's size.
+panel_visible() {
+    local id
+    for id in $(xdotool search --onlyvisible --class ephemora 2>/dev/null); do
+        [[ "$(xdotool getwindowgeometry "$id" 2>/dev/null)" == *"Geometry: 430x560"* ]] && return 0
+    done
+    return 1
+}
+panel_hidden() { ! panel_visible; }
+# The tray icon: a small window of ours inside tint2's tray.
+tray_icon() {
+    local id geometry
+    for id in $(xdotool search --class ephemora 2>/dev/null); do
+        geometry="$(xdotool getwindowgeometry "$id" 2>/dev/null)"
+        if [[ "$geometry" =~ Geometry:\ ([0-9]+)x([0-9]+) ]] && ((BASH_REMATCH[1] <= 32)) &&
+            ((BASH_REMATCH[1] > 1)); then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+log "starting $program"
+start_ns=$(date +%s%N)
+(cd "$work/files" && exec "$program") >"$out/ephemora.log" 2>&1 &
+app=$!
+pids+=($app)
+
+if wait_for 15 tray_icon; then
+    icon="$(tray_icon)"
+    elapsed_ms=$((($(date +%s%N) - start_ns) / 1000000))
+    pass "the tray icon appears ($elapsed_ms ms after the start, the X11 fallback wait included)"
+else
+    fail "no tray icon"
+    shot no-icon
+    exit 1
+fi
+sleep 2 # the splash card fades out
+shot 01-icon
+
+eval "$(xdotool getwindowgeometry --shell "$icon")"
+icon_x=$((X + WIDTH / 2))
+icon_y=$((Y + HEIGHT / 2))
+click_icon() { xdotool mousemove "$icon_x" "$icon_y" click 1; }
+
+log "left click on the icon at $icon_x,$icon_y"
+click_icon
+if wait_for 5 panel_visible; then
+    pass "a left click opens the panel"
+else
+    fail "the panel did not open"
+fi
+sleep 0.5
+shot 02-panel-open
+click_icon
+if wait_for 5 panel_hidden; then
+    pass "a second left click closes the panel"
+else
+    fail "the panel stayed open"
+fi
+shot 03-panel-closed
+
+log "warning notification"
+if wait_for 10 bash -c "dunstctl count displayed | grep -qv '^0$'"; then
+    pass "the expiry warning is shown"
+    shot 04-warning
+    dunstctl action 0 || true
+    if wait_for 5 item_locked 0E1D2C3B-4A59-4867-9786-A5B4C3D2E1F0; then
+        pass "the warning's default action locks the item"
+    else
+        fail "the item was not locked"
+    fi
+    if wait_for 5 panel_visible; then
+        pass "the warning's default action shows the panel"
+    else
+        fail "the warning's default action did not show the panel"
+    fi
+    shot 05-after-warning
+else
+    fail "no warning was shown"
+fi
+click_icon
+wait_for 5 panel_hidden || true
+
+log "hot key with files on the clipboard"
+echo one >"$work/files/hotkey one.txt"
+echo two >"$work/files/hotkey-two.txt"
+printf 'file://%s\r\nfile://%s\r\n' "$work/files/hotkey%20one.txt" "$work/files/hotkey-two.txt" |
+    xclip -selection clipboard -t text/uri-list -i
+clipboard_has_files() { xclip -o -selection clipboard -t TARGETS | grep -q text/uri-list; }
+wait_for 5 clipboard_has_files || fail "xclip did not take the clipboard"
+xdotool key super+shift+y
+if wait_for 5 state_has "hotkey one.txt" && wait_for 2 state_has "hotkey-two.txt"; then
+    pass "the hot key adds the files on the clipboard"
+else
+    fail "the hot key did not add the clipboard's files"
+fi
+if wait_for 5 panel_visible; then
+    pass "the hot key shows the panel"
+else
+    fail "the hot key did not show the panel"
+fi
+sleep 0.3
+shot 06-hotkey
+
+log "second launch with paths"
+echo three >"$work/files/second.txt"
+mkdir -p "$work/files/sub"
+start_ns=$(date +%s%N)
+if (cd "$work/files/sub" && timeout 10 "$program" ../second.txt) >"$out/second.log" 2>&1; then
+    elapsed_ms=$((($(date +%s%N) - start_ns) / 1000000))
+    pass "a second launch with paths exits 0 ($elapsed_ms ms)"
+else
+    fail "the second launch failed: $(cat "$out/second.log")"
+fi
+# Within the save delay of the first instance: SIGTERM must write the change.
+kill -TERM "$app"
+if wait_for 10 bash -c "! kill -0 $app"; then
+    pass "SIGTERM ends the program"
+else
+    fail "the program ignored SIGTERM"
+    kill -KILL "$app" || true
+fi
+wait "$app" 2>/dev/null || true
+if state_has "$work/files/second.txt"; then
+    pass "the path of the second launch is on disk after SIGTERM"
+else
+    fail "the second launch's path was not written before the end"
+fi
+
+log "no instance left: a launch without a running one starts it"
+(cd "$work/files" && exec "$program") >>"$out/ephemora.log" 2>&1 &
+app=$!
+pids+=($app)
+if wait_for 15 tray_icon; then
+    pass "the program starts again"
+    timeout 10 "$program" && pass "a second launch without paths exits 0" ||
+        fail "a second launch without paths failed"
+    if wait_for 5 panel_visible; then
+        pass "a second launch without paths shows the panel"
+    else
+        fail "a second launch without paths did not show the panel"
+    fi
+    sleep 0.5 # mapped is not yet painted
+    shot 07-activate
+else
+    fail "the program did not start again"
+fi
+
+log "the tray menu"
+xdotool mousemove "$icon_x" "$icon_y" click 3
+sleep 1
+shot 08-menu
+# Up from no selection picks the last entry: Quit.
+xdotool key Up Return
+if wait_for 10 bash -c "! kill -0 $app"; then
+    status=0
+    wait "$app" || status=$?
+    ((status == 0)) && pass "Quit in the tray menu ends the program" ||
+        fail "Quit ended the program with status $status"
+else
+    fail "Quit in the tray menu did not end the program"
+    kill -INT "$app" 2>/dev/null || true
+fi
+
+log "StatusNotifierItem host: a watcher of our own on the bus"
+c++ -std=c++20 -fPIC -O1 $(pkg-config --cflags Qt6DBus) "$here/StatusNotifierWatcherPeer.cpp" \
+    -o "$work/sni-watcher" $(pkg-config --libs Qt6DBus)
+"$work/sni-watcher" >"$out/sni-items.log" 2>"$out/sni-watcher.log" &
+pids+=($!)
+wait_for 5 name_has_owner org.kde.StatusNotifierWatcher || fail "the watcher did not start"
+start_ms=$(($(date +%s%N) / 1000000))
+(cd "$work/files" && exec "$program") >>"$out/ephemora.log" 2>&1 &
+app=$!
+pids+=($app)
+if wait_for 15 test -s "$out/sni-items.log"; then
+    read -r registered_ms item_service item_path <"$out/sni-items.log"
+    pass "the icon registers as a StatusNotifierItem ($((registered_ms - start_ms)) ms after the start)"
+    activate_item() {
+        dbus-send --session --print-reply --dest="$item_service" "$item_path" \
+            org.kde.StatusNotifierItem.Activate int32:1200 int32:10 >/dev/null
+    }
+    tooltip="$(dbus-send --session --print-reply --dest="$item_service" "$item_path" \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierItem string:ToolTip)"
+    [[ "$tooltip" == *'"Ephemora"'* ]] && pass "the item's tooltip is Ephemora" ||
+        fail "the item's tooltip: $tooltip"
+    xdotool mousemove 1200 10
+    activate_item
+    if wait_for 5 panel_visible; then
+        pass "Activate on the item opens the panel"
+    else
+        fail "Activate on the item did not open the panel"
+    fi
+    sleep 0.5
+    shot 09-sni-panel
+    activate_item
+    wait_for 5 panel_hidden && pass "a second Activate closes the panel" ||
+        fail "a second Activate left the panel open"
+else
+    fail "no StatusNotifierItem registered"
+fi
+kill -INT "$app" 2>/dev/null || true
+wait_for 10 bash -c "! kill -0 $app" && pass "SIGINT ends the program" || fail "SIGINT ignored"
+
+if ((failures)); then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all desktop checks passed"
