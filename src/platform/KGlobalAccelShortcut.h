@@ -25,6 +25,9 @@ public:
     void take() override;
     void release() override;
 
+    // Whether presses reach us yet: the service has named the component that reports them.
+    bool isListening() const { return !m_componentPath.isEmpty(); }
+
 private slots:
     void handlePressed(const QString& component, const QString& action, qlonglong timestamp);
 
