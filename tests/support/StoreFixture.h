@@ -1,0 +1,104 @@
+#pragma once
+
+#include "AppPaths.h"
+#include "EphemoraStore.h"
+#include "FakeClock.h"
+#include "FakeDesktopServices.h"
+#include "FakeThemeApplier.h"
+#include "FakeTrash.h"
+#include "FileSystem.h"
+#include "SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A data home in a temporary folder, a fake clock and fake desktop services, with the two
+// stores built on them on request (so a test can prepare the data files first).
+struct StoreFixture {
+    QTemporaryDir root;
+    FakeClock clock;
+    FakeTrash trash;
+    FakeDesktopServices desktop;
+    FakeThemeApplier theme;
+    std::unique_ptr<SettingsStore> settingsStore;
+    std::unique_ptr<EphemoraStore> store;
+
+    StoreFixture()
+        : trash(root.path() + QStringLiteral("/fake-trash"))
+    {
+    }
+
+    QString dataHome() const { return root.path() + QStringLiteral("/data"); }
+    AppPaths paths() const { return AppPaths(dataHome()); }
+    QString dataFolder() const { return dataHome() + QStringLiteral("/Ephemora"); }
+    QString dataFile(const QString& name) const { return dataFolder() + u'/' + name; }
+    QString recoveryFolder() const { return dataFolder() + QStringLiteral("/Recovery"); }
+
+    // A folder for the test's own files, beside the data home.
+    QString work(const QString& relative = {}) const
+    {
+        const QString folder = root.path() + QStringLiteral("/work");
+        QDir().mkpath(folder);
+        return relative.isEmpty() ? folder : folder + u'/' + relative;
+    }
+
+    QString makeFile(const QString& relative, const QByteArray& content = "x") const
+    {
+        const QString path = work(relative);
+        QDir().mkpath(path.section(u'/', 0, -2));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+            qFatal("cannot write test file");
+        }
+        return path;
+    }
+
+    QString makeFolder(const QString& relative) const
+    {
+        const QString path = work(relative);
+        QDir().mkpath(path);
+        return path;
+    }
+
+    void writeDataFile(const QString& name, const QByteArray& content) const
+    {
+        QDir().mkpath(dataFolder());
+        QFile file(dataFile(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+            qFatal("cannot write data file");
+        }
+    }
+
+    QByteArray readDataFile(const QString& name) const
+    {
+        QFile file(dataFile(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    SettingsStore& makeSettingsStore()
+    {
+        settingsStore = std::make_unique<SettingsStore>(paths(), clock);
+        return *settingsStore;
+    }
+
+    EphemoraStore& makeStore()
+    {
+        if (!settingsStore) {
+            makeSettingsStore();
+        }
+        store = std::make_unique<EphemoraStore>(
+            *settingsStore, EphemoraStore::Services{clock, trash, desktop, theme});
+        return *store;
+    }
+
+    // Changes settings through the store, as the preferences window does.
+    template <class Change> void changeSettings(Change change)
+    {
+        EphemoraSettings settings = store->settings();
+        change(settings);
+        store->setSettings(settings);
+    }
+};
