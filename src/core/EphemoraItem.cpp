@@ -6,7 +6,7 @@
 #include <algorithm>
 
 QString EphemoraItem::newId() {
-    return Uuids::toText(QUuid::createUuid());
+    return Uuids::toText(Uuids::createRandom());
 }
 
 bool EphemoraItem::exists() const {

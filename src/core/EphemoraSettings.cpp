@@ -60,8 +60,21 @@ bool EphemoraFileTypeRule::matches(const QString& path) const {
     const QStringView ext = PathNames::extension(path);
     if (ext.isEmpty())
         return false;
-    const QString key = u'.' + ext.toString().toLower();
-    return extensions().contains(key);
+    // Same answer as looking ".ext" up in extensions(), without building the list: this runs
+    // for every file that is added.
+    const QStringView text(extensionsCSV);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u',' && text[i] != u';' && text[i] != u' ')
+            continue;
+        QStringView piece = text.sliced(start, i - start).trimmed();
+        start = i + 1;
+        if (piece.startsWith(u'.'))
+            piece = piece.sliced(1);
+        if (piece.size() == ext.size() && piece.compare(ext, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 EphemoraAutoCleanFolderRule EphemoraAutoCleanFolderRule::newRule(const QString& folderPath,

@@ -1,6 +1,7 @@
 #include "EphemoraStore.h"
 
 #include "Clock.h"
+#include "FileTypeMatcher.h"
 #include "JsonCoding.h"
 #include "Log.h"
 #include "PathNames.h"
@@ -292,7 +293,7 @@ void EphemoraStore::addFiles(const QStringList& paths, std::optional<qint64> fix
         }
         const FileKind kind = FileSystem::kind(path);
         if (kind != FileKind::Missing) {
-            present.append({path, kind == FileKind::Directory});
+            present.append({path, kind == FileKind::Directory, {}});
         }
     }
     addCheckedPaths(present, fixedLifespan, applyFileTypeRules);
@@ -306,18 +307,21 @@ void EphemoraStore::addCheckedPaths(const QList<CheckedPath>& paths,
     }
     const Timestamp addedAt = now();
     const qsizetype firstNewRow = m_items.size();
+    const FileTypeMatcher rules(settings().fileTypeRules);
+    m_rowByPath.reserve(m_items.size() + paths.size());
+    m_rowById.reserve(m_items.size() + paths.size());
     QList<EphemoraItem> appended;
     for (const CheckedPath& entry : paths) {
         qint64 lifespan = settings().defaultExpirationMinutes;
         if (fixedLifespan) {
             lifespan = *fixedLifespan;
         } else if (applyFileTypeRules && !entry.isDirectory) {
-            lifespan = lifespanFor(entry.path);
+            lifespan = lifespanFor(entry.path, rules);
         }
         lifespan = std::max<qint64>(lifespan, 1);
         const Timestamp expiresAt = expiryFromNow(lifespan, addedAt);
 
-        QByteArray key = entry.path.toUtf8();
+        QByteArray key = entry.utf8.isEmpty() ? entry.path.toUtf8() : entry.utf8;
         const auto found = m_rowByPath.constFind(key);
         if (found != m_rowByPath.cend()) {
             // Already on the list (or earlier in this call): restart its countdown only.
@@ -359,14 +363,13 @@ void EphemoraStore::addCheckedPaths(const QList<CheckedPath>& paths,
 
 qint64 EphemoraStore::lifespanFor(const QString& path) const
 {
-    const EphemoraSettings& current = settings();
-    for (const EphemoraFileTypeRule& rule : current.fileTypeRules) {
-        if (rule.matches(path)) {
-            return std::clamp(rule.lifespanMinutes, Lifespans::minMinutes, Lifespans::maxMinutes);
-        }
-    }
-    return std::clamp(current.defaultExpirationMinutes, Lifespans::minMinutes,
-                      Lifespans::maxMinutes);
+    return lifespanFor(path, FileTypeMatcher(settings().fileTypeRules));
+}
+
+qint64 EphemoraStore::lifespanFor(const QString& path, const FileTypeMatcher& rules) const
+{
+    const qint64 lifespan = rules.lifespanFor(path).value_or(settings().defaultExpirationMinutes);
+    return std::clamp(lifespan, Lifespans::minMinutes, Lifespans::maxMinutes);
 }
 
 // --- Expiry -------------------------------------------------------------------------------
@@ -614,7 +617,7 @@ void EphemoraStore::scanAutoCleanFolders()
                 }
                 continue;
             }
-            taken.append({*path, false});
+            taken.append({*path, false, candidate});
         }
         if (!taken.isEmpty()) {
             if (rule.applyFileTypeRules) {

@@ -16,6 +16,7 @@
 #include <optional>
 
 class Clock;
+class FileTypeMatcher;
 class DesktopServices;
 class SettingsStore;
 class ThemeApplier;
@@ -127,12 +128,14 @@ private:
     struct CheckedPath {
         QString path; // standardized, and something was there a moment ago
         bool isDirectory = false;
+        QByteArray utf8; // the path as UTF-8 when the caller has it already
     };
 
     void loadItems();
     void loadRecoveryItems();
     void addCheckedPaths(const QList<CheckedPath>& paths, std::optional<qint64> fixedLifespan,
                          bool applyFileTypeRules);
+    qint64 lifespanFor(const QString& path, const FileTypeMatcher& rules) const;
     void rebuildIndexes();
     void changeItem(qsizetype row, const std::function<void(EphemoraItem&)>& change);
     // Removes the rows whose flag is set, keeping the order of the others.

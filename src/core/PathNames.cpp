@@ -63,7 +63,34 @@ QStringView baseName(QStringView name) {
     return dot < 0 ? component : component.first(dot);
 }
 
+namespace {
+
+// Already absolute, with no empty, "." or ".." component and no trailing separator.
+bool isStandard(QStringView path)
+{
+    if (!path.startsWith(u'/'))
+        return false;
+    if (path.size() == 1)
+        return true;
+    if (path.endsWith(u'/'))
+        return false;
+    qsizetype start = 1;
+    for (qsizetype i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != u'/')
+            continue;
+        const QStringView part = path.sliced(start, i - start);
+        if (part.isEmpty() || part == u"." || part == u"..")
+            return false;
+        start = i + 1;
+    }
+    return true;
+}
+
+} // namespace
+
 QString standardized(const QString& path) {
+    if (isStandard(path))
+        return path;
     const QString absolute = path.startsWith(u'/') ? path : QDir::currentPath() + u'/' + path;
 
     QList<QStringView> parts;

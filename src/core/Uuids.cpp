@@ -1,5 +1,9 @@
 #include "Uuids.h"
 
+#include <QRandomGenerator>
+
+#include <cstring>
+
 #include <array>
 
 namespace {
@@ -37,6 +41,18 @@ void writeText(const QUuid& id, char* out) {
         out[at++] = hexDigits[byte >> 4];
         out[at++] = hexDigits[byte & 0xf];
     }
+}
+
+QUuid createRandom()
+{
+    std::array<quint64, 2> words{};
+    QRandomGenerator::global()->fillRange(words.data(), words.size());
+    std::array<uchar, 16> bytes{};
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+    bytes[6] = uchar((bytes[6] & 0x0f) | 0x40); // version 4
+    bytes[8] = uchar((bytes[8] & 0x3f) | 0x80); // RFC 4122 variant
+    return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes.data()),
+                                             qsizetype(bytes.size())));
 }
 
 QString toText(const QUuid& id) {
