@@ -1,0 +1,317 @@
+// The countdown engine at scale: the tick over large watched folders and adding many files to a
+// long list, each against the bare system calls it cannot avoid.
+#include "AppPaths.h"
+#include "BenchSupport.h"
+#include "CleanupService.h"
+#include "Clock.h"
+#include "EphemoraStore.h"
+#include "FileSystem.h"
+#include "JsonCoding.h"
+#include "SettingsStore.h"
+#include "TrashService.h"
+#include "desktop/DesktopServices.h"
+#include "desktop/NotificationService.h"
+#include "desktop/ThemeApplier.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+class NoTrash final : public TrashService {
+public:
+    FsResult trash(const QString&) override { return FsResult::failure(ENOTSUP); }
+};
+class NoDesktop final : public DesktopServices {
+public:
+    void open(const QString&) override {}
+    void reveal(const QString&) override {}
+    void copyText(const QString&) override {}
+};
+class NoTheme final : public ThemeApplier {
+public:
+    void applyTheme(EphemoraTheme) override {}
+};
+class NoNotifications final : public NotificationService {
+public:
+    void requestAuthorization() override {}
+    void sendWarning(const EphemoraItem&, qint64) override {}
+};
+
+struct Engine {
+    NoTrash trash;
+    NoDesktop desktop;
+    NoTheme theme;
+    NoNotifications notifications;
+    std::unique_ptr<SettingsStore> settingsStore;
+    std::unique_ptr<EphemoraStore> store;
+
+    Engine(const QString& dataHome, const Clock& clock)
+    {
+        settingsStore = std::make_unique<SettingsStore>(AppPaths(dataHome), clock);
+        store = std::make_unique<EphemoraStore>(
+            *settingsStore, EphemoraStore::Services{clock, trash, desktop, theme});
+    }
+};
+
+QString makeFiles(const QString& folder, int count, const char* prefix)
+{
+    QDir().mkpath(folder);
+    const QByteArray base = QFile::encodeName(folder) + '/' + prefix;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray path = base + QByteArray::number(i) + ".txt";
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            qFatal("cannot create %s", path.constData());
+        }
+        ::close(fd);
+    }
+    return folder;
+}
+
+void writeState(const QString& dataHome, const QStringList& paths, Timestamp now)
+{
+    QList<EphemoraItem> items;
+    items.reserve(paths.size());
+    for (const QString& path : paths) {
+        EphemoraItem item;
+        item.id = EphemoraItem::newId();
+        item.path = path;
+        item.displayName = path.section(u'/', -1);
+        item.addedAt = now;
+        item.expiresAt = now + 24h * 30;
+        items.append(item);
+    }
+    QDir().mkpath(dataHome + u"/Ephemora"_s);
+    FileSystem::writeAtomically(dataHome + u"/Ephemora/state.json"_s,
+                                EphemoraJson::encodeItems(items));
+}
+
+QStringList listPaths(const QString& folder)
+{
+    QStringList paths;
+    const QStringList names = QDir(folder).entryList(QDir::Files);
+    for (const QString& name : names) {
+        paths.append(folder + u'/' + name);
+    }
+    return paths;
+}
+
+void watch(EphemoraStore& store, const QString& folder, bool includeExisting, Timestamp createdAt)
+{
+    EphemoraSettings settings = store.settings();
+    EphemoraAutoCleanFolderRule rule = EphemoraAutoCleanFolderRule::newRule(folder, createdAt);
+    rule.includeExistingFiles = includeExisting;
+    settings.autoCleanFolders = {rule};
+    store.setSettings(settings);
+}
+
+// --- A tick over a folder of 100,000 files that are all listed already ------------------------
+
+struct ListedFolder {
+    QTemporaryDir root;
+    QString folder;
+    QString dataHome;
+
+    ListedFolder()
+    {
+        folder = makeFiles(root.path() + u"/watched"_s, 100'000, "listed-");
+        dataHome = root.path() + u"/data"_s;
+        writeState(dataHome, listPaths(folder), SystemClock::instance().now());
+    }
+
+    static ListedFolder& shared()
+    {
+        static ListedFolder data;
+        return data;
+    }
+};
+
+void tickOverListedFolder(benchmark::State& state)
+{
+    ListedFolder& data = ListedFolder::shared();
+    Engine engine(data.dataHome, SystemClock::instance());
+    watch(*engine.store, data.folder, true, SystemClock::instance().now());
+    CleanupService service(engine.store.get(), engine.notifications);
+    BenchSupport::measure(
+        state, "tick listed", [] {}, [&] { service.tick(); });
+    if (engine.store->items().size() != 100'000) {
+        state.SkipWithError("the tick changed the list");
+    }
+}
+
+void lsOfListedFolder(benchmark::State& state)
+{
+    const QByteArray command =
+        "ls -f " + QFile::encodeName(ListedFolder::shared().folder) + " >/dev/null";
+    BenchSupport::measure(
+        state, "ls listed", [] {},
+        [&] {
+            if (std::system(command.constData()) != 0) {
+                state.SkipWithError("ls failed");
+            }
+        });
+}
+
+// --- A tick that takes 10,000 new files ------------------------------------------------------
+
+struct NewFiles {
+    QTemporaryDir root;
+    QString folder;
+
+    NewFiles() { folder = makeFiles(root.path() + u"/watched"_s, 10'000, "new-"); }
+
+    static NewFiles& shared()
+    {
+        static NewFiles data;
+        return data;
+    }
+};
+
+void tickTakingNewFiles(benchmark::State& state)
+{
+    NewFiles& data = NewFiles::shared();
+    std::unique_ptr<QTemporaryDir> dataHome;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<CleanupService> service;
+    BenchSupport::measure(
+        state, "tick new",
+        [&] {
+            service.reset();
+            engine.reset();
+            dataHome = std::make_unique<QTemporaryDir>();
+            engine = std::make_unique<Engine>(dataHome->path(), SystemClock::instance());
+            // Every file is newer than the rule, so each costs its creation time.
+            watch(*engine->store, data.folder, false, Timestamps::farPast());
+            service = std::make_unique<CleanupService>(engine->store.get(), engine->notifications);
+        },
+        [&] { service->tick(); });
+    if (engine->store->items().size() != 10'000) {
+        state.SkipWithError("the tick did not take every file");
+    }
+}
+
+void readdirStatxLoop(benchmark::State& state)
+{
+    const QByteArray folder = QFile::encodeName(NewFiles::shared().folder);
+    BenchSupport::measure(
+        state, "readdir+statx", [] {},
+        [&] {
+            DIR* dir = ::opendir(folder.constData());
+            const int dirFd = ::dirfd(dir);
+            std::size_t seen = 0;
+            while (dirent* entry = ::readdir(dir)) {
+                struct statx info {};
+                if (::statx(dirFd, entry->d_name, AT_SYMLINK_NOFOLLOW, STATX_BTIME, &info) == 0) {
+                    seen += info.stx_btime.tv_sec != 0;
+                }
+            }
+            ::closedir(dir);
+            benchmark::DoNotOptimize(seen);
+        });
+}
+
+// The one save that taking the files causes, which the target allows on top.
+void saveOfTakenFiles(benchmark::State& state)
+{
+    QTemporaryDir dataHome;
+    Engine engine(dataHome.path(), SystemClock::instance());
+    engine.store->addFiles(listPaths(NewFiles::shared().folder));
+    BenchSupport::measure(
+        state, "save 10k", [] {}, [&] { engine.store->saveNow(); });
+}
+
+// --- addFiles of 10,000 new paths into a list of 100,000 -------------------------------------
+
+void addFilesToLongList(benchmark::State& state)
+{
+    ListedFolder& listed = ListedFolder::shared();
+    const QStringList newPaths = listPaths(NewFiles::shared().folder);
+    std::unique_ptr<QTemporaryDir> dataHome;
+    std::unique_ptr<Engine> engine;
+    BenchSupport::measure(
+        state, "addFiles",
+        [&] {
+            engine.reset();
+            dataHome = std::make_unique<QTemporaryDir>();
+            QDir().mkpath(dataHome->path() + u"/Ephemora"_s);
+            QFile::copy(listed.dataHome + u"/Ephemora/state.json"_s,
+                        dataHome->path() + u"/Ephemora/state.json"_s);
+            engine = std::make_unique<Engine>(dataHome->path(), SystemClock::instance());
+        },
+        [&] { engine->store->addFiles(newPaths); });
+    if (engine->store->items().size() != 110'000) {
+        state.SkipWithError("not every path was added");
+    }
+}
+
+void lstatLoop(benchmark::State& state)
+{
+    QList<QByteArray> paths;
+    for (const QString& path : listPaths(NewFiles::shared().folder)) {
+        paths.append(QFile::encodeName(path));
+    }
+    BenchSupport::measure(
+        state, "lstat", [] {},
+        [&] {
+            std::size_t files = 0;
+            for (const QByteArray& path : std::as_const(paths)) {
+                struct stat info {};
+                files += ::lstat(path.constData(), &info) == 0;
+            }
+            benchmark::DoNotOptimize(files);
+        });
+}
+
+void saveOfLongList(benchmark::State& state)
+{
+    QTemporaryDir dataHome;
+    QDir().mkpath(dataHome.path() + u"/Ephemora"_s);
+    QFile::copy(ListedFolder::shared().dataHome + u"/Ephemora/state.json"_s,
+                dataHome.path() + u"/Ephemora/state.json"_s);
+    Engine engine(dataHome.path(), SystemClock::instance());
+    engine.store->addFiles(listPaths(NewFiles::shared().folder));
+    BenchSupport::measure(
+        state, "save 110k", [] {}, [&] { engine.store->saveNow(); });
+}
+
+} // namespace
+
+BENCHMARK(tickOverListedFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(lsOfListedFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(tickTakingNewFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(readdirStatxLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(saveOfTakenFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(addFilesToLongList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(lstatLoop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(saveOfLongList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bool met = true;
+    met &= BenchSupport::printRatio("tick, 100,000 files all listed, vs ls -f", "tick listed",
+                                    "ls listed", 2.0);
+    // Both calls only schedule their save; the save itself is timed on its own.
+    met &= BenchSupport::printRatio("tick taking 10,000 new files vs readdir+statx", "tick new",
+                                    "readdir+statx", 1.5);
+    met &= BenchSupport::printRatio("addFiles of 10,000 into 100,000 vs 10,000 lstat", "addFiles",
+                                    "lstat", 3.0);
+    BenchSupport::printTime("the save the tick causes (10,000 items)", "save 10k");
+    BenchSupport::printTime("the save addFiles causes (110,000 items)", "save 110k");
+    return met ? 0 : 1;
+}
