@@ -1,0 +1,122 @@
+#include "AppPaths.h"
+#include "CleanupService.h"
+#include "Clock.h"
+#include "EphemoraStore.h"
+#include "FreedesktopTrash.h"
+#include "Localized.h"
+#include "SettingsStore.h"
+#include "desktop/DesktopServices.h"
+#include "desktop/NotificationService.h"
+#include "desktop/ThemeApplier.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <csignal>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QTextStream& out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+// Warnings are printed instead of shown.
+class PrintedNotifications final : public NotificationService {
+public:
+    void requestAuthorization() override {}
+    void sendWarning(const EphemoraItem& item, qint64 minutes) override
+    {
+        out() << Localized::notificationTitle() << u": "_s
+              << Localized::warningBody(item.displayName, minutes) << Qt::endl;
+    }
+};
+
+// Without a desktop there is nothing to open, reveal or copy to.
+class NoDesktop final : public DesktopServices {
+public:
+    void open(const QString&) override {}
+    void reveal(const QString&) override {}
+    void copyText(const QString&) override {}
+};
+
+class NoTheme final : public ThemeApplier {
+public:
+    void applyTheme(EphemoraTheme) override {}
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"ephemora-engine"_s);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"Runs the countdown engine on the data folder until interrupted."_s);
+    parser.addHelpOption();
+    const QCommandLineOption onceOption(u"once"_s, u"Run one tick, save and exit."_s);
+    parser.addOption(onceOption);
+    parser.process(app);
+
+    const SystemClock& clock = SystemClock::instance();
+    const AppPaths paths = AppPaths::fromEnvironment();
+    FreedesktopTrash trash(paths.dataHome(), clock);
+    NoDesktop desktop;
+    NoTheme theme;
+    PrintedNotifications notifications;
+
+    SettingsStore settingsStore(paths, clock);
+    EphemoraStore store(settingsStore, {clock, trash, desktop, theme});
+    CleanupService cleanup(&store, notifications);
+
+    auto report = [&] {
+        out() << Timestamps::toIso(clock.now()) << u" items "_s << store.items().size()
+              << u", in recovery "_s << store.recoveryItems().size() << Qt::endl;
+    };
+    QObject::connect(&store, &EphemoraStore::stateSaved, &app, report);
+
+    auto finish = [&] {
+        cleanup.stop();
+        store.saveNow();
+        if (settingsStore.hasPendingSave()) {
+            settingsStore.saveNow();
+        }
+    };
+
+    if (parser.isSet(onceOption)) {
+        cleanup.tick();
+        finish();
+        report();
+        return 0;
+    }
+
+    // SIGINT and SIGTERM end the run through the event loop, so the lists are saved.
+    sigset_t endSignals;
+    sigemptyset(&endSignals);
+    sigaddset(&endSignals, SIGINT);
+    sigaddset(&endSignals, SIGTERM);
+    sigprocmask(SIG_BLOCK, &endSignals, nullptr);
+    const int signalFd = signalfd(-1, &endSignals, SFD_CLOEXEC | SFD_NONBLOCK);
+    QSocketNotifier notifier(signalFd, QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
+        finish();
+        QCoreApplication::quit();
+    });
+
+    out() << u"Watching "_s << paths.applicationSupportDirectory() << Qt::endl;
+    cleanup.start();
+    report();
+    const int status = QCoreApplication::exec();
+    ::close(signalFd);
+    return status;
+}
