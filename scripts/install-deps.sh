@@ -15,7 +15,7 @@ runtime_packages=(
 )
 test_packages=(
     trash-cli dbus-daemon python3
-    xvfb xauth openbox tint2 dunst libnotify-bin xdotool xclip x11-utils imagemagick
+    xvfb x11-xkb-utils xauth openbox tint2 dunst libnotify-bin xdotool xclip x11-utils imagemagick
     desktop-file-utils appstream
 )
 
