@@ -459,9 +459,13 @@ bool fail(QString* error, QString text)
 
 bool parse(rapidjson::Document& document, QByteArrayView json, QString* error)
 {
+    // The whole text is checked as UTF-8 in one fast pass; outside strings JSON is ASCII, so
+    // this is the same test as the parser's own, at a fraction of its cost.
+    if (!json.isValidUtf8()) {
+        return fail(error, u"not valid UTF-8"_s);
+    }
     // Iterative: a deeply nested file must fail cleanly, not run the stack out.
-    constexpr unsigned flags =
-        rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
+    constexpr unsigned flags = rapidjson::kParseIterativeFlag;
     document.Parse<flags>(json.data(), static_cast<std::size_t>(json.size()));
     if (document.HasParseError()) {
         return fail(error,
