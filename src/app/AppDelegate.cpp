@@ -40,6 +40,11 @@ AppDelegate::~AppDelegate()
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    // First, so that a signal during the launch is handled (by the event loop, once it runs)
+    // rather than killing the program before anything is saved.
+    m_signals = std::make_unique<TerminationSignals>();
+    connect(m_signals.get(), &TerminationSignals::received, this, &AppDelegate::quit);
+    m_signals->install();
     // The program is an accessory: no main window, and closing a window never quits it
     // (QApplication::setQuitOnLastWindowClosed(false) in main).
     m_theme = std::make_unique<WidgetThemeApplier>();
@@ -80,9 +85,6 @@ void AppDelegate::applicationDidFinishLaunching()
     m_cleanupService->start();
     m_hotKeyManager->registerHotKey();
 
-    m_signals = std::make_unique<TerminationSignals>();
-    connect(m_signals.get(), &TerminationSignals::received, this, &AppDelegate::quit);
-    m_signals->install();
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::terminate);
     // The session manager asks us to save; the session may still be cancelled afterwards.
     connect(qApp, &QGuiApplication::commitDataRequest, this,

@@ -5,9 +5,11 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -39,8 +41,24 @@ void setSkipTaskbar(QWindow* window)
     const xcb_atom_t property = internAtom(connection, "_NET_WM_STATE");
     if (property == XCB_ATOM_NONE || states[0] == XCB_ATOM_NONE)
         return;
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, property, XCB_ATOM_ATOM, 32,
-                        static_cast<uint32_t>(states.size()), states.data());
+    // Window managers drop the state of a withdrawn window, so this runs before every
+    // mapping; atoms already there are not added twice.
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, id, property, XCB_ATOM_ATOM, 0, 1024);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    std::vector<xcb_atom_t> missing(states.begin(), states.end());
+    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+        const auto* present = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        std::erase_if(missing, [&](xcb_atom_t atom) {
+            return std::find(present, present + count, atom) != present + count;
+        });
+    }
+    std::free(reply);
+    if (!missing.empty()) {
+        xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, property, XCB_ATOM_ATOM, 32,
+                            static_cast<uint32_t>(missing.size()), missing.data());
+    }
     xcb_flush(connection);
 }
 

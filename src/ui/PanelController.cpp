@@ -88,7 +88,6 @@ void PanelController::applyPresentation()
     m_panelWindow->setWindowFlags(flagsFor(m_presentation));
     m_panelWindow->setFixedSize(EphemoraPanelView::contentSize);
     m_builtPresentation = m_presentation;
-    m_needsPreparing = true;
 }
 
 void PanelController::toggle(const QRect& iconGeometry, const QPoint& pointer)
@@ -121,10 +120,8 @@ void PanelController::show(const QRect& iconGeometry, const QPoint& pointer)
             m_windowPlaced = true;
         }
         m_autoClosedAt.reset();
-        if (m_needsPreparing && m_preparer && m_presentation == Presentation::Popup) {
+        if (m_preparer && m_presentation == Presentation::Popup)
             m_preparer(m_panelWindow);
-            m_needsPreparing = false;
-        }
         m_panelWindow->show();
         emit panelShown();
     }

@@ -29,8 +29,8 @@ public:
 
     // Milliseconds from an arbitrary start that never goes back.
     using MonotonicClock = std::function<qint64()>;
-    // Gives the desktop its hints for a frameless panel window (no taskbar entry) before the
-    // window is first mapped.
+    // Gives the desktop its hints for a frameless panel window (no taskbar entry) each time
+    // before the window is mapped.
     using WindowPreparer = std::function<void(QWidget* window)>;
 
     explicit PanelController(EphemoraStore& store, QObject* parent = nullptr);
@@ -82,8 +82,6 @@ private:
     bool m_windowPlaced = false;
     MonotonicClock m_monotonic;
     WindowPreparer m_preparer;
-    // The native window is new (built, or rebuilt by a change of flags) and has no hints yet.
-    bool m_needsPreparing = true;
     // When focus loss last closed the panel; none yet.
     std::optional<qint64> m_autoClosedAt;
 };

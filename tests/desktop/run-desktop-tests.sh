@@ -92,8 +92,6 @@ systray_padding = 4 2 4
 systray_icon_size = 22
 systray_monitor = 1
 TINT2
-tint2 -c "$work/tint2rc" >"$out/tint2.log" 2>&1 &
-pids+=($!)
 
 cat >"$work/dunstrc" <<'DUNST'
 [global]
@@ -162,6 +160,14 @@ panel_visible() {
     return 1
 }
 panel_hidden() { ! panel_visible; }
+panel_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --class ephemora 2>/dev/null); do
+        [[ "$(xdotool getwindowgeometry "$id" 2>/dev/null)" == *"Geometry: 430x560"* ]] &&
+            echo "$id" && return 0
+    done
+    return 1
+}
 # The tray icon: a small window of ours inside tint2's tray.
 tray_icon() {
     local id geometry
@@ -177,15 +183,33 @@ tray_icon() {
 }
 
 log "starting $program"
-start_ns=$(date +%s%N)
 (cd "$work/files" && exec "$program") >"$out/ephemora.log" 2>&1 &
 app=$!
 pids+=($app)
 
+# No tray yet: after a short wait the panel opens as an ordinary window.
+if wait_for 15 panel_visible; then
+    panel="$(panel_window)"
+    if xprop -id "$panel" _NET_WM_STATE | grep -q SKIP_TASKBAR; then
+        fail "without a tray the panel opened but is kept out of the taskbar"
+    else
+        pass "without a tray the first launch opens the panel as an ordinary window"
+    fi
+    sleep 0.5
+    shot 00-no-tray
+    # Closed the ordinary way: through the window manager.
+    xdotool windowactivate --sync "$panel" key --clearmodifiers alt+F4 || true
+    wait_for 5 panel_hidden || fail "the panel window did not close"
+else
+    fail "without a tray nothing opened"
+fi
+
+# The tray comes up after the program, as at login: the icon follows.
+tint2 -c "$work/tint2rc" >"$out/tint2.log" 2>&1 &
+pids+=($!)
 if wait_for 15 tray_icon; then
     icon="$(tray_icon)"
-    elapsed_ms=$((($(date +%s%N) - start_ns) / 1000000))
-    pass "the tray icon appears ($elapsed_ms ms after the start, the X11 fallback wait included)"
+    pass "the tray icon appears once a tray comes up"
 else
     fail "no tray icon"
     shot no-icon
@@ -203,6 +227,9 @@ log "left click on the icon at $icon_x,$icon_y"
 click_icon
 if wait_for 5 panel_visible; then
     pass "a left click opens the panel"
+    xprop -id "$(panel_window)" _NET_WM_STATE | grep -q SKIP_TASKBAR &&
+        pass "the panel under the icon has no taskbar entry" ||
+        fail "the panel under the icon shows in the taskbar"
 else
     fail "the panel did not open"
 fi
@@ -259,6 +286,23 @@ fi
 sleep 0.3
 shot 06-hotkey
 
+log "preferences from the tray menu"
+xdotool mousemove "$icon_x" "$icon_y" click 3
+sleep 0.8
+xdotool key Down Down Return
+if wait_for 5 xdotool search --onlyvisible --name '^Preferences$'; then
+    prefs="$(xdotool search --onlyvisible --name '^Preferences$' | head -1)"
+    [[ "$(xdotool getwindowgeometry "$prefs")" == *"Geometry: 620x620"* ]] &&
+        pass "Preferences opens the 620×620 preferences window" ||
+        fail "the preferences window is not 620×620"
+    sleep 0.5
+    shot 07-preferences
+    prefs_x=$(xwininfo -id "$prefs" | awk '/Absolute upper-left X/ {print $4}')
+    prefs_y=$(xwininfo -id "$prefs" | awk '/Absolute upper-left Y/ {print $4}')
+else
+    fail "Preferences did not open its window"
+fi
+
 log "second launch with paths"
 echo three >"$work/files/second.txt"
 mkdir -p "$work/files/sub"
@@ -269,7 +313,11 @@ if (cd "$work/files/sub" && timeout 10 "$program" ../second.txt) >"$out/second.l
 else
     fail "the second launch failed: $(cat "$out/second.log")"
 fi
-# Within the save delay of the first instance: SIGTERM must write the change.
+# "Pause all countdowns" in the General tab, then at once SIGTERM: within the save delays of
+# both the state and the settings, so only the termination sequence can write them.
+if [[ -n "${prefs_x:-}" ]]; then
+    xdotool mousemove $((prefs_x + 554)) $((prefs_y + 209)) click 1
+fi
 kill -TERM "$app"
 if wait_for 10 bash -c "! kill -0 $app"; then
     pass "SIGTERM ends the program"
@@ -282,6 +330,12 @@ if state_has "$work/files/second.txt"; then
     pass "the path of the second launch is on disk after SIGTERM"
 else
     fail "the second launch's path was not written before the end"
+fi
+
+if grep -q '"pauseAllCountdowns": true' "$data/settings.json"; then
+    pass "the settings change made just before SIGTERM is on disk"
+else
+    fail "the settings change made just before SIGTERM was lost"
 fi
 
 log "no instance left: a launch without a running one starts it"
@@ -298,7 +352,7 @@ if wait_for 15 tray_icon; then
         fail "a second launch without paths did not show the panel"
     fi
     sleep 0.5 # mapped is not yet painted
-    shot 07-activate
+    shot 08-activate
 else
     fail "the program did not start again"
 fi
@@ -306,7 +360,7 @@ fi
 log "the tray menu"
 xdotool mousemove "$icon_x" "$icon_y" click 3
 sleep 1
-shot 08-menu
+shot 09-menu
 # Up from no selection picks the last entry: Quit.
 xdotool key Up Return
 if wait_for 10 bash -c "! kill -0 $app"; then
@@ -348,7 +402,7 @@ if wait_for 15 test -s "$out/sni-items.log"; then
         fail "Activate on the item did not open the panel"
     fi
     sleep 0.5
-    shot 09-sni-panel
+    shot 10-sni-panel
     activate_item
     wait_for 5 panel_hidden && pass "a second Activate closes the panel" ||
         fail "a second Activate left the panel open"

@@ -230,14 +230,16 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(f.controller->isPanelShown());
 
-        // The tray turned up: the next opening hangs from it again, prepared once.
+        // The tray turned up: the next opening hangs from it again, prepared before each
+        // mapping (window managers forget the hints of a hidden window).
         f.controller->closePanel();
         f.controller->setPresentation(PanelController::Presentation::Popup);
         f.show();
         QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        f.show(); // already shown: not mapped again
         f.controller->closePanel();
         f.show();
-        QCOMPARE(prepared, 1);
+        QCOMPARE(prepared, 2);
     }
 
     void preferencesWindowIsBuiltOnce_data()

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Measures the installed program on a private X11 session and bus: the time from the start to
+# the tray icon's StatusNotifierItem registration (with a watcher of our own), and, idle with
+# the panel closed, its wake-ups (context switches of all its threads) and resident memory.
+#
+#   tests/desktop/measure-shell.sh BUILD_DIR [ITEMS] [IDLE_SECONDS]
+#
+# Use an optimised build without sanitizers for figures that mean something.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+build_dir="$(cd "$1" && pwd)"
+items="${2:-1000}"
+idle_seconds="${3:-300}"
+
+if [[ -z "${EPHEMORA_MEASURE_INNER:-}" ]]; then
+    export EPHEMORA_MEASURE_INNER=1
+    exec dbus-run-session -- "$0" "$build_dir" "$items" "$idle_seconds"
+fi
+
+work="$(mktemp -d /tmp/ephemora-measure.XXXXXX)"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb
+export DISPLAY=":$((500 + RANDOM % 400))"
+Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+pids+=($!)
+
+# The items: real files, far from expiry, none due for a warning.
+mkdir -p "$work/files" "$work/data/Ephemora"
+python3 - "$work/files" "$work/data/Ephemora/state.json" "$items" <<'PY'
+import datetime, json, os, sys, uuid
+folder, state, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
+now = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)
+fmt = lambda t: t.strftime("%Y-%m-%dT%H:%M:%SZ")
+entries = []
+for i in range(count):
+    path = os.path.join(folder, f"file-{i:06d}.txt")
+    open(path, "w").close()
+    entries.append({"addedAt": fmt(now), "displayName": os.path.basename(path),
+                    "expiresAt": fmt(now + datetime.timedelta(days=3)),
+                    "fiveMinuteWarningSent": False, "id": str(uuid.uuid4()).upper(),
+                    "locked": False, "path": path})
+json.dump(entries, open(state, "w"), indent=2, sort_keys=True)
+PY
+
+c++ -std=c++20 -fPIC -O1 $(pkg-config --cflags Qt6DBus) "$here/StatusNotifierWatcherPeer.cpp" \
+    -o "$work/sni-watcher" $(pkg-config --libs Qt6DBus)
+"$work/sni-watcher" >"$work/items.log" &
+pids+=($!)
+sleep 0.5
+
+start_ms=$(($(date +%s%N) / 1000000))
+"$work/prefix/bin/ephemora" >"$work/ephemora.log" 2>&1 &
+app=$!
+pids+=($app)
+for _ in $(seq 300); do [[ -s "$work/items.log" ]] && break; sleep 0.01; done
+read -r registered_ms _ <"$work/items.log" || { echo "no registration"; exit 1; }
+echo "items: $items"
+echo "start to StatusNotifierItem registration: $((registered_ms - start_ms)) ms"
+
+switches() {
+    local total=0 v n
+    for status in /proc/"$app"/task/*/status; do
+        v=$(awk '/^voluntary_ctxt_switches/ {print $2}' "$status")
+        n=$(awk '/^nonvoluntary_ctxt_switches/ {print $2}' "$status")
+        total=$((total + v + n))
+    done
+    echo "$total"
+}
+# Let the launch settle: the splash fades out, the first tick and its save are done.
+sleep 5
+before=$(switches)
+sleep "$idle_seconds"
+after=$(switches)
+rss_kb=$(awk '/^VmRSS/ {print $2}' /proc/"$app"/status)
+threads=$(ls /proc/"$app"/task | wc -l)
+echo "idle ${idle_seconds}s: $((after - before)) context switches over $threads threads" \
+    "($(awk -v n=$((after - before)) -v s="$idle_seconds" 'BEGIN {printf "%.2f", n * 60 / s}') a minute)"
+echo "resident memory: $((rss_kb / 1024)) MB"
