@@ -319,7 +319,8 @@ FsResult settleMode(const char* folder, mode_t mode, const QString& path)
 
 std::optional<QByteArray> FileSystem::nativePath(const QString& path)
 {
-    if (path.isEmpty()) {
+    // A relative path would be taken against whatever the current folder happens to be.
+    if (!path.startsWith(u'/')) {
         return std::nullopt;
     }
     const QChar* chars = path.constData();

@@ -39,8 +39,8 @@ struct ReadResult {
 // moved, trashed or removed as the link itself, and a link inside a folder is never entered.
 namespace FileSystem {
 
-// The bytes the kernel sees for a path; empty when the text cannot name a path faithfully
-// (it is empty or holds a NUL character).
+// The bytes the kernel sees for a path; empty when the text cannot name a path faithfully: it
+// is not absolute, holds a NUL character or has no UTF-8 form.
 std::optional<QByteArray> nativePath(const QString& path);
 // The text for bytes the kernel gave us; empty when they are not valid UTF-8, so that such a
 // name is refused rather than turned into the name of another file.

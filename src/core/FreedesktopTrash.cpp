@@ -246,11 +246,12 @@ FsResult FreedesktopTrash::trash(const QString& path)
 FsResult FreedesktopTrash::trashInto(const QString& trashDirectory, const QString& source,
                                      const QString& infoPath) const
 {
-    const auto nativeInfoPath = FileSystem::nativePath(infoPath);
-    if (!nativeInfoPath) {
+    // infoPath is the source itself or its tail below a top directory, so it is as sound a
+    // name as the source.
+    if (!FileSystem::nativePath(source)) {
         return FsResult::failure(EINVAL, u"cannot name "_s + source);
     }
-    const QByteArray contents = "[Trash Info]\nPath=" + escapedPath(*nativeInfoPath) +
+    const QByteArray contents = "[Trash Info]\nPath=" + escapedPath(infoPath.toUtf8()) +
                                 "\nDeletionDate=" + deletionDate(m_clock.now()) + '\n';
 
     const QString name = PathNames::lastComponent(source);

@@ -312,6 +312,7 @@ void TestFileSystem::nativePathRefusesUnfaithfulText_data()
     QTest::newRow("non-ASCII") << u"/tmp/Straße/Über.pdf"_s << true;
     QTest::newRow("outside the BMP") << u"/tmp/\U0001F600.png"_s << true;
     QTest::newRow("empty") << QString() << false;
+    QTest::newRow("relative") << u"notes/a.txt"_s << false;
     QTest::newRow("NUL") << (u"/tmp/a"_s + QChar(0) + u"/etc/passwd"_s) << false;
     QTest::newRow("lone high surrogate") << (u"/tmp/"_s + QChar(0xD800) + u"x"_s) << false;
     QTest::newRow("lone low surrogate") << (u"/tmp/"_s + QChar(0xDC00)) << false;
