@@ -1,9 +1,12 @@
 #include "GeneralPreferencesPage.h"
 
+#include "AppPaths.h"
+#include "AutostartEntry.h"
 #include "DurationEditor.h"
 #include "DurationFormatter.h"
 #include "ElidedLabel.h"
 #include "EphemoraStore.h"
+#include "FileManagerActions.h"
 #include "FormSection.h"
 #include "Localized.h"
 #include "RuleBindings.h"
@@ -13,8 +16,10 @@
 #include "UiStyle.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,6 +51,33 @@ ToggleRow* toggleRow(QWidget* parent, EphemoraStore& store, bool EphemoraSetting
     QObject::connect(row->toggle(), &QAbstractButton::clicked, row,
                      [&store, field](bool on) { RuleBindings::writeSetting(store, field, on); });
     return row;
+}
+
+// One line per file manager: what "Add to file manager" did there, in English and Italian.
+std::pair<QString, QString> outcomeText(const QString& manager, FileManagerActions::Outcome outcome)
+{
+    using Outcome = FileManagerActions::Outcome;
+    switch (outcome) {
+    case Outcome::Written:
+        return {manager + u": added."_s, manager + u": aggiunto."_s};
+    case Outcome::AlreadyPresent:
+        return {manager + u": already there."_s, manager + u": gi\u00e0 presente."_s};
+    case Outcome::KeptUsersFile:
+        return {manager + u": a file of yours has that name; it was left as it is."_s,
+                manager +
+                    u": un tuo file ha gi\u00e0 quel nome; \u00e8 stato lasciato com'\u00e8."_s};
+    case Outcome::CannotMerge:
+        return {manager + u": your custom actions file could not be read safely, so nothing "
+                          u"was written."_s,
+                manager + u": il file delle tue azioni personalizzate non si pu\u00f2 leggere in "
+                          u"modo sicuro, quindi non \u00e8 stato scritto nulla."_s};
+    case Outcome::MissingTemplate:
+        return {manager + u": the actions are not installed with this copy of Ephemora."_s,
+                manager + u": le azioni non sono installate con questa copia di Ephemora."_s};
+    case Outcome::Failed:
+        break;
+    }
+    return {manager + u": could not be written."_s, manager + u": impossibile scrivere."_s};
 }
 
 } // namespace
@@ -88,6 +120,31 @@ GeneralPreferencesPage::GeneralPreferencesPage(EphemoraStore& store, QWidget* pa
         }
     });
     m_general->addRow(themeRow);
+
+    // Start at login is the autostart entry itself, not a setting.
+    m_startAtLogin = new ToggleRow(m_general);
+    connect(m_startAtLogin->toggle(), &QAbstractButton::clicked, this,
+            [this](bool on) { setStartAtLogin(on); });
+    m_general->addRow(m_startAtLogin);
+
+    auto* fileManagerRow = new QWidget(m_general);
+    auto* fileManagerStack = new QVBoxLayout(fileManagerRow);
+    fileManagerStack->setContentsMargins(0, 0, 0, 0);
+    fileManagerStack->setSpacing(4);
+    auto* fileManagerLine = new QHBoxLayout;
+    m_fileManagerLabel = new QLabel(fileManagerRow);
+    m_fileManagerLabel->setWordWrap(true);
+    fileManagerLine->addWidget(m_fileManagerLabel, 1);
+    m_fileManagerButton = new QPushButton(fileManagerRow);
+    connect(m_fileManagerButton, &QPushButton::clicked, this, [this] { addToFileManager(); });
+    fileManagerLine->addWidget(m_fileManagerButton);
+    fileManagerStack->addLayout(fileManagerLine);
+    m_fileManagerStatus = new QLabel(fileManagerRow);
+    m_fileManagerStatus->setWordWrap(true);
+    m_fileManagerStatus->setFont(UiStyle::captionFont());
+    m_fileManagerStatus->setForegroundRole(QPalette::PlaceholderText);
+    fileManagerStack->addWidget(m_fileManagerStatus);
+    m_general->addRow(fileManagerRow);
     stack->addWidget(m_general);
 
     m_notificationsSection = new FormSection(this);
@@ -151,6 +208,15 @@ void GeneralPreferencesPage::refresh()
     m_theme->setItemText(2, u"Light"_s);
     const auto themeIndex = std::find(Themes::all.begin(), Themes::all.end(), settings.theme);
     m_theme->setCurrentIndex(static_cast<int>(themeIndex - Themes::all.begin()));
+    m_startAtLogin->setText(pick(u"Start at login", u"Avvia all'accesso"));
+    m_startAtLogin->toggle()->setChecked(AutostartEntry::fromEnvironment().isEnabled());
+    m_fileManagerLabel->setText(
+        pick(u"Add an \u201cAdd to Ephemora\u201d action to Nautilus and Thunar",
+             u"Aggiungi l'azione \u201cAdd to Ephemora\u201d a Nautilus e Thunar"));
+    m_fileManagerButton->setText(pick(u"Add to file manager", u"Aggiungi al file manager"));
+    m_fileManagerStatus->setText(Localized::isItalian() ? m_fileManagerResultItalian
+                                                        : m_fileManagerResult);
+    m_fileManagerStatus->setVisible(!m_fileManagerResult.isEmpty());
 
     m_notificationsSection->setTitle(pick(u"Notifications", u"Notifiche"));
     m_notifications->setText(pick(u"Notify before expiry", u"Avvisa prima della scadenza"));
@@ -169,6 +235,34 @@ void GeneralPreferencesPage::refresh()
                          u"after the selected period.",
                          u"I file scaduti vengono spostati in una cartella Recupero interna e poi "
                          u"eliminati dopo il periodo scelto."));
+}
+
+void GeneralPreferencesPage::setStartAtLogin(bool on)
+{
+    const AutostartEntry entry = AutostartEntry::fromEnvironment();
+    if (on)
+        entry.enable(QCoreApplication::applicationFilePath());
+    else
+        entry.disable();
+    // Shows what is on disk, whether the write worked or not.
+    m_startAtLogin->toggle()->setChecked(entry.isEnabled());
+}
+
+void GeneralPreferencesPage::addToFileManager()
+{
+    const FileManagerActions actions(
+        AppPaths::dataHomeFromEnvironment(), AutostartEntry::configHomeFromEnvironment(),
+        FileManagerActions::findTemplateDirectory(QCoreApplication::applicationDirPath()));
+    const auto nautilus = outcomeText(u"Nautilus"_s, actions.installNautilusScript());
+    const auto thunar = outcomeText(u"Thunar"_s, actions.installThunarAction());
+    m_fileManagerResult = nautilus.first + u'\n' + thunar.first;
+    m_fileManagerResultItalian = nautilus.second + u'\n' + thunar.second;
+    refresh();
+}
+
+QString GeneralPreferencesPage::fileManagerStatus() const
+{
+    return m_fileManagerStatus->text();
 }
 
 QString GeneralPreferencesPage::defaultExpiryText() const

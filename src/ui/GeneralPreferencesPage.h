@@ -7,6 +7,7 @@ class EphemoraStore;
 class FormSection;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class StepperControl;
 class ToggleRow;
 
@@ -32,12 +33,18 @@ public:
     ToggleRow* notificationsRow() const { return m_notifications; }
     ToggleRow* useRecoveryRow() const { return m_useRecovery; }
     QComboBox* themePicker() const { return m_theme; }
+    ToggleRow* startAtLoginRow() const { return m_startAtLogin; }
+    QPushButton* fileManagerButton() const { return m_fileManagerButton; }
+    QString fileManagerStatus() const;
     StepperControl* retentionStepper() const { return m_retention; }
     QString defaultExpiryText() const;
     QString notifyBeforeText() const;
     QString retentionText() const;
 
 private:
+    void setStartAtLogin(bool on);
+    void addToFileManager();
+
     EphemoraStore& m_store;
     FormSection* m_general;
     FormSection* m_notificationsSection;
@@ -49,6 +56,12 @@ private:
     ToggleRow* m_keepPanelOpen;
     QLabel* m_themeLabel;
     QComboBox* m_theme;
+    ToggleRow* m_startAtLogin;
+    QLabel* m_fileManagerLabel;
+    QPushButton* m_fileManagerButton;
+    QLabel* m_fileManagerStatus;
+    QString m_fileManagerResult; // English and Italian, picked again on every refresh
+    QString m_fileManagerResultItalian;
     ToggleRow* m_notifications;
     QLabel* m_notifyBeforeLabel;
     DurationEditor* m_notifyBefore;

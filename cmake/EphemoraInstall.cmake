@@ -1,0 +1,79 @@
+# Desktop integration under the install prefix: the desktop entry, the D-Bus service, AppStream
+# metainfo, the hicolor icons, the file-manager actions and the man page. Also the validators'
+# tests and the Debian package.
+set(EPHEMORA_DATA_DIR ${PROJECT_SOURCE_DIR}/data)
+set(EPHEMORA_DATADIR ${CMAKE_INSTALL_DATADIR})
+
+install(FILES ${EPHEMORA_DATA_DIR}/${EPHEMORA_APP_ID}.desktop
+    DESTINATION ${EPHEMORA_DATADIR}/applications)
+install(FILES ${EPHEMORA_DATA_DIR}/${EPHEMORA_APP_ID}.metainfo.xml
+    DESTINATION ${EPHEMORA_DATADIR}/metainfo)
+
+# The service's Exec must be absolute, and the prefix is only known at install time
+# (cmake --install --prefix, or /usr inside the package).
+install(CODE "
+    set(EPHEMORA_APP_ID \"${EPHEMORA_APP_ID}\")
+    set(EPHEMORA_BINARY \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/ephemora\")
+    configure_file(\"${EPHEMORA_DATA_DIR}/${EPHEMORA_APP_ID}.service.in\"
+        \"${CMAKE_CURRENT_BINARY_DIR}/data/${EPHEMORA_APP_ID}.service\" @ONLY)
+    file(INSTALL \"${CMAKE_CURRENT_BINARY_DIR}/data/${EPHEMORA_APP_ID}.service\"
+        DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${EPHEMORA_DATADIR}/dbus-1/services\")
+")
+
+# Icons: the scalable original, its PNG renderings, and the symbolic tray icon.
+set(EPHEMORA_ICON_SVG ${EPHEMORA_DATA_DIR}/icons/hicolor/scalable/apps/${EPHEMORA_APP_ID}.svg)
+install(FILES ${EPHEMORA_ICON_SVG}
+    DESTINATION ${EPHEMORA_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${EPHEMORA_DATA_DIR}/icons/hicolor/symbolic/apps/${EPHEMORA_APP_ID}-symbolic.svg
+    DESTINATION ${EPHEMORA_DATADIR}/icons/hicolor/symbolic/apps)
+
+add_executable(ephemora-render-icon ${EPHEMORA_DATA_DIR}/icons/render-icon.cpp)
+target_link_libraries(ephemora-render-icon PRIVATE Qt6::Gui Qt6::Svg)
+set(EPHEMORA_ICON_PNGS)
+foreach(size 16 22 24 32 48 64 128 256 512)
+    set(png ${CMAKE_CURRENT_BINARY_DIR}/data/icons/${size}x${size}/${EPHEMORA_APP_ID}.png)
+    add_custom_command(OUTPUT ${png}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/data/icons/${size}x${size}
+        COMMAND ephemora-render-icon ${EPHEMORA_ICON_SVG} ${size} ${png}
+        DEPENDS ephemora-render-icon ${EPHEMORA_ICON_SVG}
+        COMMENT "Rendering the ${size}x${size} icon"
+        VERBATIM)
+    list(APPEND EPHEMORA_ICON_PNGS ${png})
+    install(FILES ${png} DESTINATION ${EPHEMORA_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(ephemora-icons ALL DEPENDS ${EPHEMORA_ICON_PNGS})
+
+# File managers: Nemo and Dolphin read system folders; the Nautilus script and the Thunar action
+# are per user, so they are kept as templates that the preferences copy.
+install(FILES ${EPHEMORA_DATA_DIR}/file-manager/ephemora.nemo_action
+    DESTINATION ${EPHEMORA_DATADIR}/nemo/actions)
+install(FILES ${EPHEMORA_DATA_DIR}/file-manager/${EPHEMORA_APP_ID}.servicemenu.desktop
+    DESTINATION ${EPHEMORA_DATADIR}/kio/servicemenus)
+install(PROGRAMS ${EPHEMORA_DATA_DIR}/file-manager/nautilus-script
+    DESTINATION ${EPHEMORA_DATADIR}/ephemora)
+install(FILES ${EPHEMORA_DATA_DIR}/file-manager/thunar-action.xml
+    DESTINATION ${EPHEMORA_DATADIR}/ephemora)
+
+install(FILES ${PROJECT_SOURCE_DIR}/docs/ephemora.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+if(EPHEMORA_BUILD_TESTS)
+    find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+    find_program(APPSTREAMCLI appstreamcli)
+    if(DESKTOP_FILE_VALIDATE)
+        add_test(NAME data/desktop-entry
+            COMMAND ${DESKTOP_FILE_VALIDATE} ${EPHEMORA_DATA_DIR}/${EPHEMORA_APP_ID}.desktop)
+        set_tests_properties(data/desktop-entry PROPERTIES LABELS data)
+    else()
+        message(STATUS "desktop-file-validate not found: the desktop entry is not validated")
+    endif()
+    if(APPSTREAMCLI)
+        add_test(NAME data/metainfo
+            COMMAND ${APPSTREAMCLI} validate --no-net
+                ${EPHEMORA_DATA_DIR}/${EPHEMORA_APP_ID}.metainfo.xml)
+        set_tests_properties(data/metainfo PROPERTIES LABELS data)
+    else()
+        message(STATUS "appstreamcli not found: the metainfo is not validated")
+    endif()
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/EphemoraPackaging.cmake)

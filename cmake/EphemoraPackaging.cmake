@@ -1,0 +1,26 @@
+# The Debian package: cpack -G DEB in a Release build folder.
+set(CPACK_PACKAGE_NAME ephemora)
+set(CPACK_PACKAGE_VENDOR "The Ephemora developers")
+set(CPACK_PACKAGE_CONTACT "The Ephemora developers <ephemora@users.noreply.github.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tray utility that puts files and folders on a countdown")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Ephemora lives in the tray and gives files and folders a limited life. When an item's time is
+up it is moved into a private Recovery folder (purged after a retention period), into the
+desktop Trash, or deleted for good. Items come from its panel, the command line, a global hot
+key and actions for Nautilus, Nemo, Dolphin and Thunar.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/ephemora/ephemora")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+# The libraries come from dpkg-shlibdeps; the services the program talks to do not.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "dbus, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus-user-session | dbus-x11")
+
+include(CPack)
