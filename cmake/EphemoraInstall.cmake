@@ -54,7 +54,14 @@ install(PROGRAMS ${EPHEMORA_DATA_DIR}/file-manager/nautilus-script
 install(FILES ${EPHEMORA_DATA_DIR}/file-manager/thunar-action.xml
     DESTINATION ${EPHEMORA_DATADIR}/ephemora)
 
-install(FILES ${PROJECT_SOURCE_DIR}/docs/ephemora.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Man pages are installed compressed, as Debian's policy asks.
+set(EPHEMORA_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/data/ephemora.1.gz)
+add_custom_command(OUTPUT ${EPHEMORA_MAN_PAGE}
+    COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/docs/ephemora.1 > ${EPHEMORA_MAN_PAGE}
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/ephemora.1
+    COMMENT "Compressing the man page")
+add_custom_target(ephemora-man-page ALL DEPENDS ${EPHEMORA_MAN_PAGE})
+install(FILES ${EPHEMORA_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 if(EPHEMORA_BUILD_TESTS)
     find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)

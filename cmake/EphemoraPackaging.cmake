@@ -20,7 +20,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 # The libraries come from dpkg-shlibdeps; the services the program talks to do not.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "dbus, xdg-utils")
+# The SVG icon engine is a plugin, loaded at run time.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "dbus, xdg-utils, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus-user-session | dbus-x11")
 
 include(CPack)

@@ -1,0 +1,214 @@
+#!/usr/bin/env bash
+# End-to-end test of the installed file-manager actions and of D-Bus activation, in an X11
+# session of its own (Xvfb, openbox, tint2) on a private session bus. The program is installed
+# into a temporary prefix; nothing on the machine changes.
+#
+#   tests/desktop/file-manager-action.sh [BUILD_DIR]
+#
+# With EPHEMORA_PANEL_SHOT=FILE.png it also saves a picture of the panel with the added items.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+source_dir="$(cd "$here/../.." && pwd)"
+build_dir="$(cd "${1:-$source_dir/build}" && pwd)"
+
+for tool in Xvfb openbox tint2 xdotool xprop import gdbus python3; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+# Installed before the bus starts, so that the bus finds the installed D-Bus service.
+if [[ -z "${EPHEMORA_FM_WORK:-}" ]]; then
+    work="$(mktemp -d /tmp/ephemora-fm.XXXXXX)"
+    cmake --install "$build_dir" --prefix "$work/prefix" >"$work/install.log"
+    export EPHEMORA_FM_WORK="$work"
+    export XDG_DATA_DIRS="$work/prefix/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
+    exec dbus-run-session -- "$0" "$build_dir"
+fi
+
+work="$EPHEMORA_FM_WORK"
+prefix="$work/prefix"
+mkdir -p "$work/data" "$work/config" "$work/runtime" "$work/files"
+chmod 700 "$work/runtime"
+pids=()
+failures=0
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    echo "logs: $work"
+}
+trap cleanup EXIT
+
+pass() { printf 'PASS: %s\n' "$*"; }
+fail() { printf 'FAIL: %s\n' "$*"; failures=$((failures + 1)); }
+wait_for() {
+    local timeout="$1"; shift
+    local deadline=$((SECONDS + timeout))
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+export PATH="$prefix/bin:$PATH"
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+# The activated program inherits the bus's environment, not ours.
+dbus-update-activation-environment DISPLAY XDG_DATA_HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR \
+    QT_QPA_PLATFORM LANG LC_ALL ASAN_OPTIONS PATH 2>/dev/null || true
+
+export DISPLAY=":$((90 + RANDOM % 400))"
+dbus-update-activation-environment DISPLAY 2>/dev/null || true
+Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+wait_for 10 xdotool getdisplaygeometry || { echo "FAIL: Xvfb did not start"; exit 1; }
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+cat >"$work/tint2rc" <<'TINT2'
+panel_items = S
+panel_position = top right horizontal
+panel_size = 100% 32
+panel_background_id = 1
+background_color = #303030 100
+systray_padding = 4 2 4
+systray_icon_size = 22
+TINT2
+tint2 -c "$work/tint2rc" >"$work/tint2.log" 2>&1 &
+pids+=($!)
+
+state="$work/data/Ephemora/state.json"
+# True when the item list holds exactly this path.
+state_has() {
+    python3 - "$state" "$1" <<'PY'
+import json, sys
+try:
+    items = json.load(open(sys.argv[1]))
+except (OSError, ValueError):
+    sys.exit(1)
+sys.exit(0 if any(i["path"] == sys.argv[2] for i in items) else 1)
+PY
+}
+owner_pid() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.GetConnectionUnixProcessID io.github.ephemora.Ephemora |
+        sed -n 's/^(uint32 \([0-9]*\),)$/\1/p'
+}
+tray_icon() {
+    local id geometry
+    for id in $(xdotool search --class ephemora 2>/dev/null); do
+        geometry="$(xdotool getwindowgeometry "$id" 2>/dev/null)"
+        if [[ "$geometry" =~ Geometry:\ ([0-9]+)x([0-9]+) ]] && ((BASH_REMATCH[1] <= 32)) &&
+            ((BASH_REMATCH[1] > 1)); then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+panel_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --class ephemora 2>/dev/null); do
+        [[ "$(xdotool getwindowgeometry "$id" 2>/dev/null)" == *"Geometry: 430x560"* ]] &&
+            echo "$id" && return 0
+    done
+    return 1
+}
+
+# Runs an Exec line of a file-manager action on the given paths, as the file manager would:
+# %F becomes the paths, each in double quotes.
+run_exec_line() {
+    local file="$1"; shift
+    local exec quoted=""
+    exec="$(sed -n 's/^Exec=//p' "$file" | head -1)"
+    for path in "$@"; do quoted+=" \"$path\""; done
+    exec="${exec//%F/${quoted# }}"
+    (cd / && timeout 10 sh -c "$exec")
+}
+
+(cd "$work/files" && exec ephemora) >"$work/ephemora.log" 2>&1 &
+app=$!
+pids+=($app)
+wait_for 15 tray_icon || { fail "the program did not start"; exit 1; }
+
+echo one >"$work/files/from nemo.txt"
+mkdir -p "$work/files/a folder"
+if run_exec_line "$prefix/share/nemo/actions/ephemora.nemo_action" \
+    "$work/files/from nemo.txt" "$work/files/a folder" >>"$work/actions.log" 2>&1 &&
+    wait_for 5 state_has "$work/files/from nemo.txt" &&
+    wait_for 2 state_has "$work/files/a folder"; then
+    pass "the Nemo action adds a file and a folder to the running instance"
+else
+    fail "the Nemo action did not add its selection"
+fi
+
+echo two >"$work/files/-from nautilus.txt"
+if (cd / && NAUTILUS_SCRIPT_SELECTED_FILE_PATHS="$work/files/-from nautilus.txt"$'\n' \
+    timeout 10 "$prefix/share/ephemora/nautilus-script") >>"$work/actions.log" 2>&1 &&
+    wait_for 5 state_has "$work/files/-from nautilus.txt"; then
+    pass "the Nautilus script adds its selection"
+else
+    fail "the Nautilus script did not add its selection"
+fi
+
+echo three >"$work/files/from dolphin.txt"
+if run_exec_line "$prefix/share/kio/servicemenus/io.github.ephemora.Ephemora.servicemenu.desktop" \
+    "$work/files/from dolphin.txt" >>"$work/actions.log" 2>&1 &&
+    wait_for 5 state_has "$work/files/from dolphin.txt"; then
+    pass "the Dolphin service menu adds its selection"
+else
+    fail "the Dolphin service menu did not add its selection"
+fi
+
+echo four >"$work/files/from thunar.txt"
+thunar_command="$(sed -n 's:.*<command>\(.*\)</command>.*:\1:p' "$prefix/share/ephemora/thunar-action.xml")"
+if (cd / && timeout 10 sh -c "${thunar_command//%F/\"$work/files/from thunar.txt\"}") \
+    >>"$work/actions.log" 2>&1 && wait_for 5 state_has "$work/files/from thunar.txt"; then
+    pass "the Thunar action's command adds its selection"
+else
+    fail "the Thunar action's command did not add its selection"
+fi
+
+# The window class the desktop entry names.
+icon="$(tray_icon)"
+eval "$(xdotool getwindowgeometry --shell "$icon")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+if wait_for 5 panel_window; then
+    panel="$(panel_window)"
+    wm_class="$(xprop -id "$panel" WM_CLASS)"
+    wanted="$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/io.github.ephemora.Ephemora.desktop")"
+    [[ "$wm_class" == *"\"$wanted\""* ]] && pass "StartupWMClass matches the window ($wm_class)" ||
+        fail "StartupWMClass=$wanted does not match $wm_class"
+    if [[ -n "${EPHEMORA_PANEL_SHOT:-}" ]]; then
+        sleep 1 # mapped is not yet painted
+        import -window "$panel" "$EPHEMORA_PANEL_SHOT" && echo "panel picture: $EPHEMORA_PANEL_SHOT"
+    fi
+else
+    fail "the panel did not open"
+fi
+
+kill -TERM "$app"
+wait_for 10 bash -c "! kill -0 $app" || fail "the program ignored SIGTERM"
+
+# No instance: opening a file over D-Bus starts the program through the installed service.
+echo five >"$work/files/activated.txt"
+uri="file://$work/files/activated.txt"
+if timeout 20 gdbus call --session --dest io.github.ephemora.Ephemora \
+    --object-path /io/github/ephemora/Ephemora --method org.freedesktop.Application.Open \
+    "['$uri']" '{}' >>"$work/actions.log" 2>&1 &&
+    wait_for 10 state_has "$work/files/activated.txt"; then
+    pass "D-Bus activation starts the program and opens the file"
+else
+    fail "D-Bus activation did not open the file"
+fi
+activated="$(owner_pid || true)"
+if [[ -n "$activated" ]]; then
+    kill -TERM "$activated"
+    wait_for 10 bash -c "! kill -0 $activated" || fail "the activated program ignored SIGTERM"
+fi
+
+if ((failures)); then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all file-manager checks passed"
