@@ -4,7 +4,7 @@ add_library(ephemora_flags INTERFACE)
 target_compile_options(ephemora_flags INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
     -Wcast-qual -Wformat=2 -Wimplicit-fallthrough -Wmissing-declarations
-    -Wnull-dereference -Wduplicated-cond -Wlogical-op)
+    -Wduplicated-cond -Wlogical-op)
 target_compile_definitions(ephemora_flags INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT QT_NO_FOREACH
