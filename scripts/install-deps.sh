@@ -16,7 +16,7 @@ runtime_packages=(
 test_packages=(
     trash-cli dbus-daemon python3
     xvfb x11-xkb-utils xauth openbox tint2 dunst libnotify-bin xdotool xclip x11-utils imagemagick
-    desktop-file-utils appstream
+    desktop-file-utils appstream libglib2.0-bin dpkg-dev
 )
 
 wanted=("${build_packages[@]}" "${runtime_packages[@]}")
