@@ -25,17 +25,38 @@
 #include <QSessionManager>
 #include <QWidget>
 
+#include <cstdlib>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+AppDelegate* runningDelegate = nullptr;
+
+// Qt ends the process with exit() when the X server goes away, as it does at the end of an
+// X11 session; the termination sequence still runs on the way out.
+void terminateAtExit()
+{
+    if (runningDelegate)
+        runningDelegate->terminate();
+}
+
+} // namespace
 
 AppDelegate::AppDelegate(AppPaths paths, QObject* parent)
     : QObject(parent)
     , m_paths(std::move(paths))
 {
+    static const bool registered = std::atexit(terminateAtExit) == 0;
+    Q_UNUSED(registered);
+    runningDelegate = this;
 }
 
 AppDelegate::~AppDelegate()
 {
     terminate();
+    if (runningDelegate == this)
+        runningDelegate = nullptr;
 }
 
 void AppDelegate::applicationDidFinishLaunching()

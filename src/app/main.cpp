@@ -43,7 +43,8 @@ bool asksForTextOnly(int argc, char* argv[])
         const QByteArray argument(argv[i]);
         if (argument == "--")
             return false;
-        if (argument.startsWith('-'))
+        if (argument == "-h" || argument == "--help" || argument == "--help-all" ||
+            argument == "-v" || argument == "--version")
             return true;
     }
     return false;

@@ -69,22 +69,24 @@ read -r registered_ms _ <"$work/items.log" || { echo "no registration"; exit 1; 
 echo "items: $items"
 echo "start to StatusNotifierItem registration: $((registered_ms - start_ms)) ms"
 
+# Per thread: "tid switches", voluntary and involuntary together.
 switches() {
-    local total=0 v n
-    for status in /proc/"$app"/task/*/status; do
-        v=$(awk '/^voluntary_ctxt_switches/ {print $2}' "$status")
-        n=$(awk '/^nonvoluntary_ctxt_switches/ {print $2}' "$status")
-        total=$((total + v + n))
+    local task
+    for task in /proc/"$app"/task/*; do
+        awk -v tid="${task##*/}" '/^(non)?voluntary_ctxt_switches/ {n += $2}
+            END {print tid, n}' "$task/status"
     done
-    echo "$total"
 }
 # Let the launch settle: the splash fades out, the first tick and its save are done.
 sleep 5
-before=$(switches)
+switches >"$work/before"
 sleep "$idle_seconds"
-after=$(switches)
+switches >"$work/after"
 rss_kb=$(awk '/^VmRSS/ {print $2}' /proc/"$app"/status)
-threads=$(ls /proc/"$app"/task | wc -l)
-echo "idle ${idle_seconds}s: $((after - before)) context switches over $threads threads" \
-    "($(awk -v n=$((after - before)) -v s="$idle_seconds" 'BEGIN {printf "%.2f", n * 60 / s}') a minute)"
+# Threads that came or went during the wait count with what was seen of them.
+awk -v s="$idle_seconds" '
+    NR == FNR {before[$1] = $2; next}
+    {delta = $2 - before[$1]; total += delta; if ($1 == main) mainDelta = delta; threads++}
+    END {printf "idle %ds: %d context switches over %d threads (%.2f a minute; main thread %d)\n",
+         s, total, threads, total * 60 / s, mainDelta}' main="$app" "$work/before" "$work/after"
 echo "resident memory: $((rss_kb / 1024)) MB"

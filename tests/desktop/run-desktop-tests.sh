@@ -412,6 +412,27 @@ fi
 kill -INT "$app" 2>/dev/null || true
 wait_for 10 bash -c "! kill -0 $app" && pass "SIGINT ends the program" || fail "SIGINT ignored"
 
+log "the end of the X11 session: the X server goes away"
+(cd "$work/files" && exec "$program") >>"$out/ephemora.log" 2>&1 &
+app=$!
+pids+=($app)
+: >"$out/sni-items.log"
+if wait_for 15 test -s "$out/sni-items.log"; then
+    echo last >"$work/files/last.txt"
+    timeout 10 "$program" "$work/files/last.txt" || fail "the last second launch failed"
+    kill -TERM "${pids[0]}" # Xvfb
+    if wait_for 10 bash -c "! kill -0 $app"; then
+        pass "the program ends with the X server"
+    else
+        fail "the program outlived the X server"
+        kill -KILL "$app" 2>/dev/null || true
+    fi
+    state_has "$work/files/last.txt" && pass "a change just before the X server went is on disk" ||
+        fail "a change just before the X server went was lost"
+else
+    fail "the program did not register with the watcher again"
+fi
+
 if ((failures)); then
     echo "$failures check(s) failed"
     exit 1
