@@ -548,7 +548,17 @@ FsResult EphemoraStore::moveToRecovery(const EphemoraItem& item)
 
 QString EphemoraStore::uniqueURL(const QString& path) const
 {
-    if (!FileSystem::exists(path)) {
+    // A name is taken when something is on the disk there, or when a record still holds it: a
+    // file the user took out of the Recovery folder by hand leaves its record behind, and that
+    // record's purge must never hit a newcomer of the same name.
+    QSet<QString> held;
+    for (const EphemoraRecoveryItem& record : m_recoveryItems) {
+        held.insert(record.recoveryPath);
+    }
+    const auto taken = [&](const QString& candidate) {
+        return held.contains(candidate) || FileSystem::exists(candidate);
+    };
+    if (!taken(path)) {
         return path;
     }
     const QString folder = PathNames::parentPath(path);
@@ -561,7 +571,7 @@ QString EphemoraStore::uniqueURL(const QString& path) const
         if (!extension.isEmpty()) {
             candidate += u'.' + extension;
         }
-        if (!FileSystem::exists(candidate)) {
+        if (!taken(candidate)) {
             return candidate;
         }
     }

@@ -645,6 +645,31 @@ private slots:
                  fixture.recoveryFolder() + u"/notes.txt"_s);
     }
 
+    void nameOfAFileTakenOutByHandStaysReserved()
+    {
+        StoreFixture fixture;
+        EphemoraStore& store = fixture.makeStore();
+        addExpiring(fixture, fixture.makeFile(u"one/report.pdf"_s, "old"));
+        fixture.clock.advance(1min);
+        store.deleteExpiredItems();
+        // The user takes the file back; its record stays until its purge time.
+        QVERIFY(
+            QFile::rename(store.recoveryItems().first().recoveryPath, fixture.work(u"back.pdf"_s)));
+
+        fixture.clock.advance(1h);
+        addExpiring(fixture, fixture.makeFile(u"two/report.pdf"_s, "new"));
+        fixture.clock.advance(1min);
+        store.deleteExpiredItems();
+        const QString newcomer = store.recoveryItems().last().recoveryPath;
+        QCOMPARE(newcomer, fixture.recoveryFolder() + u"/report-1.pdf"_s);
+
+        // The first record's purge leaves the newcomer alone.
+        fixture.clock.advance(23h);
+        store.purgeExpiredRecovery();
+        QCOMPARE(store.recoveryItems().size(), 1);
+        QVERIFY(FileSystem::exists(newcomer));
+    }
+
     void purgeWaitsForTheRetention()
     {
         StoreFixture fixture;
