@@ -79,7 +79,8 @@ void FileRowView::setNow(Timestamp now)
     QString text = remainingText(m_item, now);
     if (text != m_remaining) {
         m_remaining = std::move(text);
-        update(textRect());
+        // Only that line: the clock does this for every row in sight each second.
+        update(remainingLineRect());
     }
 }
 
@@ -147,6 +148,22 @@ QRect FileRowView::textRect() const
     return {left, margin, std::max(0, right - left), height() - 2 * margin};
 }
 
+FileRowView::TextLines FileRowView::textLines() const
+{
+    const QRect text = textRect();
+    const int nameHeight = QFontMetrics(nameFont()).height();
+    const int remainingHeight = QFontMetrics(remainingFont()).height();
+    const int top = text.top() + (text.height() - (nameHeight + 3 + remainingHeight)) / 2;
+    return {QRect(text.left(), top, text.width(), nameHeight),
+            QRect(text.left(), top + nameHeight + 3, text.width(), remainingHeight)};
+}
+
+QRect FileRowView::remainingLineRect() const
+{
+    // A little room around the line for glyphs that reach past the font's height.
+    return textLines().remaining.adjusted(-2, -2, 2, 2) & textRect().adjusted(-2, -2, 2, 2);
+}
+
 void FileRowView::resizeEvent(QResizeEvent*)
 {
     int x = width() - margin - RowIconButton::side;
@@ -166,48 +183,56 @@ void FileRowView::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-void FileRowView::paintEvent(QPaintEvent*)
+void FileRowView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette& pal = palette();
+    const QRect dirty = event->rect();
 
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    painter.fillPath(shape, UiStyle::material(pal));
+    constexpr qreal radius = 16;
     QLinearGradient sheen(rect().topLeft(), rect().bottomRight());
     sheen.setColorAt(0, UiStyle::withAlpha(Qt::white, 0.10));
     sheen.setColorAt(1, UiStyle::withAlpha(UiStyle::accent(pal), 0.035));
-    painter.fillPath(shape, sheen);
-    painter.strokePath(shape, QPen(UiStyle::isDark(pal) ? UiStyle::withAlpha(Qt::white, 0.07)
-                                                        : UiStyle::withAlpha(Qt::black, 0.05),
-                                   1));
+    // Away from the rounded corners and the border the shape covers every pixel, so a plain
+    // fill gives the same result for a fraction of the cost (the clock's redraws land there).
+    const QRect inner = rect().adjusted(int(radius), 1, -int(radius), -1);
+    if (inner.contains(dirty)) {
+        painter.fillRect(dirty, UiStyle::material(pal));
+        painter.fillRect(dirty, sheen);
+    } else {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        painter.fillPath(shape, UiStyle::material(pal));
+        painter.fillPath(shape, sheen);
+        painter.strokePath(shape, QPen(UiStyle::isDark(pal) ? UiStyle::withAlpha(Qt::white, 0.07)
+                                                            : UiStyle::withAlpha(Qt::black, 0.05),
+                                       1));
+    }
 
-    const QPixmap icon = FileIconProvider::shared().icon(m_item.path);
-    painter.drawPixmap(QRect(margin, (height() - FileIconProvider::iconSize) / 2,
-                             FileIconProvider::iconSize, FileIconProvider::iconSize),
-                       icon);
+    const QRect iconRect(margin, (height() - FileIconProvider::iconSize) / 2,
+                         FileIconProvider::iconSize, FileIconProvider::iconSize);
+    if (dirty.intersects(iconRect)) {
+        painter.drawPixmap(iconRect, FileIconProvider::shared().icon(m_item.path));
+    }
 
-    const QRect text = textRect();
-    const QFont name = nameFont();
-    const QFont remaining = remainingFont();
-    const QFontMetrics nameMetrics(name);
-    const QFontMetrics remainingMetrics(remaining);
-    const int blockHeight = nameMetrics.height() + 3 + remainingMetrics.height();
-    const int top = text.top() + (text.height() - blockHeight) / 2;
-
-    painter.setFont(name);
-    painter.setPen(UiStyle::primaryText(pal));
-    painter.drawText(QRect(text.left(), top, text.width(), nameMetrics.height()),
-                     Qt::AlignLeading | Qt::AlignVCenter,
-                     nameMetrics.elidedText(m_item.displayName, Qt::ElideMiddle, text.width() - 4));
-
-    painter.setFont(remaining);
-    painter.setPen(m_item.locked ? UiStyle::orange(pal) : UiStyle::secondaryText(pal));
-    painter.drawText(
-        QRect(text.left(), top + nameMetrics.height() + 3, text.width(), remainingMetrics.height()),
-        Qt::AlignLeading | Qt::AlignVCenter,
-        remainingMetrics.elidedText(m_remaining, Qt::ElideRight, text.width()));
+    const TextLines lines = textLines();
+    if (dirty.intersects(lines.name.adjusted(-2, -2, 2, 2))) {
+        const QFont name = nameFont();
+        painter.setFont(name);
+        painter.setPen(UiStyle::primaryText(pal));
+        painter.drawText(lines.name, Qt::AlignLeading | Qt::AlignVCenter,
+                         QFontMetrics(name).elidedText(m_item.displayName, Qt::ElideMiddle,
+                                                       lines.name.width() - 4));
+    }
+    if (dirty.intersects(lines.remaining.adjusted(-2, -2, 2, 2))) {
+        const QFont remaining = remainingFont();
+        painter.setFont(remaining);
+        painter.setPen(m_item.locked ? UiStyle::orange(pal) : UiStyle::secondaryText(pal));
+        painter.drawText(lines.remaining, Qt::AlignLeading | Qt::AlignVCenter,
+                         QFontMetrics(remaining).elidedText(m_remaining, Qt::ElideRight,
+                                                            lines.remaining.width()));
+    }
 }
 
 void FileRowView::contextMenuEvent(QContextMenuEvent* event)

@@ -45,6 +45,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    struct TextLines {
+        QRect name;
+        QRect remaining;
+    };
+    TextLines textLines() const;
+    // What a change of the time left repaints.
+    QRect remainingLineRect() const;
     void updateButtons();
 
     EphemoraStore& m_store;
