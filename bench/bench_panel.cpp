@@ -155,7 +155,7 @@ BENCHMARK(BM_OpenPanel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 }
 
 // One tick: what the panel's clock does (the rows in sight take the store's time), then the
-// repaint it causes. The clock moves a minute a tick, so that every row's text changes.
+// repaint it causes. The clock moves a minute a tick, so that every unlocked row's text changes.
 void BM_RefreshTimes(benchmark::State& state)
 {
     StoreFixture& fixture = data().fixture;
