@@ -293,7 +293,7 @@ void EphemoraStore::addFiles(const QStringList& paths, std::optional<qint64> fix
         }
         const FileKind kind = FileSystem::kind(path);
         if (kind != FileKind::Missing) {
-            present.append({path, kind == FileKind::Directory, {}});
+            present.append({path, kind == FileKind::Directory, {}, {}});
         }
     }
     addCheckedPaths(present, fixedLifespan, applyFileTypeRules);
@@ -341,7 +341,8 @@ void EphemoraStore::addCheckedPaths(const QList<CheckedPath>& paths,
         EphemoraItem item;
         item.id = EphemoraItem::newId();
         item.path = entry.path;
-        item.displayName = PathNames::lastComponent(entry.path);
+        item.displayName =
+            entry.displayName.isEmpty() ? PathNames::lastComponent(entry.path) : entry.displayName;
         item.addedAt = addedAt;
         item.expiresAt = expiresAt;
         const qsizetype row = firstNewRow + appended.size();
@@ -595,7 +596,8 @@ void EphemoraStore::scanAutoCleanFolders()
         if (!reader.isOpen()) {
             continue;
         }
-        const QByteArray prefix = folder == u"/"_s ? QByteArray("/") : folder.toUtf8() + '/';
+        const QString textPrefix = folder == u"/"_s ? folder : folder + u'/';
+        const QByteArray prefix = textPrefix.toUtf8();
         QByteArray candidate = prefix;
         QList<CheckedPath> taken;
         DirectoryReader::Entry entry;
@@ -618,8 +620,9 @@ void EphemoraStore::scanAutoCleanFolders()
                     continue;
                 }
             }
-            const std::optional<QString> path = FileSystem::pathFromNative(candidate);
-            if (!path) {
+            // Only the name is decoded: the folder's part of the path is known text.
+            const std::optional<QString> name = FileSystem::pathFromNative(entry.name);
+            if (!name) {
                 if (!m_reportedNames.contains(candidate)) {
                     m_reportedNames.insert(candidate);
                     Log::write(u"Ephemora skipped a file whose name is not valid UTF-8 in "_s +
@@ -627,7 +630,7 @@ void EphemoraStore::scanAutoCleanFolders()
                 }
                 continue;
             }
-            taken.append({*path, false, candidate});
+            taken.append({textPrefix + *name, false, candidate, *name});
         }
         if (!taken.isEmpty()) {
             if (rule.applyFileTypeRules) {

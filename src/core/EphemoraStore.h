@@ -128,7 +128,8 @@ private:
     struct CheckedPath {
         QString path; // standardized, and something was there a moment ago
         bool isDirectory = false;
-        QByteArray utf8; // the path as UTF-8 when the caller has it already
+        QByteArray utf8;     // the path as UTF-8 when the caller has it already
+        QString displayName; // the last component when the caller has it already
     };
 
     void loadItems();

@@ -58,7 +58,12 @@ QUuid createRandom()
 QString toText(const QUuid& id) {
     std::array<char, textLength> text;
     writeText(id, text.data());
-    return QString::fromLatin1(text.data(), textLength);
+    // Widened in place: every new item gets one of these.
+    QString result(qsizetype(textLength), Qt::Uninitialized);
+    QChar* out = result.data();
+    for (std::size_t i = 0; i < textLength; ++i)
+        out[i] = QLatin1Char(text[i]);
+    return result;
 }
 
 std::optional<QUuid> fromText(std::string_view text) {
