@@ -8,13 +8,15 @@ namespace {
 
 std::optional<bool> languageOverride;
 
-QString pick(QString english, QString italian) {
+QString pick(QString english, QString italian)
+{
     return isItalian() ? std::move(italian) : std::move(english);
 }
 
 } // namespace
 
-bool isItalian(const QLocale& locale) {
+bool isItalian(const QLocale& locale)
+{
     // The C locale and "any language" carry no language code at all.
     const QLocale::Language language = locale.language();
     if (language == QLocale::C || language == QLocale::AnyLanguage)
@@ -22,95 +24,127 @@ bool isItalian(const QLocale& locale) {
     return QLocale::languageToCode(language) == u"it"_s;
 }
 
-bool isItalian() {
+bool isItalian()
+{
     if (languageOverride)
         return *languageOverride;
     return isItalian(QLocale::system());
 }
 
-void setLanguageOverride(std::optional<bool> italian) {
+void setLanguageOverride(std::optional<bool> italian)
+{
     languageOverride = italian;
 }
 
-QString openEphemora() {
+QString pick(const char16_t* english, const char16_t* italian)
+{
+    return QString::fromUtf16(isItalian() ? italian : english);
+}
+
+QString openEphemora()
+{
     return pick(u"Open Ephemora"_s, u"Apri Ephemora"_s);
 }
-QString preferences() {
+QString preferences()
+{
     return pick(u"Preferences"_s, u"Preferenze"_s);
 }
-QString addFinderSelection() {
+QString addFinderSelection()
+{
     return pick(u"Add Finder selection"_s, u"Aggiungi selezione Finder"_s);
 }
-QString openDataFolder() {
+QString openDataFolder()
+{
     return pick(u"Open data folder"_s, u"Apri cartella dati"_s);
 }
-QString quit() {
+QString quit()
+{
     return pick(u"Quit"_s, u"Esci"_s);
 }
-QString notificationTitle() {
+QString notificationTitle()
+{
     return pick(u"Ephemora alert"_s, u"Avviso Ephemora"_s);
 }
-QString notificationBody() {
+QString notificationBody()
+{
     return pick(u"%@ will self-destruct in %d minutes."_s, u"%@ verrà eliminato tra %d minuti."_s);
 }
-QString dropFiles() {
+QString dropFiles()
+{
     return pick(u"Drop files or folders here, or click to select"_s,
                 u"Trascina file o cartelle qui, o clicca per selezionare"_s);
 }
-QString defaultExpiry() {
+QString defaultExpiry()
+{
     return pick(u"Default expiry"_s, u"Scadenza predefinita"_s);
 }
-QString filesPresent() {
+QString filesPresent()
+{
     return pick(u"items present"_s, u"elementi presenti"_s);
 }
-QString filePresent() {
+QString filePresent()
+{
     return pick(u"item present"_s, u"elemento presente"_s);
 }
-QString nothingHere() {
+QString nothingHere()
+{
     return pick(
         u"Nothing here. Add a file or folder to start a countdown."_s,
         u"Niente qui. Aggiungi un file o una cartella per avviare un conto alla rovescia."_s);
 }
-QString pauseAll() {
+QString pauseAll()
+{
     return pick(u"Pause all countdowns"_s, u"Metti in pausa tutti i countdown"_s);
 }
-QString recovery() {
+QString recovery()
+{
     return pick(u"Recovery"_s, u"Recupero"_s);
 }
-QString useRecovery() {
+QString useRecovery()
+{
     return pick(u"Use recovery window before final cleanup"_s,
                 u"Usa finestra di recupero prima dell\u2019eliminazione"_s);
 }
-QString retention() {
+QString retention()
+{
     return pick(u"Recovery retention"_s, u"Conservazione recupero"_s);
 }
-QString fileTypeRules() {
+QString fileTypeRules()
+{
     return pick(u"File type rules"_s, u"Regole per tipo file"_s);
 }
-QString autoCleanFolders() {
+QString autoCleanFolders()
+{
     return pick(u"Auto-clean folders"_s, u"Pulizia automatica cartelle"_s);
 }
 
-QString daysShort() {
+QString daysShort()
+{
     return pick(u"d"_s, u"g"_s);
 }
-QString hoursShort() {
+QString hoursShort()
+{
     return u"h"_s;
 }
-QString minutesShort() {
+QString minutesShort()
+{
     return u"min"_s;
 }
-QString durationDays() {
+QString durationDays()
+{
     return pick(u"Days"_s, u"Giorni"_s);
 }
-QString durationHours() {
+QString durationHours()
+{
     return pick(u"Hours"_s, u"Ore"_s);
 }
-QString durationMinutes() {
+QString durationMinutes()
+{
     return pick(u"Minutes"_s, u"Minuti"_s);
 }
 
-QString warningBody(const QString& displayName, qint64 minutes) {
+QString warningBody(const QString& displayName, qint64 minutes)
+{
     // One pass over the format: what gets inserted is never scanned again, so a name such as
     // "100%d.txt" stays as it is.
     const QString format = notificationBody();

@@ -18,6 +18,9 @@ bool isItalian(const QLocale& locale);
 // locale. Meant for tests and for previews of the views; the program itself never calls it.
 void setLanguageOverride(std::optional<bool> italian);
 
+// A text that only one view shows, written there as an English/Italian pair.
+QString pick(const char16_t* english, const char16_t* italian);
+
 QString openEphemora();
 QString preferences();
 QString addFinderSelection();

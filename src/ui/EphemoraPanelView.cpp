@@ -24,10 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString pick(const char16_t* english, const char16_t* italian)
-{
-    return Localized::isItalian() ? QString::fromUtf16(italian) : QString::fromUtf16(english);
-}
+using Localized::pick;
 
 } // namespace
 

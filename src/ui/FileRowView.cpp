@@ -22,10 +22,7 @@ constexpr int margin = 12;
 constexpr int spacing = 10;
 constexpr int minimumGap = 6;
 
-QString pick(const char16_t* english, const char16_t* italian)
-{
-    return Localized::isItalian() ? QString::fromUtf16(italian) : QString::fromUtf16(english);
-}
+using Localized::pick;
 
 QFont nameFont()
 {

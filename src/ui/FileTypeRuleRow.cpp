@@ -17,10 +17,7 @@
 
 namespace {
 
-QString pick(const char16_t* english, const char16_t* italian)
-{
-    return Localized::isItalian() ? QString::fromUtf16(italian) : QString::fromUtf16(english);
-}
+using Localized::pick;
 
 } // namespace
 

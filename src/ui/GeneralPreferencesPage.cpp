@@ -26,10 +26,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString pick(const char16_t* english, const char16_t* italian)
-{
-    return Localized::isItalian() ? QString::fromUtf16(italian) : QString::fromUtf16(english);
-}
+using Localized::pick;
 
 // A caption line above a duration editor, 8 apart.
 QWidget* durationGroup(QLabel*& label, DurationEditor* editor, QWidget* parent)

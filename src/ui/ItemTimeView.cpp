@@ -14,10 +14,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-static QString pick(const char16_t* english, const char16_t* italian)
-{
-    return Localized::isItalian() ? QString::fromUtf16(italian) : QString::fromUtf16(english);
-}
+using Localized::pick;
 
 ItemTimeView::ItemTimeView(const EphemoraItem& item, EphemoraStore& store, QWidget* parent)
     : QDialog(parent)
