@@ -1,10 +1,9 @@
 #include "TrayIconHost.h"
 
 #include "AppImages.h"
-#include "Localized.h"
+#include "StatusMenu.h"
 #include "StatusNotifierHostWatcher.h"
 
-#include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -29,22 +28,15 @@ TrayIconHost::~TrayIconHost()
 
 void TrayIconHost::buildMenu()
 {
-    // Titles are read once: the menu keeps the language of the launch.
-    m_menu = new QMenu;
-    m_menu->addAction(Localized::openEphemora(), this, &TrayIconHost::openPanelRequested);
-    QAction* preferences =
-        m_menu->addAction(Localized::preferences(), this, &TrayIconHost::preferencesRequested);
-    preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    m_menu->addSeparator();
-    m_menu->addAction(Localized::addFinderSelection(), this,
-                      &TrayIconHost::addFinderSelectionRequested);
-    m_menu->addAction(Localized::openDataFolder(), this, &TrayIconHost::openDataFolderRequested);
-    m_menu->addSeparator();
-    QAction* quit = m_menu->addAction(Localized::quit(), this, &TrayIconHost::quitRequested);
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    // The menu is never part of a focused window; the keys are shown, not bound.
-    for (QAction* action : m_menu->actions())
-        action->setShortcutContext(Qt::WidgetShortcut);
+    auto* menu = new StatusMenu;
+    connect(menu, &StatusMenu::openPanelRequested, this, &TrayIconHost::openPanelRequested);
+    connect(menu, &StatusMenu::preferencesRequested, this, &TrayIconHost::preferencesRequested);
+    connect(menu, &StatusMenu::addFinderSelectionRequested, this,
+            &TrayIconHost::addFinderSelectionRequested);
+    connect(menu, &StatusMenu::openDataFolderRequested, this,
+            &TrayIconHost::openDataFolderRequested);
+    connect(menu, &StatusMenu::quitRequested, this, &TrayIconHost::quitRequested);
+    m_menu = menu;
 }
 
 void TrayIconHost::start()
