@@ -32,6 +32,8 @@ failures=0
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
+    # The screenshots and logs stay; the installed program does not.
+    rm -rf "$work/prefix" "$work/sni-watcher"
     echo "screenshots and logs: $out"
 }
 trap cleanup EXIT
