@@ -87,15 +87,20 @@ void FreedesktopNotificationService::sendWarning(const EphemoraItem& item, qint6
 
     auto* watcher = new QDBusPendingCallWatcher(reply, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, generation = m_ownerGeneration, itemId = item.id](QDBusPendingCallWatcher* w) {
+            [this, itemId = item.id](QDBusPendingCallWatcher* w) {
                 w->deleteLater();
                 const QDBusPendingReply<uint> answer = *w;
                 // No server, or one that failed: the warning is lost, as with a refused permission.
                 if (answer.isError())
                     return;
+                // The bus hands a call to the name's owner, so the answer names that owner: it
+                // may arrive before the question of who owns the name has been answered.
+                const QString server = answer.reply().service();
+                if (m_owner.isEmpty())
+                    setOwner(server);
                 // An answer from a server that has since been replaced names nothing of the new
                 // one.
-                if (generation != m_ownerGeneration || answer.reply().service() != m_owner)
+                if (server != m_owner)
                     return;
                 const uint id = answer.value();
                 if (id == 0)

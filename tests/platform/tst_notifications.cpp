@@ -274,6 +274,18 @@ private slots:
         QCOMPARE(items, expected);
     }
 
+    void aWarningSentAtOnceAfterStartIsKept()
+    {
+        // The launch tick warns before the service has heard who owns the name.
+        service = std::make_unique<FreedesktopNotificationService>(clientConnection);
+        QSignalSpy activated(service.get(), &NotificationService::warningActivated);
+        const uint id = send(makeItem(u"A-1"_s, u"a.txt"_s)).id;
+        QVERIFY(settle());
+        emitSignal(serverConnection, u"ActionInvoked"_s, {id, u"default"_s});
+        QTRY_COMPARE(activated.size(), 1);
+        QCOMPARE(activated.first().first().toString(), u"A-1"_s);
+    }
+
     void aWarningStillOutIsReplacedUntilClosed()
     {
         QSignalSpy activated(service.get(), &NotificationService::warningActivated);
