@@ -457,16 +457,26 @@ bool fail(QString* error, QString text)
     return false;
 }
 
-bool parse(rapidjson::Document& document, QByteArrayView json, QString* error)
+// Parses a private copy of json in place into document, whose strings then point into text: it
+// must live as long as the document.
+bool parse(rapidjson::Document& document, QByteArrayView json, QByteArray& text, QString* error)
 {
     // The whole text is checked as UTF-8 in one fast pass; outside strings JSON is ASCII, so
     // this is the same test as the parser's own, at a fraction of its cost.
     if (!json.isValidUtf8()) {
         return fail(error, u"not valid UTF-8"_s);
     }
-    // Iterative: a deeply nested file must fail cleanly, not run the stack out.
-    constexpr unsigned flags = rapidjson::kParseIterativeFlag;
-    document.Parse<flags>(json.data(), static_cast<std::size_t>(json.size()));
+    // The in-place parser stops at a NUL byte, which JSON never holds outside an escape.
+    if (json.contains('\0')) {
+        return fail(error, u"not valid JSON: a NUL byte"_s);
+    }
+    // The spare bytes keep the parser's 16-byte reads past the terminator inside the buffer.
+    text.reserve(json.size() + 16);
+    text.append(json);
+    // Iterative: a deeply nested file must fail cleanly, not run the stack out. In place: the
+    // strings are decoded within the copy instead of being copied out of it once more.
+    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag;
+    document.ParseInsitu<flags>(text.data());
     if (document.HasParseError()) {
         return fail(error,
                     u"not valid JSON at byte "_s + QString::number(document.GetErrorOffset()) +
@@ -536,8 +546,9 @@ bool readRecoveryItem(const Value& value, qsizetype index, EphemoraRecoveryItem&
 template <typename Record, typename ReadOne>
 std::optional<QList<Record>> decodeList(QByteArrayView json, QString* error, ReadOne readOne)
 {
+    QByteArray text; // holds the document's strings
     rapidjson::Document document;
-    if (!parse(document, json, error))
+    if (!parse(document, json, text, error))
         return std::nullopt;
     if (!document.IsArray()) {
         fail(error, u"the top level is not an array"_s);
@@ -641,8 +652,9 @@ std::optional<QList<EphemoraItem>> decodeItems(QByteArrayView json, QString* err
 
 std::optional<EphemoraSettings> decodeSettings(QByteArrayView json, QString* error)
 {
+    QByteArray text; // holds the document's strings
     rapidjson::Document document;
-    if (!parse(document, json, error))
+    if (!parse(document, json, text, error))
         return std::nullopt;
     if (!document.IsObject()) {
         fail(error, u"the top level is not an object"_s);

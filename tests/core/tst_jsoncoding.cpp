@@ -592,6 +592,9 @@ void TestJsonCoding::brokenFiles_data()
     QTest::newRow("white space") << " \n"_ba;
     QTest::newRow("cut short") << valid.left(valid.size() - 5);
     QTest::newRow("trailing text") << valid + " []";
+    QTest::newRow("NUL then trailing text") << valid + QByteArray("\0 []", 4);
+    QTest::newRow("raw NUL in a string")
+        << array({object(changed(itemMembers(1), "path", QByteArray("\"/home/a\0b\"", 11)))});
     QTest::newRow("trailing comma") << "[" + object(itemMembers(1)) + ",]";
     QTest::newRow("comment") << "// items\n" + valid;
     QTest::newRow("invalid UTF-8")
