@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <limits>
 
-qint64 DurationEditorMath::clamp(qint64 value, qint64 minValue, qint64 maxValue) {
+qint64 DurationEditorMath::clamp(qint64 value, qint64 minValue, qint64 maxValue)
+{
     return std::max(minValue, std::min(value, maxValue));
 }
 
-qint64 DurationEditorMath::set(qint64 newDays, qint64 newHours, qint64 newMinutes) const {
+qint64 DurationEditorMath::set(qint64 newDays, qint64 newHours, qint64 newMinutes) const
+{
     const qint64 d = std::max<qint64>(newDays, 0);
     const qint64 h = std::clamp<qint64>(newHours, 0, 23);
     const qint64 m = std::clamp<qint64>(newMinutes, 0, 59);

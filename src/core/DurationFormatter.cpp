@@ -6,7 +6,8 @@
 
 namespace DurationFormatter {
 
-QString compact(qint64 minutes) {
+QString compact(qint64 minutes)
+{
     const qint64 m = minutes < 1 ? 1 : minutes;
     QStringList parts;
     if (m >= 1440)

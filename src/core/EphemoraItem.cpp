@@ -5,23 +5,28 @@
 
 #include <algorithm>
 
-QString EphemoraItem::newId() {
+QString EphemoraItem::newId()
+{
     return Uuids::toText(Uuids::createRandom());
 }
 
-bool EphemoraItem::exists() const {
+bool EphemoraItem::exists() const
+{
     return FileSystem::exists(path);
 }
 
-bool EphemoraItem::isDirectory() const {
+bool EphemoraItem::isDirectory() const
+{
     return FileSystem::isDirectory(path);
 }
 
-double EphemoraItem::remainingSeconds(Timestamp now) const {
+double EphemoraItem::remainingSeconds(Timestamp now) const
+{
     const std::chrono::duration<double> remaining = expiresAt - now;
     return std::max(remaining.count(), 0.0);
 }
 
-bool EphemoraItem::isExpired(Timestamp now) const {
+bool EphemoraItem::isExpired(Timestamp now) const
+{
     return remainingSeconds(now) <= 0;
 }

@@ -6,7 +6,8 @@
 
 namespace Themes {
 
-const char* storedText(EphemoraTheme theme) {
+const char* storedText(EphemoraTheme theme)
+{
     switch (theme) {
     case EphemoraTheme::System:
         return "system";
@@ -18,7 +19,8 @@ const char* storedText(EphemoraTheme theme) {
     return "system";
 }
 
-std::optional<EphemoraTheme> fromStoredText(std::string_view text) {
+std::optional<EphemoraTheme> fromStoredText(std::string_view text)
+{
     for (const EphemoraTheme theme : all) {
         if (text == storedText(theme))
             return theme;
@@ -28,13 +30,15 @@ std::optional<EphemoraTheme> fromStoredText(std::string_view text) {
 
 } // namespace Themes
 
-EphemoraFileTypeRule EphemoraFileTypeRule::newRule() {
+EphemoraFileTypeRule EphemoraFileTypeRule::newRule()
+{
     EphemoraFileTypeRule rule;
     rule.id = QUuid::createUuid();
     return rule;
 }
 
-QStringList EphemoraFileTypeRule::extensions() const {
+QStringList EphemoraFileTypeRule::extensions() const
+{
     QStringList result;
     qsizetype start = 0;
     const qsizetype length = extensionsCSV.size();
@@ -54,7 +58,8 @@ QStringList EphemoraFileTypeRule::extensions() const {
     return result;
 }
 
-bool EphemoraFileTypeRule::matches(const QString& path) const {
+bool EphemoraFileTypeRule::matches(const QString& path) const
+{
     if (!enabled)
         return false;
     const QStringView ext = PathNames::extension(path);
@@ -78,7 +83,8 @@ bool EphemoraFileTypeRule::matches(const QString& path) const {
 }
 
 EphemoraAutoCleanFolderRule EphemoraAutoCleanFolderRule::newRule(const QString& folderPath,
-                                                                 Timestamp now) {
+                                                                 Timestamp now)
+{
     EphemoraAutoCleanFolderRule rule;
     rule.id = QUuid::createUuid();
     rule.folderPath = folderPath;
@@ -87,7 +93,8 @@ EphemoraAutoCleanFolderRule EphemoraAutoCleanFolderRule::newRule(const QString& 
     return rule;
 }
 
-EphemoraSettings EphemoraSettings::defaults() {
+EphemoraSettings EphemoraSettings::defaults()
+{
     static const EphemoraSettings record = [] {
         EphemoraSettings settings;
         const auto rule = [](const char* csv, qint64 minutes) {
@@ -103,7 +110,8 @@ EphemoraSettings EphemoraSettings::defaults() {
     return record;
 }
 
-EphemoraSettings EphemoraSettings::sanitize(EphemoraSettings settings) {
+EphemoraSettings EphemoraSettings::sanitize(EphemoraSettings settings)
+{
     const auto lifespan = [](qint64 minutes) {
         return std::clamp(minutes, Lifespans::minMinutes, Lifespans::maxMinutes);
     };

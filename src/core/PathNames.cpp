@@ -6,20 +6,23 @@
 namespace {
 
 // The path without trailing separators, keeping a lone "/".
-QStringView withoutTrailingSlashes(QStringView path) {
+QStringView withoutTrailingSlashes(QStringView path)
+{
     qsizetype end = path.size();
     while (end > 1 && path[end - 1] == u'/')
         --end;
     return path.first(end);
 }
 
-QStringView lastComponentView(QStringView name) {
+QStringView lastComponentView(QStringView name)
+{
     name = withoutTrailingSlashes(name);
     return name.sliced(name.lastIndexOf(u'/') + 1);
 }
 
 // Index of the dot that starts the extension within name, or -1.
-qsizetype extensionDot(QStringView name) {
+qsizetype extensionDot(QStringView name)
+{
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot <= 0 || dot == name.size() - 1)
         return -1;
@@ -30,14 +33,16 @@ qsizetype extensionDot(QStringView name) {
 
 namespace PathNames {
 
-QString lastComponent(const QString& path) {
+QString lastComponent(const QString& path)
+{
     const QStringView trimmed = withoutTrailingSlashes(path);
     if (trimmed == u"/")
         return trimmed.toString();
     return lastComponentView(trimmed).toString();
 }
 
-QString parentPath(const QString& path) {
+QString parentPath(const QString& path)
+{
     QStringView trimmed = withoutTrailingSlashes(path);
     if (trimmed == u"/")
         return trimmed.toString();
@@ -51,13 +56,15 @@ QString parentPath(const QString& path) {
     return trimmed.first(slash).toString();
 }
 
-QStringView extension(QStringView name) {
+QStringView extension(QStringView name)
+{
     const QStringView component = lastComponentView(name);
     const qsizetype dot = extensionDot(component);
     return dot < 0 ? QStringView() : component.sliced(dot + 1);
 }
 
-QStringView baseName(QStringView name) {
+QStringView baseName(QStringView name)
+{
     const QStringView component = lastComponentView(name);
     const qsizetype dot = extensionDot(component);
     return dot < 0 ? component : component.first(dot);
@@ -88,7 +95,8 @@ bool isStandard(QStringView path)
 
 } // namespace
 
-QString standardized(const QString& path) {
+QString standardized(const QString& path)
+{
     if (isStandard(path))
         return path;
     const QString absolute = path.startsWith(u'/') ? path : QDir::currentPath() + u'/' + path;

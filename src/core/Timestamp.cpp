@@ -10,7 +10,8 @@ constexpr Timestamp earliestWritable{sys_days{year{0} / January / 1}};
 constexpr Timestamp latestWritable{sys_days{year{9999} / December / 31} + hours{23} + minutes{59} +
                                    seconds{59}};
 
-void writeDigits(char* out, unsigned value, int count) {
+void writeDigits(char* out, unsigned value, int count)
+{
     for (int i = count - 1; i >= 0; --i) {
         out[i] = static_cast<char>('0' + value % 10);
         value /= 10;
@@ -18,7 +19,8 @@ void writeDigits(char* out, unsigned value, int count) {
 }
 
 // Reads count decimal digits at text[at]; false when any of them is not a digit.
-bool readDigits(std::string_view text, std::size_t at, int count, unsigned& value) {
+bool readDigits(std::string_view text, std::size_t at, int count, unsigned& value)
+{
     value = 0;
     for (int i = 0; i < count; ++i) {
         const char c = text[at + static_cast<std::size_t>(i)];
@@ -33,7 +35,8 @@ bool readDigits(std::string_view text, std::size_t at, int count, unsigned& valu
 
 namespace Timestamps {
 
-void writeIso(Timestamp time, char* out) {
+void writeIso(Timestamp time, char* out)
+{
     time = std::clamp(time, earliestWritable, latestWritable);
     const auto wholeSeconds = floor<seconds>(time);
     const auto day = floor<days>(wholeSeconds);
@@ -54,13 +57,15 @@ void writeIso(Timestamp time, char* out) {
     out[19] = 'Z';
 }
 
-QByteArray toIso(Timestamp time) {
+QByteArray toIso(Timestamp time)
+{
     QByteArray text(isoLength, Qt::Uninitialized);
     writeIso(time, text.data());
     return text;
 }
 
-std::optional<Timestamp> fromIso(std::string_view text) {
+std::optional<Timestamp> fromIso(std::string_view text)
+{
     if (text.size() != isoLength || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
         text[13] != ':' || text[16] != ':' || text[19] != 'Z')
         return std::nullopt;
@@ -76,11 +81,13 @@ std::optional<Timestamp> fromIso(std::string_view text) {
     return Timestamp{sys_days{date} + hours{h} + minutes{mi} + seconds{s}};
 }
 
-Timestamp fromDateTime(const QDateTime& dateTime) {
+Timestamp fromDateTime(const QDateTime& dateTime)
+{
     return Timestamp{milliseconds{dateTime.toMSecsSinceEpoch()}};
 }
 
-QDateTime toDateTime(Timestamp time) {
+QDateTime toDateTime(Timestamp time)
+{
     return QDateTime::fromMSecsSinceEpoch(time.time_since_epoch().count(), Qt::UTC);
 }
 

@@ -25,7 +25,8 @@ QByteArray toIso(Timestamp time);
 std::optional<Timestamp> fromIso(std::string_view text);
 
 // 0001-01-01T00:00:00Z, the "never" of the stored records.
-constexpr Timestamp farPast() {
+constexpr Timestamp farPast()
+{
     using namespace std::chrono;
     return Timestamp{sys_days{year{1} / January / 1}};
 }

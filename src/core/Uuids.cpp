@@ -2,19 +2,20 @@
 
 #include <QRandomGenerator>
 
-#include <cstring>
-
 #include <array>
+#include <cstring>
 
 namespace {
 
 constexpr char hexDigits[] = "0123456789ABCDEF";
 
-bool isHyphenAt(std::size_t i) {
+bool isHyphenAt(std::size_t i)
+{
     return i == 8 || i == 13 || i == 18 || i == 23;
 }
 
-int hexValue(char c) {
+int hexValue(char c)
+{
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -28,7 +29,8 @@ int hexValue(char c) {
 
 namespace Uuids {
 
-void writeText(const QUuid& id, char* out) {
+void writeText(const QUuid& id, char* out)
+{
     const std::array<uchar, 16> bytes{
         uchar(id.data1 >> 24), uchar(id.data1 >> 16), uchar(id.data1 >> 8), uchar(id.data1),
         uchar(id.data2 >> 8),  uchar(id.data2),       uchar(id.data3 >> 8), uchar(id.data3),
@@ -51,11 +53,12 @@ QUuid createRandom()
     std::memcpy(bytes.data(), words.data(), bytes.size());
     bytes[6] = uchar((bytes[6] & 0x0f) | 0x40); // version 4
     bytes[8] = uchar((bytes[8] & 0x3f) | 0x80); // RFC 4122 variant
-    return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes.data()),
-                                             qsizetype(bytes.size())));
+    return QUuid::fromRfc4122(
+        QByteArrayView(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
 }
 
-QString toText(const QUuid& id) {
+QString toText(const QUuid& id)
+{
     std::array<char, textLength> text;
     writeText(id, text.data());
     // Widened in place: every new item gets one of these.
@@ -66,7 +69,8 @@ QString toText(const QUuid& id) {
     return result;
 }
 
-std::optional<QUuid> fromText(std::string_view text) {
+std::optional<QUuid> fromText(std::string_view text)
+{
     if (text.size() != textLength)
         return std::nullopt;
     std::array<char, 16> bytes{};

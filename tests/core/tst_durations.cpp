@@ -14,7 +14,8 @@ class TestDurations : public QObject {
 private slots:
     void cleanup() { Localized::setLanguageOverride(std::nullopt); }
 
-    void compact_data() {
+    void compact_data()
+    {
         QTest::addColumn<qint64>("minutes");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("italian");
@@ -36,7 +37,8 @@ private slots:
             << qint64(1440 * 1234 + 61) << u"1234d 1h 1min"_s << u"1234g 1h 1min"_s;
     }
 
-    void compact() {
+    void compact()
+    {
         QFETCH(qint64, minutes);
         QFETCH(QString, english);
         QFETCH(QString, italian);
@@ -47,7 +49,8 @@ private slots:
         QCOMPARE(DurationFormatter::compact(minutes), italian);
     }
 
-    void editorShows_data() {
+    void editorShows_data()
+    {
         QTest::addColumn<qint64>("value");
         QTest::addColumn<qint64>("minLimit");
         QTest::addColumn<qint64>("maxLimit");
@@ -75,7 +78,8 @@ private slots:
             << qint64(0);
     }
 
-    void editorShows() {
+    void editorShows()
+    {
         QFETCH(qint64, value);
         QFETCH(qint64, minLimit);
         QFETCH(qint64, maxLimit);
@@ -87,7 +91,8 @@ private slots:
         QTEST(editor.maxDays(), "maxDays");
     }
 
-    void editorSteps_data() {
+    void editorSteps_data()
+    {
         QTest::addColumn<qint64>("value");
         QTest::addColumn<qint64>("minLimit");
         QTest::addColumn<qint64>("maxLimit");
@@ -120,7 +125,8 @@ private slots:
             << qint64(1500) << qint64(1) << year << 'd' << qint64(3) << qint64(3 * 1440 + 60);
     }
 
-    void editorSteps() {
+    void editorSteps()
+    {
         QFETCH(qint64, value);
         QFETCH(qint64, minLimit);
         QFETCH(qint64, maxLimit);

@@ -17,7 +17,8 @@ struct LanguageScope {
     LanguageScope& operator=(const LanguageScope&) = delete;
 };
 
-const std::map<QString, std::function<QString()>>& textsByKey() {
+const std::map<QString, std::function<QString()>>& textsByKey()
+{
     static const std::map<QString, std::function<QString()>> texts = {
         {u"openEphemora"_s, Localized::openEphemora},
         {u"preferences"_s, Localized::preferences},
@@ -53,7 +54,8 @@ class TestLocalized : public QObject {
     Q_OBJECT
 
 private slots:
-    void languageRule_data() {
+    void languageRule_data()
+    {
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<bool>("italian");
 
@@ -69,13 +71,15 @@ private slots:
         QTest::newRow("from name C") << QLocale(u"C"_s) << false;
     }
 
-    void languageRule() {
+    void languageRule()
+    {
         QFETCH(QLocale, locale);
         QFETCH(bool, italian);
         QCOMPARE(Localized::isItalian(locale), italian);
     }
 
-    void overrideIsReadOnEveryCall() {
+    void overrideIsReadOnEveryCall()
+    {
         LanguageScope scope(true);
         QVERIFY(Localized::isItalian());
         QCOMPARE(Localized::quit(), u"Esci"_s);
@@ -86,7 +90,8 @@ private slots:
         QCOMPARE(Localized::isItalian(), Localized::isItalian(QLocale::system()));
     }
 
-    void texts_data() {
+    void texts_data()
+    {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("italian");
@@ -124,7 +129,8 @@ private slots:
         row(u"durationMinutes"_s, u"Minutes"_s, u"Minuti"_s);
     }
 
-    void texts() {
+    void texts()
+    {
         QFETCH(QString, key);
         QFETCH(QString, english);
         QFETCH(QString, italian);
@@ -141,7 +147,8 @@ private slots:
         }
     }
 
-    void nonAsciiTextsAreExactCodePoints() {
+    void nonAsciiTextsAreExactCodePoints()
+    {
         LanguageScope scope(true);
         // The typographic apostrophe, not the ASCII one, and a precomposed "à".
         QVERIFY(Localized::useRecovery().contains(QChar(0x2019)));
@@ -149,7 +156,8 @@ private slots:
         QVERIFY(Localized::notificationBody().toUtf8().contains("verr\xc3\xa0 "));
     }
 
-    void warningBody_data() {
+    void warningBody_data()
+    {
         QTest::addColumn<bool>("italian");
         QTest::addColumn<QString>("displayName");
         QTest::addColumn<qint64>("minutes");
@@ -168,7 +176,8 @@ private slots:
             << false << QString() << qint64(1) << u" will self-destruct in 1 minutes."_s;
     }
 
-    void warningBody() {
+    void warningBody()
+    {
         QFETCH(bool, italian);
         QFETCH(QString, displayName);
         QFETCH(qint64, minutes);
