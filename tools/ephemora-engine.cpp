@@ -95,8 +95,7 @@ int main(int argc, char* argv[])
 
     if (parser.isSet(onceOption)) {
         cleanup.tick();
-        finish();
-        report();
+        finish(); // the save reports the counts
         return 0;
     }
 
