@@ -38,33 +38,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-pass() { printf 'PASS: %s\n' "$*"; }
-fail() { printf 'FAIL: %s\n' "$*"; failures=$((failures + 1)); }
-wait_for() {
-    local timeout="$1"; shift
-    local deadline=$((SECONDS + timeout))
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
+source "$here/session.sh"
 
 export PATH="$prefix/bin:$PATH"
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+start_x11 "$work"
 # The activated program inherits the bus's environment, not ours.
 dbus-update-activation-environment DISPLAY XDG_DATA_HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR \
     QT_QPA_PLATFORM LANG LC_ALL ASAN_OPTIONS PATH 2>/dev/null || true
-
-export DISPLAY=":$((90 + RANDOM % 400))"
-dbus-update-activation-environment DISPLAY 2>/dev/null || true
-Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 10 xdotool getdisplaygeometry || { echo "FAIL: Xvfb did not start"; exit 1; }
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
 cat >"$work/tint2rc" <<'TINT2'
 panel_items = S
 panel_position = top right horizontal
@@ -94,27 +78,6 @@ owner_pid() {
         --method org.freedesktop.DBus.GetConnectionUnixProcessID io.github.ephemora.Ephemora |
         sed -n 's/^(uint32 \([0-9]*\),)$/\1/p'
 }
-tray_icon() {
-    local id geometry
-    for id in $(xdotool search --class ephemora 2>/dev/null); do
-        geometry="$(xdotool getwindowgeometry "$id" 2>/dev/null)"
-        if [[ "$geometry" =~ Geometry:\ ([0-9]+)x([0-9]+) ]] && ((BASH_REMATCH[1] <= 32)) &&
-            ((BASH_REMATCH[1] > 1)); then
-            echo "$id"
-            return 0
-        fi
-    done
-    return 1
-}
-panel_window() {
-    local id
-    for id in $(xdotool search --onlyvisible --class ephemora 2>/dev/null); do
-        [[ "$(xdotool getwindowgeometry "$id" 2>/dev/null)" == *"Geometry: 430x560"* ]] &&
-            echo "$id" && return 0
-    done
-    return 1
-}
-
 # Runs an Exec line of a file-manager action on the given paths, as the file manager would:
 # %F becomes the paths, each in double quotes.
 run_exec_line() {

@@ -39,18 +39,7 @@ cleanup() {
 trap cleanup EXIT
 
 log() { printf '== %s\n' "$*"; }
-pass() { printf 'PASS: %s\n' "$*"; }
-fail() { printf 'FAIL: %s\n' "$*"; failures=$((failures + 1)); }
-
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-    local timeout="$1"; shift
-    local deadline=$((SECONDS + timeout))
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
+source "$here/session.sh"
 
 shot() { import -window root "$out/$1.png" 2>/dev/null || true; }
 
@@ -65,14 +54,7 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
 # Sanitizer builds: leaks of the desktop libraries are not ours to judge here.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 
-display=":$((90 + RANDOM % 400))"
-export DISPLAY="$display"
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 10 xdotool getdisplaygeometry || { echo "FAIL: Xvfb did not start"; exit 1; }
-
-openbox >"$out/openbox.log" 2>&1 &
-pids+=($!)
+start_x11 "$out"
 
 cat >"$work/tint2rc" <<'TINT2'
 panel_items = TS
@@ -154,35 +136,8 @@ PY
 }
 
 # The panel is the program's window of the panel's size.
-panel_visible() {
-    local id
-    for id in $(xdotool search --onlyvisible --class ephemora 2>/dev/null); do
-        [[ "$(xdotool getwindowgeometry "$id" 2>/dev/null)" == *"Geometry: 430x560"* ]] && return 0
-    done
-    return 1
-}
+panel_visible() { panel_window >/dev/null; }
 panel_hidden() { ! panel_visible; }
-panel_window() {
-    local id
-    for id in $(xdotool search --onlyvisible --class ephemora 2>/dev/null); do
-        [[ "$(xdotool getwindowgeometry "$id" 2>/dev/null)" == *"Geometry: 430x560"* ]] &&
-            echo "$id" && return 0
-    done
-    return 1
-}
-# The tray icon: a small window of ours inside tint2's tray.
-tray_icon() {
-    local id geometry
-    for id in $(xdotool search --class ephemora 2>/dev/null); do
-        geometry="$(xdotool getwindowgeometry "$id" 2>/dev/null)"
-        if [[ "$geometry" =~ Geometry:\ ([0-9]+)x([0-9]+) ]] && ((BASH_REMATCH[1] <= 32)) &&
-            ((BASH_REMATCH[1] > 1)); then
-            echo "$id"
-            return 0
-        fi
-    done
-    return 1
-}
 
 log "starting $program"
 (cd "$work/files" && exec "$program") >"$out/ephemora.log" 2>&1 &
