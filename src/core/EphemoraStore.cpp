@@ -172,12 +172,12 @@ void EphemoraStore::purgeExpiredRecovery()
 
 bool EphemoraStore::isInsideRecoveryFolder(const QString& path) const
 {
-    const QString name = PathNames::lastComponent(path);
-    if (name.isEmpty() || name == u"."_s || name == u".."_s || !path.startsWith(u'/')) {
+    // Only the standard form: the kernel resolves "link/.." through the link, so a path that
+    // merely tidies up to one inside the folder may name a file anywhere.
+    if (PathNames::standardized(path) != path) {
         return false;
     }
-    return PathNames::parentPath(PathNames::standardized(path)) ==
-           m_settingsStore.paths().recoveryDirectoryPath();
+    return PathNames::parentPath(path) == m_settingsStore.paths().recoveryDirectoryPath();
 }
 
 // --- Indexes and change notification ------------------------------------------------------

@@ -167,6 +167,11 @@ private slots:
         QFile(byHand).open(QIODevice::WriteOnly);
         // A record that points outside the Recovery folder must never delete there.
         const QString outside = fixture.makeFile(u"outside.txt"_s);
+        // Nor one that only reads as inside: the kernel follows the link before the "..".
+        const QString victim = fixture.makeFile(u"outer/victim.txt"_s);
+        QVERIFY(QFile::link(fixture.makeFolder(u"outer/inner"_s),
+                            fixture.recoveryFolder() + u"/link"_s));
+        const QString throughLink = fixture.recoveryFolder() + u"/link/../victim.txt"_s;
 
         auto record = [&](const QString& path, Timestamp purgeAfter) {
             EphemoraRecoveryItem item;
@@ -179,9 +184,9 @@ private slots:
             return item;
         };
         const Timestamp now = fixture.clock.now();
-        const QList<EphemoraRecoveryItem> records{record(stale, now - 1h), record(gone, now),
-                                                  record(fresh, now + 1s),
-                                                  record(outside, now - 1h)};
+        const QList<EphemoraRecoveryItem> records{
+            record(stale, now - 1h), record(gone, now), record(fresh, now + 1s),
+            record(outside, now - 1h), record(throughLink, now - 1h)};
         fixture.writeDataFile(u"recovery.json"_s, EphemoraJson::encodeRecoveryItems(records));
         LogCapture log;
 
@@ -192,6 +197,7 @@ private slots:
         QVERIFY(QFileInfo::exists(fresh));
         QVERIFY(QFileInfo::exists(byHand));
         QVERIFY(QFileInfo::exists(outside));
+        QVERIFY(QFileInfo::exists(victim));
         QVERIFY(store.hasPendingRecoverySave());
         QSignalSpy saved(&store, &EphemoraStore::recoverySaved);
         QVERIFY(saved.wait(5000));
