@@ -34,6 +34,8 @@ failures=0
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
+    # The logs stay; the installed program does not.
+    rm -rf "$prefix"
     echo "logs: $work"
 }
 trap cleanup EXIT
