@@ -1,6 +1,7 @@
 #include "FreedesktopTrash.h"
 
 #include "Clock.h"
+#include "FileSystemPrivate.h"
 #include "PathNames.h"
 
 #include <QDir>
@@ -167,23 +168,6 @@ QByteArray escapedPath(const QByteArray& nativePath)
     return nativePath.toPercentEncoding("/!*'()");
 }
 
-FsResult writeAll(int fd, const QByteArray& data)
-{
-    qsizetype written = 0;
-    while (written < data.size()) {
-        const ssize_t n =
-            ::write(fd, data.constData() + written, static_cast<size_t>(data.size() - written));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return FsResult::fromErrno();
-        }
-        written += n;
-    }
-    return FsResult::success();
-}
-
 } // namespace
 
 FreedesktopTrash::FreedesktopTrash(QString dataHome, const Clock& clock)
@@ -267,21 +251,21 @@ FsResult FreedesktopTrash::trashInto(const QString& trashDirectory, const QStrin
         }
 
         // The info file comes first and only if the name is free: that claims the name.
-        const int fd = ::open(nativeInfoFile->constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
+        FileSystemDetail::Fd info(::open(nativeInfoFile->constData(),
+                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                         0600));
+        if (!info.valid()) {
             if (errno == EEXIST) {
                 continue;
             }
             return FsResult::fromErrno(u"cannot create "_s + infoFile);
         }
-        FsResult written = writeAll(fd, contents);
-        if (::close(fd) != 0 && written.ok()) {
-            written = FsResult::fromErrno();
-        }
-        if (!written.ok()) {
+        if (!FileSystemDetail::writeAll(info.get(), contents.constData(), contents.size()) ||
+            !info.close()) {
+            const FsResult failed = FsResult::fromErrno(u"cannot write "_s + infoFile);
+            info.reset();
             ::unlink(nativeInfoFile->constData());
-            return FsResult::failure(written.error, u"cannot write "_s + infoFile);
+            return failed;
         }
 
         const QString target = joined(filesFolder, candidate);
