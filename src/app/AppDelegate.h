@@ -53,8 +53,6 @@ public:
     void quit();
 
     EphemoraStore* store() const { return m_store.get(); }
-    PanelController* panelController() const { return m_panelController.get(); }
-    TrayIconHost* trayIconHost() const { return m_tray.get(); }
 
 private:
     void setupStatusItem();

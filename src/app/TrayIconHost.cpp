@@ -105,7 +105,6 @@ void TrayIconHost::createIcon()
                     emit activated();
             });
     m_icon->show();
-    emit iconCreated();
 }
 
 bool TrayIconHost::isShownInTray() const

@@ -26,7 +26,6 @@ public:
     // Starts watching for a tray; the icon follows as soon as one is there.
     void start();
 
-    bool hasIcon() const { return m_icon != nullptr; }
     // An icon exists and a tray shows it, as far as we can tell.
     bool isShownInTray() const;
     // The icon's place on screen; invalid when the tray does not tell.
@@ -44,7 +43,6 @@ signals:
     void openDataFolderRequested();
     void quitRequested();
 
-    void iconCreated();
     // The wait is over and no tray of either kind is there (yet).
     void noTrayFound();
 

@@ -22,7 +22,6 @@ public:
 
     QPushButton* addButton() const { return m_add; }
     const QList<AutoCleanFolderRow*>& rows() const;
-    bool isShowingFolderPicker() const { return m_showingFolderPicker; }
 
     // What the picker does with its result: the first folder chosen, if any, is added.
     void addChosenFolders(const QStringList& folders);

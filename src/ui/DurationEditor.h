@@ -23,7 +23,6 @@ public:
 
     void setTotalMinutes(qint64 minutes);
     qint64 totalMinutes() const { return m_math.totalMinutes; }
-    const DurationEditorMath& math() const { return m_math; }
 
     // One step of a part, as its stepper does it.
     void step(Part part, int delta);

@@ -37,7 +37,6 @@ public:
     ItemListModel& model() const { return *m_model; }
     ItemListView* listView() const { return m_list; }
     DropZoneView* dropZone() const { return m_dropZone; }
-    PreferencesButton* preferencesButton() const { return m_preferences; }
 
     // What a drop and the file dialog do with their locations.
     void addDroppedPath(const QString& path);

@@ -15,8 +15,6 @@ public:
 
     Symbol symbol() const { return m_symbol; }
     void setSymbol(Symbol symbol);
-    bool isDanger() const { return m_danger; }
-    bool isHovering() const { return m_hovering; }
 
     QSize sizeHint() const override { return {side, side}; }
 

@@ -21,9 +21,6 @@ public:
     void stepUp();
     void stepDown();
 
-    QToolButton* upButton() const { return m_up; }
-    QToolButton* downButton() const { return m_down; }
-
 signals:
     void valueRequested(qint64 value);
 
