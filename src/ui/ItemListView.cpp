@@ -106,13 +106,6 @@ void ItemListView::layoutRows()
     m_shown = shown;
 }
 
-void ItemListView::resizeEvent(QResizeEvent* event)
-{
-    QAbstractScrollArea::resizeEvent(event);
-    updateScrollRange();
-    layoutRows();
-}
-
 void ItemListView::scrollContentsBy(int, int)
 {
     layoutRows();
@@ -120,6 +113,7 @@ void ItemListView::scrollContentsBy(int, int)
 
 bool ItemListView::viewportEvent(QEvent* event)
 {
+    // Only the viewport's size matters; the base class also hands this event to resizeEvent().
     if (event->type() == QEvent::Resize) {
         updateScrollRange();
         layoutRows();

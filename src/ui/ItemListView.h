@@ -29,7 +29,6 @@ public:
     int visibleRowCount() const { return m_shown; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
 
