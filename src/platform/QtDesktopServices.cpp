@@ -1,5 +1,7 @@
 #include "QtDesktopServices.h"
 
+#include "PathNames.h"
+
 #include <QClipboard>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -41,7 +43,7 @@ void QtDesktopServices::reveal(const QString& path)
                 watcher->deleteLater();
                 const bool shown = !watcher->isError();
                 if (!shown) {
-                    m_opener(QUrl::fromLocalFile(parentFolder(path)));
+                    m_opener(QUrl::fromLocalFile(PathNames::parentPath(path)));
                 }
                 emit revealFinished(path, shown);
             });
@@ -52,17 +54,4 @@ void QtDesktopServices::copyText(const QString& text)
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
         clipboard->setText(text, QClipboard::Clipboard);
     }
-}
-
-QString QtDesktopServices::parentFolder(const QString& path)
-{
-    QString trimmed = path;
-    while (trimmed.size() > 1 && trimmed.endsWith(u'/')) {
-        trimmed.chop(1);
-    }
-    const qsizetype slash = trimmed.lastIndexOf(u'/');
-    if (slash <= 0) {
-        return u"/"_s;
-    }
-    return trimmed.left(slash);
 }

@@ -32,9 +32,6 @@ public:
     // How long a file manager may take to answer before the parent folder is opened instead.
     void setRevealTimeout(int milliseconds) { m_revealTimeoutMs = milliseconds; }
 
-    // The folder that holds path: the path without its last component ("/" for "/").
-    static QString parentFolder(const QString& path);
-
 signals:
     // A reveal has been handled, by the file manager or by opening the parent folder.
     void revealFinished(const QString& path, bool shownByFileManager);
