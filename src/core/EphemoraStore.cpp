@@ -95,6 +95,7 @@ void EphemoraStore::loadRecoveryItems()
     if (read.ok()) {
         if (auto decoded = EphemoraJson::decodeRecoveryItems(read.data)) {
             m_recoveryItems = std::move(*decoded);
+            rebuildRecoveryIndex();
             return;
         }
     }
@@ -165,6 +166,7 @@ void EphemoraStore::purgeExpiredRecovery()
         return;
     }
     m_recoveryItems = std::move(kept);
+    rebuildRecoveryIndex();
     emit recoveryItemsChanged();
     emit changed();
     saveRecoverySoon();
@@ -198,6 +200,15 @@ void EphemoraStore::rebuildIndexes()
         if (!m_rowById.contains(item.id)) {
             m_rowById.insert(item.id, row);
         }
+    }
+}
+
+void EphemoraStore::rebuildRecoveryIndex()
+{
+    m_heldRecoveryPaths.clear();
+    m_heldRecoveryPaths.reserve(m_recoveryItems.size());
+    for (const EphemoraRecoveryItem& record : std::as_const(m_recoveryItems)) {
+        m_heldRecoveryPaths.insert(record.recoveryPath);
     }
 }
 
@@ -541,6 +552,7 @@ FsResult EphemoraStore::moveToRecovery(const EphemoraItem& item)
     record.displayName = item.displayName;
     record.deletedAt = movedAt;
     record.purgeAfter = movedAt + std::chrono::hours(retentionHours);
+    m_heldRecoveryPaths.insert(target);
     m_recoveryItems.append(std::move(record));
     emit recoveryItemsChanged();
     emit changed();
@@ -552,12 +564,8 @@ QString EphemoraStore::uniqueURL(const QString& path) const
     // A name is taken when something is on the disk there, or when a record still holds it: a
     // file the user took out of the Recovery folder by hand leaves its record behind, and that
     // record's purge must never hit a newcomer of the same name.
-    QSet<QString> held;
-    for (const EphemoraRecoveryItem& record : m_recoveryItems) {
-        held.insert(record.recoveryPath);
-    }
     const auto taken = [&](const QString& candidate) {
-        return held.contains(candidate) || FileSystem::exists(candidate);
+        return m_heldRecoveryPaths.contains(candidate) || FileSystem::exists(candidate);
     };
     if (!taken(path)) {
         return path;

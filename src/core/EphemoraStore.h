@@ -138,6 +138,7 @@ private:
                          bool applyFileTypeRules);
     qint64 lifespanFor(const QString& path, const FileTypeMatcher& rules) const;
     void rebuildIndexes();
+    void rebuildRecoveryIndex();
     void changeItem(qsizetype row, const std::function<void(EphemoraItem&)>& change);
     // Removes the rows whose flag is set, keeping the order of the others.
     void removeRows(const QList<bool>& remove);
@@ -154,6 +155,9 @@ private:
     // so that adding and the scan stay linear in the number of items.
     QHash<QByteArray, qsizetype> m_rowByPath;
     QHash<QString, qsizetype> m_rowById;
+    // Every record's recoveryPath, so that finding a free name does not read the whole recovery
+    // list again for each item an expiry pass moves.
+    QSet<QString> m_heldRecoveryPaths;
     QTimer m_saveTimer;
     QTimer m_recoverySaveTimer;
     // Names that are not valid UTF-8, reported once each rather than at every tick.
