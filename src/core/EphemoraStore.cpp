@@ -298,13 +298,15 @@ void EphemoraStore::addFiles(const QStringList& paths, std::optional<qint64> fix
             continue;
         }
         const QString path = PathNames::standardized(given);
-        if (!FileSystem::nativePath(path)) {
+        std::optional<QByteArray> native = FileSystem::nativePath(path);
+        if (!native) {
             Log::write(u"Ephemora cannot put this path on a countdown: "_s + given);
             continue;
         }
         const FileKind kind = FileSystem::kind(path);
         if (kind != FileKind::Missing) {
-            present.append({path, kind == FileKind::Directory, {}, {}});
+            // The native form is the UTF-8 key the list is indexed by.
+            present.append({path, kind == FileKind::Directory, std::move(*native), {}});
         }
     }
     addCheckedPaths(present, fixedLifespan, applyFileTypeRules);
