@@ -542,7 +542,21 @@ bool readRecoveryItem(const Value& value, qsizetype index, EphemoraRecoveryItem&
            in.date("purgeAfter", item.purgeAfter);
 }
 
-// Reads a top-level array with one record per element; any bad element fails the whole list.
+// Reads an array with one record per element; any bad element fails the whole list.
+template <typename Record, typename ReadOne>
+bool readList(const Value& array, QList<Record>& out, QString* error, ReadOne readOne)
+{
+    out.clear();
+    out.reserve(array.Size());
+    qsizetype index = 0;
+    for (const Value& element : array.GetArray()) {
+        if (!readOne(element, index++, out.emplace_back(), error))
+            return false;
+    }
+    return true;
+}
+
+// A data file whose top level is such an array.
 template <typename Record, typename ReadOne>
 std::optional<QList<Record>> decodeList(QByteArrayView json, QString* error, ReadOne readOne)
 {
@@ -555,27 +569,9 @@ std::optional<QList<Record>> decodeList(QByteArrayView json, QString* error, Rea
         return std::nullopt;
     }
     QList<Record> records;
-    records.reserve(document.Size());
-    qsizetype index = 0;
-    for (const Value& element : document.GetArray()) {
-        Record& record = records.emplace_back();
-        if (!readOne(element, index++, record, error))
-            return std::nullopt;
-    }
+    if (!readList(document, records, error, readOne))
+        return std::nullopt;
     return records;
-}
-
-template <typename Record, typename ReadOne>
-bool readRuleList(const Value* array, QList<Record>& out, QString* error, ReadOne readOne)
-{
-    out.clear();
-    out.reserve(array->Size());
-    qsizetype index = 0;
-    for (const Value& element : array->GetArray()) {
-        if (!readOne(element, index++, out.emplace_back(), error))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -678,10 +674,10 @@ std::optional<EphemoraSettings> decodeSettings(QByteArrayView json, QString* err
 
     const Value* fileTypeRules = in.array("fileTypeRules");
     if (!fileTypeRules ||
-        !readRuleList(fileTypeRules, settings.fileTypeRules, error, readFileTypeRule))
+        !readList(*fileTypeRules, settings.fileTypeRules, error, readFileTypeRule))
         return std::nullopt;
     const Value* folders = in.array("autoCleanFolders");
-    if (!folders || !readRuleList(folders, settings.autoCleanFolders, error, readFolderRule))
+    if (!folders || !readList(*folders, settings.autoCleanFolders, error, readFolderRule))
         return std::nullopt;
     return settings;
 }
