@@ -37,24 +37,34 @@ EphemoraFileTypeRule EphemoraFileTypeRule::newRule()
     return rule;
 }
 
+namespace {
+
+// Calls visit with each extension of the list, without its dot, until it returns true. Entries
+// are split at commas, semicolons and spaces and trimmed; one leading dot is optional.
+template <typename Visit> void forEachExtension(QStringView csv, Visit visit)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= csv.size(); ++i) {
+        if (i < csv.size() && csv[i] != u',' && csv[i] != u';' && csv[i] != u' ')
+            continue;
+        QStringView piece = csv.sliced(start, i - start).trimmed();
+        start = i + 1;
+        if (piece.startsWith(u'.'))
+            piece = piece.sliced(1);
+        if (!piece.isEmpty() && visit(piece))
+            return;
+    }
+}
+
+} // namespace
+
 QStringList EphemoraFileTypeRule::extensions() const
 {
     QStringList result;
-    qsizetype start = 0;
-    const qsizetype length = extensionsCSV.size();
-    for (qsizetype i = 0; i <= length; ++i) {
-        if (i < length) {
-            const QChar c = extensionsCSV[i];
-            if (c != u',' && c != u';' && c != u' ')
-                continue;
-        }
-        const QStringView piece = QStringView(extensionsCSV).sliced(start, i - start).trimmed();
-        start = i + 1;
-        QString entry =
-            piece.startsWith(u'.') ? piece.toString().toLower() : u'.' + piece.toString().toLower();
-        if (entry.size() > 1)
-            result.append(std::move(entry));
-    }
+    forEachExtension(extensionsCSV, [&](QStringView extension) {
+        result.append(u'.' + extension.toString().toLower());
+        return false;
+    });
     return result;
 }
 
@@ -65,21 +75,13 @@ bool EphemoraFileTypeRule::matches(const QString& path) const
     const QStringView ext = PathNames::extension(path);
     if (ext.isEmpty())
         return false;
-    // Same answer as looking ".ext" up in extensions(), without building the list: this runs
-    // for every file that is added.
-    const QStringView text(extensionsCSV);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != u',' && text[i] != u';' && text[i] != u' ')
-            continue;
-        QStringView piece = text.sliced(start, i - start).trimmed();
-        start = i + 1;
-        if (piece.startsWith(u'.'))
-            piece = piece.sliced(1);
-        if (piece.size() == ext.size() && piece.compare(ext, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    // Same answer as looking ".ext" up in extensions(), without building the list.
+    bool found = false;
+    forEachExtension(extensionsCSV, [&](QStringView extension) {
+        found = extension.size() == ext.size() && extension.compare(ext, Qt::CaseInsensitive) == 0;
+        return found;
+    });
+    return found;
 }
 
 EphemoraAutoCleanFolderRule EphemoraAutoCleanFolderRule::newRule(const QString& folderPath,
