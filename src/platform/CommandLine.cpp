@@ -18,7 +18,8 @@ QStringList absolutePaths(const QStringList& arguments, const QString& currentFo
         QString path = argument;
         if (argument.startsWith(u"file:"_s)) {
             const QUrl url(argument);
-            if (!url.isLocalFile())
+            // A host would come back as "//host/..." and be read as a path of this machine.
+            if (!url.isLocalFile() || !url.host().isEmpty())
                 continue;
             path = url.toLocalFile();
         } else if (!argument.startsWith(u'/') && argument.contains(u"://"_s)) {

@@ -7,7 +7,7 @@
 namespace CommandLine {
 
 // The arguments as absolute local paths, resolved against currentFolder; file: URIs are
-// taken as their local path, other URIs are dropped.
+// taken as their local path when they name no host, other URIs are dropped.
 QStringList absolutePaths(const QStringList& arguments, const QString& currentFolder);
 
 } // namespace CommandLine

@@ -154,6 +154,10 @@ private slots:
         QTest::newRow("remote URIs and empty arguments dropped")
             << QStringList{u"sftp://host/x"_s, QString(), u"x"_s}
             << QStringList{u"/home/me/work/x"_s};
+        // Not "/otherhost/tmp/x": that would be some other file of this machine.
+        QTest::newRow("file URI of another host dropped")
+            << QStringList{u"file://otherhost/tmp/x"_s, u"x"_s}
+            << QStringList{u"/home/me/work/x"_s};
     }
     void commandLinePathsAreAbsolute()
     {
