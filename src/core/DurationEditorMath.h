@@ -1,11 +1,13 @@
 #pragma once
 
+#include "EphemoraSettings.h"
+
 #include <QtGlobal>
 
 // The arithmetic behind the days/hours/minutes editor. It keeps no state: every value is derived
 // from the bound value and the two limits, and every step yields the new value to write back.
 struct DurationEditorMath {
-    static constexpr qint64 defaultMaxTotalMinutes = 525600;
+    static constexpr qint64 defaultMaxTotalMinutes = Lifespans::maxMinutes;
 
     qint64 totalMinutes = 0;
     qint64 minTotalMinutes = 1;
