@@ -7,7 +7,7 @@
 
 QString EphemoraItem::newId()
 {
-    return Uuids::toText(Uuids::createRandom());
+    return Uuids::createRandomText();
 }
 
 bool EphemoraItem::exists() const

@@ -634,13 +634,15 @@ void EphemoraStore::scanAutoCleanFolders()
             const std::optional<QString> name = FileSystem::pathFromNative(entry.name);
             if (!name) {
                 if (!m_reportedNames.contains(candidate)) {
-                    m_reportedNames.insert(candidate);
+                    m_reportedNames.insert(QByteArray(candidate.constData(), candidate.size()));
                     Log::write(u"Ephemora skipped a file whose name is not valid UTF-8 in "_s +
                                folder);
                 }
                 continue;
             }
-            taken.append({textPrefix + *name, false, candidate, *name});
+            // A copy of its own: candidate stays unshared, so the next entry reuses its buffer.
+            taken.append({textPrefix + *name, false,
+                          QByteArray(candidate.constData(), candidate.size()), *name});
         }
         if (!taken.isEmpty()) {
             if (rule.applyFileTypeRules) {

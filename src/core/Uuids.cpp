@@ -45,14 +45,47 @@ void writeText(const QUuid& id, char* out)
     }
 }
 
-QUuid createRandom()
+namespace {
+
+// Sixteen random bytes with the version 4 and RFC 4122 variant bits set. One generator per
+// thread, seeded with 256 bits from the system: no lock and no system call per id, and two runs
+// of the program never share a sequence.
+std::array<uchar, 16> randomUuidBytes()
 {
+    thread_local QRandomGenerator generator = [] {
+        std::array<quint32, 8> seed{};
+        QRandomGenerator::system()->fillRange(seed.data(), seed.size());
+        return QRandomGenerator(seed.data(), qsizetype(seed.size()));
+    }();
     std::array<quint64, 2> words{};
-    QRandomGenerator::global()->fillRange(words.data(), words.size());
+    generator.fillRange(words.data(), words.size());
     std::array<uchar, 16> bytes{};
     std::memcpy(bytes.data(), words.data(), bytes.size());
-    bytes[6] = uchar((bytes[6] & 0x0f) | 0x40); // version 4
-    bytes[8] = uchar((bytes[8] & 0x3f) | 0x80); // RFC 4122 variant
+    bytes[6] = uchar((bytes[6] & 0x0f) | 0x40);
+    bytes[8] = uchar((bytes[8] & 0x3f) | 0x80);
+    return bytes;
+}
+
+} // namespace
+
+QString createRandomText()
+{
+    const std::array<uchar, 16> bytes = randomUuidBytes();
+    QString result(qsizetype(textLength), Qt::Uninitialized);
+    QChar* out = result.data();
+    std::size_t at = 0;
+    for (const uchar byte : bytes) {
+        if (isHyphenAt(at))
+            out[at++] = u'-';
+        out[at++] = QLatin1Char(hexDigits[byte >> 4]);
+        out[at++] = QLatin1Char(hexDigits[byte & 0xf]);
+    }
+    return result;
+}
+
+QUuid createRandom()
+{
+    const std::array<uchar, 16> bytes = randomUuidBytes();
     return QUuid::fromRfc4122(
         QByteArrayView(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
 }

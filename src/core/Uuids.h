@@ -18,6 +18,8 @@ void writeText(const QUuid& id, char* out); // 36 characters, no terminator
 // A random (version 4) UUID. Drawn from a fast generator seeded by the system: identities
 // must be unique, not secret, and adding thousands of files must not cost a system call each.
 QUuid createRandom();
+// The text of a new random UUID, made without the detour through QUuid.
+QString createRandomText();
 
 // 8-4-4-4-12 hexadecimal digits with hyphens, either case; nothing else.
 std::optional<QUuid> fromText(std::string_view text);
