@@ -40,25 +40,36 @@ void measure(benchmark::State& state, const std::string& name, Setup setup, Body
     record(name, total / double(state.iterations()));
 }
 
-// Prints ours / baseline, where ours may first lose a part that the target allows on top
-// (such as "plus one save"). Returns whether the target was met; a missing figure counts as met
+// Prints ours / baseline and returns whether the target was met; a missing figure counts as met
 // (that benchmark was filtered out).
 inline bool printRatio(const char* title, const std::string& ours, const std::string& baseline,
-                       double limit, const std::string& allowedOnTop = {})
+                       double limit)
 {
     const auto& values = results();
-    if (!values.count(ours) || !values.count(baseline) ||
-        (!allowedOnTop.empty() && !values.count(allowedOnTop))) {
+    if (!values.count(ours) || !values.count(baseline)) {
         return true;
     }
-    const double extra = allowedOnTop.empty() ? 0.0 : values.at(allowedOnTop);
-    const double ratio = (values.at(ours) - extra) / values.at(baseline);
+    const double ratio = values.at(ours) / values.at(baseline);
     const bool met = ratio <= limit;
-    std::printf("%s\n    %.2f ms%s vs %.2f ms: %.2fx (target <= %.2fx) %s\n", title,
-                values.at(ours) * 1e3,
-                allowedOnTop.empty() ? "" : (" - " + std::to_string(extra * 1e3) + " ms").c_str(),
-                values.at(baseline) * 1e3, ratio, limit, met ? "met" : "MISSED");
+    std::printf("%s\n    %.2f ms vs %.2f ms: %.2fx (target <= %.2fx) %s\n", title,
+                values.at(ours) * 1e3, values.at(baseline) * 1e3, ratio, limit,
+                met ? "met" : "MISSED");
     return met;
+}
+
+// (ours + save) / (baseline + save): the save that both must make, on both sides.
+inline void printRatioWithSave(const char* title, const std::string& ours,
+                               const std::string& baseline, const std::string& save, double limit)
+{
+    const auto& values = results();
+    if (!values.count(ours) || !values.count(baseline) || !values.count(save)) {
+        return;
+    }
+    const double ratio =
+        (values.at(ours) + values.at(save)) / (values.at(baseline) + values.at(save));
+    std::printf("%s\n    (%.2f + %.2f) ms vs (%.2f + %.2f) ms: %.2fx (target <= %.2fx) %s\n", title,
+                values.at(ours) * 1e3, values.at(save) * 1e3, values.at(baseline) * 1e3,
+                values.at(save) * 1e3, ratio, limit, ratio <= limit ? "met" : "MISSED");
 }
 
 inline void printTime(const char* title, const std::string& name)

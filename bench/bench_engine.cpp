@@ -306,11 +306,16 @@ int main(int argc, char** argv)
     bool met = true;
     met &= BenchSupport::printRatio("tick, 100,000 files all listed, vs ls -f", "tick listed",
                                     "ls listed", 2.0);
-    // Both calls only schedule their save; the save itself is timed on its own.
+    // Both calls only schedule their save; the save itself is timed on its own. Strictly, the
+    // call alone against the bare calls; and with the save it causes added to both sides.
     met &= BenchSupport::printRatio("tick taking 10,000 new files vs readdir+statx", "tick new",
                                     "readdir+statx", 1.5);
     met &= BenchSupport::printRatio("addFiles of 10,000 into 100,000 vs 10,000 lstat", "addFiles",
                                     "lstat", 3.0);
+    BenchSupport::printRatioWithSave("the same, each side with its save: the tick", "tick new",
+                                     "readdir+statx", "save 10k", 1.5);
+    BenchSupport::printRatioWithSave("the same, each side with its save: addFiles", "addFiles",
+                                     "lstat", "save 110k", 3.0);
     BenchSupport::printTime("the save the tick causes (10,000 items)", "save 10k");
     BenchSupport::printTime("the save addFiles causes (110,000 items)", "save 110k");
     return met ? 0 : 1;
