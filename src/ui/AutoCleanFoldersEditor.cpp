@@ -25,14 +25,8 @@ AutoCleanFoldersEditor::AutoCleanFoldersEditor(EphemoraStore& store, QWidget* pa
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(6, 6, 6, 6);
     m_section = new FormSection(this);
-    auto* addRow = new QWidget(m_section);
-    auto* addLayout = new QVBoxLayout(addRow);
-    addLayout->setContentsMargins(0, 0, 0, 0);
-    m_add = new QPushButton(addRow);
-    m_add->setAutoDefault(false);
+    m_add = m_section->addButtonRow();
     connect(m_add, &QPushButton::clicked, this, &AutoCleanFoldersEditor::showFolderPicker);
-    addLayout->addWidget(m_add, 0, Qt::AlignLeading);
-    m_section->addRow(addRow);
     m_rows = std::make_unique<RuleRowList<AutoCleanFolderRow, EphemoraAutoCleanFolderRule>>(
         *m_section, 1);
     stack->addWidget(m_section);

@@ -23,14 +23,8 @@ FileTypeRulesEditor::FileTypeRulesEditor(EphemoraStore& store, QWidget* parent)
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(6, 6, 6, 6);
     m_section = new FormSection(this);
-    auto* addRow = new QWidget(m_section);
-    auto* addLayout = new QVBoxLayout(addRow);
-    addLayout->setContentsMargins(0, 0, 0, 0);
-    m_add = new QPushButton(addRow);
-    m_add->setAutoDefault(false);
+    m_add = m_section->addButtonRow();
     connect(m_add, &QPushButton::clicked, this, [this] { m_store.addFileTypeRule(); });
-    addLayout->addWidget(m_add, 0, Qt::AlignLeading);
-    m_section->addRow(addRow);
     m_rows = std::make_unique<RuleRowList<FileTypeRuleRow, EphemoraFileTypeRule>>(*m_section, 1);
     stack->addWidget(m_section);
     stack->addStretch(1);

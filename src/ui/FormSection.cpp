@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -80,6 +81,18 @@ QString FormSection::title() const
 void FormSection::addRow(QWidget* row)
 {
     insertRow(m_rows->count(), row);
+}
+
+QPushButton* FormSection::addButtonRow()
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QVBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* button = new QPushButton(row);
+    button->setAutoDefault(false);
+    layout->addWidget(button, 0, Qt::AlignLeading);
+    addRow(row);
+    return button;
 }
 
 void FormSection::insertRow(int index, QWidget* row)

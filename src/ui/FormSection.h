@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 // A titled group of a preferences form: the title above a rounded panel whose rows are split by
@@ -16,6 +17,8 @@ public:
     QString title() const;
 
     void addRow(QWidget* row);
+    // Adds a row holding one button at the leading edge, as the editors' "add" rows have.
+    QPushButton* addButtonRow();
     void insertRow(int index, QWidget* row);
     void removeRow(QWidget* row);
     int rowCount() const;
