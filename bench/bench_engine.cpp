@@ -1,17 +1,17 @@
 // The countdown engine at scale: the tick over large watched folders and adding many files to a
 // long list, each against the bare system calls it cannot avoid.
-#include "AppPaths.h"
 #include "BenchSupport.h"
-#include "CleanupService.h"
-#include "Clock.h"
-#include "EphemoraStore.h"
-#include "FileSystem.h"
-#include "JsonCoding.h"
-#include "SettingsStore.h"
-#include "TrashService.h"
-#include "desktop/DesktopServices.h"
-#include "desktop/NotificationService.h"
-#include "desktop/ThemeApplier.h"
+#include "core/desktop/Clock.h"
+#include "core/desktop/DesktopServices.h"
+#include "core/desktop/NotificationService.h"
+#include "core/desktop/ThemeApplier.h"
+#include "core/desktop/TrashService.h"
+#include "core/engine/CleanupService.h"
+#include "core/engine/EphemoraStore.h"
+#include "core/files/FileSystem.h"
+#include "core/storage/AppPaths.h"
+#include "core/storage/JsonCoding.h"
+#include "core/storage/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

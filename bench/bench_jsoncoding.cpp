@@ -2,8 +2,8 @@
 // saving against writing the same bytes with write + fdatasync + rename (target: at most 2.5
 // times), loading and validating against Python's json.load of the same file (target: faster).
 
-#include "FileSystem.h"
-#include "JsonCoding.h"
+#include "core/files/FileSystem.h"
+#include "core/storage/JsonCoding.h"
 
 #include <QTemporaryDir>
 

@@ -1,12 +1,12 @@
 // The panel at scale: opening it over 10,000 items, and one tick of its one-second clock.
 // Run under QT_QPA_PLATFORM=offscreen.
 #include "BenchSupport.h"
-#include "EphemoraPanelView.h"
-#include "FileRowView.h"
-#include "ItemListView.h"
-#include "JsonCoding.h"
-#include "PanelController.h"
 #include "StoreFixture.h"
+#include "core/storage/JsonCoding.h"
+#include "ui/panel/EphemoraPanelView.h"
+#include "ui/panel/FileRowView.h"
+#include "ui/panel/ItemListView.h"
+#include "ui/panel/PanelController.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

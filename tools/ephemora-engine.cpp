@@ -1,13 +1,13 @@
-#include "AppPaths.h"
-#include "CleanupService.h"
-#include "Clock.h"
-#include "EphemoraStore.h"
-#include "FreedesktopTrash.h"
-#include "Localized.h"
-#include "SettingsStore.h"
-#include "desktop/DesktopServices.h"
-#include "desktop/NotificationService.h"
-#include "desktop/ThemeApplier.h"
+#include "core/desktop/Clock.h"
+#include "core/desktop/DesktopServices.h"
+#include "core/desktop/NotificationService.h"
+#include "core/desktop/ThemeApplier.h"
+#include "core/engine/CleanupService.h"
+#include "core/engine/EphemoraStore.h"
+#include "core/storage/AppPaths.h"
+#include "core/storage/SettingsStore.h"
+#include "core/text/Localized.h"
+#include "core/xdg/FreedesktopTrash.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

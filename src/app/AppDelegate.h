@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppPaths.h"
+#include "core/storage/AppPaths.h"
 
 #include <QObject>
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "ApplicationInfo.h"
+#include "app/ApplicationInfo.h"
 
 namespace ApplicationInfo {
 

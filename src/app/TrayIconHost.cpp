@@ -1,8 +1,8 @@
-#include "TrayIconHost.h"
+#include "app/TrayIconHost.h"
 
-#include "AppImages.h"
-#include "StatusMenu.h"
-#include "StatusNotifierHostWatcher.h"
+#include "platform/dbus/StatusNotifierHostWatcher.h"
+#include "ui/shell/StatusMenu.h"
+#include "ui/style/AppImages.h"
 
 #include <QGuiApplication>
 #include <QMenu>

@@ -1,8 +1,8 @@
-#include "AppDelegate.h"
-#include "ApplicationInfo.h"
-#include "CommandLine.h"
-#include "Log.h"
-#include "SingleInstance.h"
+#include "app/AppDelegate.h"
+#include "app/ApplicationInfo.h"
+#include "core/desktop/Log.h"
+#include "platform/dbus/SingleInstance.h"
+#include "platform/process/CommandLine.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/DesktopServices.h"
+#include "core/desktop/DesktopServices.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/NotificationService.h"
+#include "core/desktop/NotificationService.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/ThemeApplier.h"
+#include "core/desktop/ThemeApplier.h"
 
 #include <QList>
 

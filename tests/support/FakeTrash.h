@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileSystem.h"
-#include "TrashService.h"
+#include "core/desktop/TrashService.h"
+#include "core/files/FileSystem.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Log.h"
+#include "core/desktop/Log.h"
 
 #include <QStringList>
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "AppPaths.h"
-#include "EphemoraStore.h"
 #include "FakeClock.h"
 #include "FakeDesktopServices.h"
 #include "FakeThemeApplier.h"
 #include "FakeTrash.h"
-#include "FileSystem.h"
-#include "SettingsStore.h"
+#include "core/engine/EphemoraStore.h"
+#include "core/files/FileSystem.h"
+#include "core/storage/AppPaths.h"
+#include "core/storage/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Timestamp.h"
+#include "core/model/Timestamp.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EphemoraItem.h"
+#include "core/model/EphemoraItem.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EphemoraSettings.h"
+#include "core/model/EphemoraSettings.h"
 
 // Applies an appearance to the whole program; System restores the platform's own look.
 class ThemeApplier {

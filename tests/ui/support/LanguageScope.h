@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Localized.h"
+#include "core/text/Localized.h"
 
 // Forces English or Italian for the life of the object.
 class LanguageScope {

@@ -1,0 +1,50 @@
+#include "core/desktop/Log.h"
+
+#include <syslog.h>
+
+#include <cstdio>
+
+namespace {
+
+Log::Sink& installedSink()
+{
+    static Log::Sink sink;
+    return sink;
+}
+
+void writeToSystemLog(const QString& line)
+{
+    static const bool opened = [] {
+        openlog("ephemora", LOG_PID, LOG_USER);
+        return true;
+    }();
+    Q_UNUSED(opened);
+    const QByteArray text = line.toUtf8();
+    syslog(LOG_WARNING, "%s", text.constData());
+    std::fprintf(stderr, "%s\n", text.constData());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+namespace Log {
+
+void write(const QString& line)
+{
+    // One entry per failure: a line break inside a description must not split it.
+    QString single = line;
+    single.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    single.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    if (const Sink& sink = installedSink()) {
+        sink(single);
+    } else {
+        writeToSystemLog(single);
+    }
+}
+
+void setSink(Sink sink)
+{
+    installedSink() = std::move(sink);
+}
+
+} // namespace Log

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "core/files/FileSystem.h"
+#include "core/model/EphemoraItem.h"
+#include "core/model/EphemoraRecoveryItem.h"
+#include "core/model/EphemoraSettings.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+class Clock;
+class FileTypeMatcher;
+class DesktopServices;
+class SettingsStore;
+class ThemeApplier;
+class TrashService;
+
+// The single owner of the countdown list and the recovery list; every change to either goes
+// through here, on the main thread. Views observe the fine-grained signals below (they map
+// one to one onto a list model's begin/end notifications); everything else may listen to
+// changed().
+class EphemoraStore : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds saveDelay{300};
+    static constexpr std::chrono::milliseconds recoverySaveDelay{350};
+
+    // The desktop services the store calls; all must outlive the store.
+    struct Services {
+        const Clock& clock;
+        TrashService& trash;
+        DesktopServices& desktop;
+        ThemeApplier& theme;
+    };
+
+    // Sanitizes the settings, applies the theme, loads both lists (an unreadable file is kept
+    // aside and reset to an empty list) and purges expired recovery records.
+    EphemoraStore(SettingsStore& settingsStore, Services services, QObject* parent = nullptr);
+    ~EphemoraStore() override;
+
+    const QList<EphemoraItem>& items() const { return m_items; }
+    const QList<EphemoraRecoveryItem>& recoveryItems() const { return m_recoveryItems; }
+    SettingsStore& settingsStore() const { return m_settingsStore; }
+    const Clock& clock() const { return m_services.clock; }
+    Timestamp now() const;
+
+    // Reads the live settings; writing stores the sanitized form and schedules its save.
+    const EphemoraSettings& settings() const;
+    void setSettings(const EphemoraSettings& settings);
+
+    // Saving: a save of the item list always writes "state.json" and then "recovery.json".
+    void saveSoon();
+    void saveNow();
+    void saveRecoverySoon();
+    void saveRecoveryNow();
+    bool hasPendingSave() const { return m_saveTimer.isActive(); }
+    bool hasPendingRecoverySave() const { return m_recoverySaveTimer.isActive(); }
+
+    void purgeExpiredRecovery();
+
+    // Adding. Paths that do not exist are dropped; a path already listed restarts its countdown.
+    void addFiles(const QStringList& paths);
+    void addFiles(const QStringList& paths, std::optional<qint64> fixedLifespan,
+                  bool applyFileTypeRules);
+    qint64 lifespanFor(const QString& path) const;
+
+    // Expiry.
+    void deleteExpiredItems();
+    void markWarningSent(const QString& id);
+
+    // Item operations; each finds the stored item by id.
+    void removeFromList(const EphemoraItem& item);
+    void deleteNow(const EphemoraItem& item);
+    void lockItem(const QString& id);
+    void toggleLock(const EphemoraItem& item);
+    void updateExpiration(const EphemoraItem& item, qint64 minutes);
+    void open(const EphemoraItem& item);
+    void reveal(const EphemoraItem& item);
+    void copyFilePath(const EphemoraItem& item);
+    void copyFolderPath(const EphemoraItem& item);
+
+    // The Recovery folder.
+    FsResult moveToRecovery(const EphemoraItem& item);
+    QString uniqueURL(const QString& path) const;
+
+    // Auto-clean folders and rule editing.
+    void scanAutoCleanFolders();
+    void addFileTypeRule();
+    void removeFileTypeRule(const QUuid& id);
+    void addAutoCleanFolder(const QString& folderPath);
+    void removeAutoCleanFolder(const QUuid& id);
+
+    // Theme.
+    void applyAppTheme(EphemoraTheme theme);
+    void applyCurrentTheme();
+
+    // The row of the first item with this id, or -1.
+    qsizetype indexOfId(const QString& id) const;
+
+signals:
+    // The item list, as a list model needs it. Rows are positions in items().
+    void itemsAboutToBeInserted(qsizetype first, qsizetype last);
+    void itemsInserted(qsizetype first, qsizetype last);
+    void itemsAboutToBeRemoved(qsizetype first, qsizetype last);
+    void itemsRemoved(qsizetype first, qsizetype last);
+    void itemChanged(qsizetype row);
+    void itemsAboutToBeReset();
+    void itemsReset();
+
+    void recoveryItemsChanged();
+    // A settings value was published (the theme has been applied already).
+    void settingsChanged();
+    // Any of the above.
+    void changed();
+
+    // After each write attempt of "state.json" / "recovery.json"; ok is false on failure.
+    void stateSaved(bool ok);
+    void recoverySaved(bool ok);
+
+private:
+    struct CheckedPath {
+        QString path; // standardized, and something was there a moment ago
+        bool isDirectory = false;
+        QByteArray utf8;     // the path as UTF-8 when the caller has it already
+        QString displayName; // the last component when the caller has it already
+    };
+
+    void loadItems();
+    void loadRecoveryItems();
+    void addCheckedPaths(const QList<CheckedPath>& paths, std::optional<qint64> fixedLifespan,
+                         bool applyFileTypeRules);
+    qint64 lifespanFor(const QString& path, const FileTypeMatcher& rules) const;
+    void rebuildIndexes();
+    void rebuildRecoveryIndex();
+    void changeItem(qsizetype row, const std::function<void(EphemoraItem&)>& change);
+    // Removes the rows whose flag is set, keeping the order of the others.
+    void removeRows(const QList<bool>& remove);
+    void removeAllWithId(const QString& id);
+    void deleteFileForItem(const EphemoraItem& item);
+    bool isInsideRecoveryFolder(const QString& path) const;
+    Timestamp expiryFromNow(qint64 minutes, Timestamp now) const;
+
+    SettingsStore& m_settingsStore;
+    Services m_services;
+    QList<EphemoraItem> m_items;
+    QList<EphemoraRecoveryItem> m_recoveryItems;
+    // First row of each path (as UTF-8, the form the scan reads from the disk) and of each id,
+    // so that adding and the scan stay linear in the number of items.
+    QHash<QByteArray, qsizetype> m_rowByPath;
+    QHash<QString, qsizetype> m_rowById;
+    // Every record's recoveryPath, so that finding a free name does not read the whole recovery
+    // list again for each item an expiry pass moves.
+    QSet<QString> m_heldRecoveryPaths;
+    QTimer m_saveTimer;
+    QTimer m_recoverySaveTimer;
+    // Names that are not valid UTF-8, reported once each rather than at every tick.
+    QSet<QByteArray> m_reportedNames;
+};

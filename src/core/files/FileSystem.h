@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/model/Timestamp.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+#include <optional>
+
+// What lies at a path, seen without following a symbolic link.
+enum class FileKind { Missing, File, Directory, Symlink, Other };
+
+// The outcome of a file operation: success, or an errno value with an optional detail.
+struct FsResult {
+    int error = 0;
+    QString detail;
+
+    bool ok() const { return error == 0; }
+    // A one-line description for the log, such as "No space left on device".
+    QString message() const;
+
+    static FsResult success() { return {}; }
+    static FsResult failure(int error, QString detail = {});
+    static FsResult fromErrno(QString detail = {});
+};
+
+struct ReadResult {
+    QByteArray data;
+    FsResult status;
+
+    bool ok() const { return status.ok(); }
+    // Nothing at the path: not the same as a file that is there but cannot be read.
+    bool missing() const;
+};
+
+// File operations on absolute paths. None of them follows a symbolic link: a link is tested,
+// moved, trashed or removed as the link itself, and a link inside a folder is never entered.
+namespace FileSystem {
+
+// The bytes the kernel sees for a path; empty when the text cannot name a path faithfully: it
+// is not absolute, holds a NUL character or has no UTF-8 form.
+std::optional<QByteArray> nativePath(const QString& path);
+// The text for bytes the kernel gave us; empty when they are not valid UTF-8, so that such a
+// name is refused rather than turned into the name of another file.
+std::optional<QString> pathFromNative(QByteArrayView bytes);
+
+FileKind kind(const QString& path);
+bool exists(const QString& path);      // anything at the path, a link included
+bool isDirectory(const QString& path); // a real folder, not a link to one
+
+// Creates the folder and any missing parents; new folders get exactly the given mode, whatever
+// the umask. Folders that were there are left as they are (a link to a folder will do).
+FsResult createDirectories(const QString& path, mode_t mode = 0700);
+
+// Moves a file, folder or link to target, which must not exist; an existing target is never
+// replaced. Across file systems the source is copied into a hidden name beside the target,
+// flushed, renamed into place and only then removed; on any failure the partial copy is
+// removed and the source is left whole. Special files (FIFOs, sockets, devices) are refused
+// across file systems with EOPNOTSUPP, naming the file; within one they are simply renamed.
+// A taken target gives EEXIST. If the copy is in place but the source cannot be fully removed
+// afterwards, the result is a failure whose detail says so: the target then holds it all.
+FsResult move(const QString& source, const QString& target);
+
+// Removes a file, a link or a folder with everything in it; removal goes on past an entry that
+// cannot be removed, and the first such error is returned. ENOENT when nothing is at the path.
+FsResult removeRecursively(const QString& path);
+
+// Replaces path in one step: a temporary file beside it, every write checked, flushed to
+// disk, renamed over the target, and the folder flushed. On failure the old file is untouched
+// and the temporary removed. A link at path is replaced by the file, never written through.
+FsResult writeAtomically(const QString& path, QByteArrayView data, mode_t mode = 0600);
+
+// The whole of a regular file (read through a link: reading changes nothing). A folder or a
+// special file is refused, without blocking on a FIFO.
+ReadResult readAll(const QString& path);
+
+} // namespace FileSystem
+
+// Reads the direct entries of one folder, skipping "." and ".." and hidden (dot) names.
+// Asking for an entry's creation time costs one statx, so callers ask only when they need it.
+// The folder itself may be reached through a link; its entries are reported, never followed.
+// Names are the raw bytes: FileSystem::pathFromNative refuses those that are not UTF-8.
+class DirectoryReader {
+public:
+    struct Entry {
+        QByteArrayView name; // valid until the next call of next()
+        FileKind kind = FileKind::Missing;
+    };
+
+    explicit DirectoryReader(const QString& folder);
+    ~DirectoryReader();
+    DirectoryReader(const DirectoryReader&) = delete;
+    DirectoryReader& operator=(const DirectoryReader&) = delete;
+
+    bool isOpen() const;
+    const FsResult& status() const { return m_status; }
+
+    // The next entry, or false at the end of the folder or on a read error (see status()).
+    bool next(Entry& entry);
+
+    // The entry's creation (birth) time, when the file system keeps one.
+    std::optional<Timestamp> birthTime(const Entry& entry) const;
+
+private:
+    struct State;
+    State* m_state = nullptr;
+    FsResult m_status;
+};

@@ -1,0 +1,130 @@
+#include "core/files/PathNames.h"
+
+#include <QDir>
+#include <QList>
+
+namespace {
+
+// The path without trailing separators, keeping a lone "/".
+QStringView withoutTrailingSlashes(QStringView path)
+{
+    qsizetype end = path.size();
+    while (end > 1 && path[end - 1] == u'/')
+        --end;
+    return path.first(end);
+}
+
+QStringView lastComponentView(QStringView name)
+{
+    name = withoutTrailingSlashes(name);
+    return name.sliced(name.lastIndexOf(u'/') + 1);
+}
+
+// Index of the dot that starts the extension within name, or -1.
+qsizetype extensionDot(QStringView name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0 || dot == name.size() - 1)
+        return -1;
+    return dot;
+}
+
+} // namespace
+
+namespace PathNames {
+
+QString lastComponent(const QString& path)
+{
+    const QStringView trimmed = withoutTrailingSlashes(path);
+    if (trimmed == u"/")
+        return trimmed.toString();
+    return lastComponentView(trimmed).toString();
+}
+
+QString parentPath(const QString& path)
+{
+    QStringView trimmed = withoutTrailingSlashes(path);
+    if (trimmed == u"/")
+        return trimmed.toString();
+    qsizetype slash = trimmed.lastIndexOf(u'/');
+    if (slash < 0)
+        return {};
+    while (slash > 0 && trimmed[slash - 1] == u'/')
+        --slash;
+    if (slash == 0)
+        return QStringLiteral("/");
+    return trimmed.first(slash).toString();
+}
+
+QStringView extension(QStringView name)
+{
+    const QStringView component = lastComponentView(name);
+    const qsizetype dot = extensionDot(component);
+    return dot < 0 ? QStringView() : component.sliced(dot + 1);
+}
+
+QStringView baseName(QStringView name)
+{
+    const QStringView component = lastComponentView(name);
+    const qsizetype dot = extensionDot(component);
+    return dot < 0 ? component : component.first(dot);
+}
+
+namespace {
+
+// Already absolute, with no empty, "." or ".." component and no trailing separator.
+bool isStandard(QStringView path)
+{
+    if (!path.startsWith(u'/'))
+        return false;
+    if (path.size() == 1)
+        return true;
+    if (path.endsWith(u'/'))
+        return false;
+    qsizetype start = 1;
+    for (qsizetype i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != u'/')
+            continue;
+        const QStringView part = path.sliced(start, i - start);
+        if (part.isEmpty() || part == u"." || part == u"..")
+            return false;
+        start = i + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+QString standardized(const QString& path)
+{
+    if (isStandard(path))
+        return path;
+    const QString absolute = path.startsWith(u'/') ? path : QDir::currentPath() + u'/' + path;
+
+    QList<QStringView> parts;
+    for (const QStringView part : QStringView(absolute).split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u".")
+            continue;
+        if (part == u"..") {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+    if (parts.isEmpty())
+        return QStringLiteral("/");
+
+    QString result;
+    qsizetype length = 0;
+    for (const QStringView part : parts)
+        length += part.size() + 1;
+    result.reserve(length);
+    for (const QStringView part : parts) {
+        result += u'/';
+        result += part;
+    }
+    return result;
+}
+
+} // namespace PathNames

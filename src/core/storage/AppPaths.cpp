@@ -1,0 +1,77 @@
+#include "core/storage/AppPaths.h"
+
+#include "core/files/FileSystem.h"
+
+#include <QDir>
+
+using namespace Qt::Literals::StringLiterals;
+
+AppPaths::AppPaths(QString dataHome)
+    : m_dataHome(std::move(dataHome))
+{
+}
+
+QString AppPaths::dataHomeFromEnvironment()
+{
+    const QString fromEnvironment = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!fromEnvironment.isEmpty() && QDir::isAbsolutePath(fromEnvironment)) {
+        return QDir::cleanPath(fromEnvironment);
+    }
+    return QDir::homePath() + u"/.local/share"_s;
+}
+
+AppPaths AppPaths::fromEnvironment()
+{
+    return AppPaths(dataHomeFromEnvironment());
+}
+
+QString AppPaths::dataDirectoryPath() const
+{
+    return m_dataHome + u"/Ephemora"_s;
+}
+
+QString AppPaths::applicationSupportDirectory() const
+{
+    // A folder that cannot be created is not reported here: the read or write that follows
+    // fails and reports it.
+    const QString path = dataDirectoryPath();
+    if (!FileSystem::exists(path)) {
+        FileSystem::createDirectories(path, 0700);
+    }
+    return path;
+}
+
+QString AppPaths::recoveryDirectoryPath() const
+{
+    return dataDirectoryPath() + u"/Recovery"_s;
+}
+
+QString AppPaths::recoveryDirectory() const
+{
+    applicationSupportDirectory();
+    const QString path = recoveryDirectoryPath();
+    if (!FileSystem::exists(path)) {
+        FileSystem::createDirectories(path, 0700);
+    }
+    return path;
+}
+
+QString AppPaths::dataFilePath(const QString& name) const
+{
+    return applicationSupportDirectory() + u'/' + name;
+}
+
+QString AppPaths::settingsURL() const
+{
+    return dataFilePath(u"settings.json"_s);
+}
+
+QString AppPaths::stateURL() const
+{
+    return dataFilePath(u"state.json"_s);
+}
+
+QString AppPaths::recoveryStateURL() const
+{
+    return dataFilePath(u"recovery.json"_s);
+}

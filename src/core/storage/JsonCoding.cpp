@@ -1,0 +1,690 @@
+#include "core/storage/JsonCoding.h"
+
+#include "core/model/Uuids.h"
+
+// Lets RapidJSON skip indentation and copy plain string runs 16 bytes at a time.
+#if defined(__SSE4_2__)
+#define RAPIDJSON_SSE42
+#elif defined(__SSE2__)
+#define RAPIDJSON_SSE2
+#endif
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/prettywriter.h>
+
+#include <algorithm>
+#include <string_view>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// ---- Writing -------------------------------------------------------------------------------
+
+// A RapidJSON output stream that writes straight into the QByteArray the caller gets, so the
+// finished text is never copied.
+class ByteArrayStream {
+public:
+    using Ch = char;
+
+    explicit ByteArrayStream(std::size_t expectedSize)
+    {
+        m_data.resize(qsizetype(expectedSize));
+        m_next = m_data.data();
+        m_end = m_next + m_data.size();
+    }
+
+    void Put(char c)
+    {
+        reserve(1);
+        *m_next++ = c;
+    }
+    void Flush() {}
+
+    // Room for count more bytes; the caller writes them through next() and advance().
+    void reserve(std::size_t count)
+    {
+        if (std::size_t(m_end - m_next) < count)
+            grow(count);
+    }
+    void putUnsafe(char c) { *m_next++ = c; }
+    char* next() { return m_next; }
+    void advance(char* to) { m_next = to; }
+
+    QByteArray take()
+    {
+        m_data.resize(m_next - m_data.data());
+        return std::move(m_data);
+    }
+
+private:
+    void grow(std::size_t count)
+    {
+        const qsizetype used = m_next - m_data.data();
+        m_data.resize(std::max(m_data.size() * 2, used + qsizetype(count)));
+        m_next = m_data.data() + used;
+        m_end = m_data.data() + m_data.size();
+    }
+
+    QByteArray m_data;
+    char* m_next = nullptr;
+    char* m_end = nullptr;
+};
+
+// RapidJSON's writers find these by argument-dependent lookup.
+[[maybe_unused]] void PutReserve(ByteArrayStream& stream, std::size_t count)
+{
+    stream.reserve(count);
+}
+[[maybe_unused]] void PutUnsafe(ByteArrayStream& stream, char c)
+{
+    stream.putUnsafe(c);
+}
+
+constexpr char hexDigits[] = "0123456789ABCDEF";
+
+// Writes text as a quoted JSON string in UTF-8: quotes, backslashes and control characters
+// escaped, everything else as it is. A lone surrogate (not a character) becomes U+FFFD.
+// Needs room for 2 + 6 * text.size() bytes.
+char* writeJsonString(char* out, QStringView text)
+{
+    *out++ = '"';
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+        const char32_t c = *p++;
+        if (c < 0x80) {
+            if (c >= 0x20 && c != '"' && c != '\\') {
+                *out++ = char(c);
+                continue;
+            }
+            *out++ = '\\';
+            switch (c) {
+            case '"':
+                *out++ = '"';
+                break;
+            case '\\':
+                *out++ = '\\';
+                break;
+            case '\b':
+                *out++ = 'b';
+                break;
+            case '\f':
+                *out++ = 'f';
+                break;
+            case '\n':
+                *out++ = 'n';
+                break;
+            case '\r':
+                *out++ = 'r';
+                break;
+            case '\t':
+                *out++ = 't';
+                break;
+            default:
+                *out++ = 'u';
+                *out++ = '0';
+                *out++ = '0';
+                *out++ = hexDigits[c >> 4];
+                *out++ = hexDigits[c & 0xf];
+            }
+        } else if (c < 0x800) {
+            *out++ = char(0xc0 | c >> 6);
+            *out++ = char(0x80 | (c & 0x3f));
+        } else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+            const char32_t u = QChar::surrogateToUcs4(char16_t(c), *p++);
+            *out++ = char(0xf0 | u >> 18);
+            *out++ = char(0x80 | (u >> 12 & 0x3f));
+            *out++ = char(0x80 | (u >> 6 & 0x3f));
+            *out++ = char(0x80 | (u & 0x3f));
+        } else {
+            const char32_t u = QChar::isSurrogate(c) ? char32_t(QChar::ReplacementCharacter) : c;
+            *out++ = char(0xe0 | u >> 12);
+            *out++ = char(0x80 | (u >> 6 & 0x3f));
+            *out++ = char(0x80 | (u & 0x3f));
+        }
+    }
+    *out++ = '"';
+    return out;
+}
+
+// Writes one data file. Every object's members are written in ascending key order by hand: the
+// key set of each record is fixed, so sorting at run time would only cost time. The pretty
+// writer lays out the indentation and separators; the texts themselves are written straight
+// into the buffer after an empty raw value, which makes the writer emit just the prefix.
+class Encoder {
+public:
+    explicit Encoder(std::size_t expectedSize)
+        : m_stream(expectedSize)
+        , m_writer(m_stream)
+    {
+        m_writer.SetIndent(' ', 2);
+    }
+
+    template <std::size_t N> void key(const char (&name)[N]) { ascii({name, N - 1}); }
+
+    void string(QStringView text)
+    {
+        char* out = startText(2 + 6 * std::size_t(text.size()));
+        m_stream.advance(writeJsonString(out, text));
+    }
+
+    // A text known to need no escaping.
+    void ascii(std::string_view text)
+    {
+        char* out = startText(text.size() + 2);
+        *out++ = '"';
+        out = std::copy(text.begin(), text.end(), out);
+        *out++ = '"';
+        m_stream.advance(out);
+    }
+
+    void date(Timestamp time)
+    {
+        char* out = startText(Timestamps::isoLength + 2);
+        *out++ = '"';
+        Timestamps::writeIso(time, out);
+        out += Timestamps::isoLength;
+        *out++ = '"';
+        m_stream.advance(out);
+    }
+
+    void uuid(const QUuid& id)
+    {
+        char* out = startText(Uuids::textLength + 2);
+        *out++ = '"';
+        Uuids::writeText(id, out);
+        out += Uuids::textLength;
+        *out++ = '"';
+        m_stream.advance(out);
+    }
+
+    void integer(qint64 value) { m_writer.Int64(value); }
+    void boolean(bool value) { m_writer.Bool(value); }
+    void startObject() { m_writer.StartObject(); }
+    void endObject() { m_writer.EndObject(); }
+    void startArray() { m_writer.StartArray(); }
+    void endArray() { m_writer.EndArray(); }
+
+    QByteArray finish()
+    {
+        m_stream.Put('\n');
+        return m_stream.take();
+    }
+
+private:
+    char* startText(std::size_t room)
+    {
+        m_writer.RawValue("", 0, rapidjson::kStringType);
+        m_stream.reserve(room);
+        return m_stream.next();
+    }
+
+    ByteArrayStream m_stream;
+    rapidjson::PrettyWriter<ByteArrayStream> m_writer;
+};
+
+// A rough size of the output, so that the buffer grows once or not at all.
+std::size_t textSize(const QString& text)
+{
+    return static_cast<std::size_t>(text.size());
+}
+
+void writeItem(Encoder& out, const EphemoraItem& item)
+{
+    out.startObject();
+    out.key("addedAt");
+    out.date(item.addedAt);
+    out.key("displayName");
+    out.string(item.displayName);
+    out.key("expiresAt");
+    out.date(item.expiresAt);
+    out.key("fiveMinuteWarningSent");
+    out.boolean(item.fiveMinuteWarningSent);
+    out.key("id");
+    out.string(item.id);
+    out.key("locked");
+    out.boolean(item.locked);
+    out.key("path");
+    out.string(item.path);
+    out.endObject();
+}
+
+void writeFileTypeRule(Encoder& out, const EphemoraFileTypeRule& rule)
+{
+    out.startObject();
+    out.key("enabled");
+    out.boolean(rule.enabled);
+    out.key("extensionsCSV");
+    out.string(rule.extensionsCSV);
+    out.key("id");
+    out.uuid(rule.id);
+    out.key("lifespanMinutes");
+    out.integer(rule.lifespanMinutes);
+    out.endObject();
+}
+
+void writeFolderRule(Encoder& out, const EphemoraAutoCleanFolderRule& rule)
+{
+    out.startObject();
+    out.key("applyFileTypeRules");
+    out.boolean(rule.applyFileTypeRules);
+    out.key("createdAt");
+    out.date(rule.createdAt);
+    out.key("enabled");
+    out.boolean(rule.enabled);
+    out.key("folderPath");
+    out.string(rule.folderPath);
+    out.key("id");
+    out.uuid(rule.id);
+    out.key("includeExistingFiles");
+    out.boolean(rule.includeExistingFiles);
+    out.key("lastScanAt");
+    out.date(rule.lastScanAt);
+    out.key("lifespanMinutes");
+    out.integer(rule.lifespanMinutes);
+    out.endObject();
+}
+
+void writeRecoveryItem(Encoder& out, const EphemoraRecoveryItem& item)
+{
+    out.startObject();
+    out.key("deletedAt");
+    out.date(item.deletedAt);
+    out.key("displayName");
+    out.string(item.displayName);
+    out.key("id");
+    out.uuid(item.id);
+    out.key("originalPath");
+    out.string(item.originalPath);
+    out.key("purgeAfter");
+    out.date(item.purgeAfter);
+    out.key("recoveryPath");
+    out.string(item.recoveryPath);
+    out.endObject();
+}
+
+// ---- Reading -------------------------------------------------------------------------------
+
+using Value = rapidjson::Value;
+
+// Reads the members of one object strictly and keeps the first failure as text for the log.
+// Where the object sits ("item 3") is only turned into text when something fails.
+class ObjectReader {
+public:
+    ObjectReader(const Value& object, const char* label, qsizetype index, QString* error)
+        : m_object(object)
+        , m_label(label)
+        , m_index(index)
+        , m_error(error)
+    {
+    }
+
+    bool string(const char* key, QString& out)
+    {
+        const Value* value = find(key);
+        if (!value)
+            return false;
+        if (!value->IsString())
+            return fail(key, "is not a string");
+        // The parser checks the file's bytes, but an escaped lone surrogate (such as DC00) still
+        // comes out as a byte sequence that is not UTF-8; it would read as U+FFFD and so name
+        // another file. Such sequences all start with 0xED, which is rare in real text.
+        const QByteArrayView bytes(value->GetString(), value->GetStringLength());
+        if (bytes.contains(char(0xed)) && !bytes.isValidUtf8())
+            return fail(key, "is not valid Unicode");
+        out = QString::fromUtf8(bytes);
+        return true;
+    }
+
+    bool boolean(const char* key, bool& out)
+    {
+        const Value* value = find(key);
+        if (!value)
+            return false;
+        if (!value->IsBool())
+            return fail(key, "is not a boolean");
+        out = value->GetBool();
+        return true;
+    }
+
+    // A JSON integer within 64 bits; 2.5 and 2.0 are not integers.
+    bool integer(const char* key, qint64& out)
+    {
+        const Value* value = find(key);
+        if (!value)
+            return false;
+        if (!value->IsInt64())
+            return fail(key, "is not an integer");
+        out = value->GetInt64();
+        return true;
+    }
+
+    bool date(const char* key, Timestamp& out)
+    {
+        const Value* value = find(key);
+        if (!value)
+            return false;
+        if (!value->IsString())
+            return fail(key, "is not a date");
+        const auto time = Timestamps::fromIso(view(*value));
+        if (!time)
+            return fail(key, "is not a date");
+        out = *time;
+        return true;
+    }
+
+    bool uuid(const char* key, QUuid& out)
+    {
+        const Value* value = find(key);
+        if (!value)
+            return false;
+        if (!value->IsString())
+            return fail(key, "is not a UUID");
+        const auto id = Uuids::fromText(view(*value));
+        if (!id)
+            return fail(key, "is not a UUID");
+        out = *id;
+        return true;
+    }
+
+    bool theme(const char* key, EphemoraTheme& out)
+    {
+        const Value* value = find(key);
+        if (!value)
+            return false;
+        if (!value->IsString())
+            return fail(key, "is not a string");
+        const auto theme = Themes::fromStoredText(view(*value));
+        if (!theme)
+            return fail(key, "is not a known theme");
+        out = *theme;
+        return true;
+    }
+
+    const Value* array(const char* key)
+    {
+        const Value* value = find(key);
+        if (value && !value->IsArray()) {
+            fail(key, "is not an array");
+            return nullptr;
+        }
+        return value;
+    }
+
+    bool fail(const char* key, const char* problem)
+    {
+        if (m_error)
+            *m_error = where() + QLatin1StringView(key) + u' ' + QLatin1StringView(problem);
+        return false;
+    }
+
+private:
+    static std::string_view view(const Value& value)
+    {
+        return {value.GetString(), value.GetStringLength()};
+    }
+
+    const Value* find(const char* key)
+    {
+        const auto member = m_object.FindMember(key);
+        if (member == m_object.MemberEnd()) {
+            if (m_error)
+                *m_error = where() + u"missing key "_s + QLatin1StringView(key);
+            return nullptr;
+        }
+        return &member->value;
+    }
+
+    QString where() const
+    {
+        QString text = QLatin1StringView(m_label);
+        if (m_index >= 0)
+            text += u' ' + QString::number(m_index + 1);
+        return text + u": "_s;
+    }
+
+    const Value& m_object;
+    const char* m_label;
+    qsizetype m_index;
+    QString* m_error;
+};
+
+bool fail(QString* error, QString text)
+{
+    if (error)
+        *error = std::move(text);
+    return false;
+}
+
+// Parses a private copy of json in place into document, whose strings then point into text: it
+// must live as long as the document.
+bool parse(rapidjson::Document& document, QByteArrayView json, QByteArray& text, QString* error)
+{
+    // The whole text is checked as UTF-8 in one fast pass; outside strings JSON is ASCII, so
+    // this is the same test as the parser's own, at a fraction of its cost.
+    if (!json.isValidUtf8()) {
+        return fail(error, u"not valid UTF-8"_s);
+    }
+    // The in-place parser stops at a NUL byte, which JSON never holds outside an escape.
+    if (json.contains('\0')) {
+        return fail(error, u"not valid JSON: a NUL byte"_s);
+    }
+    // The spare bytes keep the parser's 16-byte reads past the terminator inside the buffer.
+    text.reserve(json.size() + 16);
+    text.append(json);
+    // Iterative: a deeply nested file must fail cleanly, not run the stack out. In place: the
+    // strings are decoded within the copy instead of being copied out of it once more.
+    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag;
+    document.ParseInsitu<flags>(text.data());
+    if (document.HasParseError()) {
+        return fail(error,
+                    u"not valid JSON at byte "_s + QString::number(document.GetErrorOffset()) +
+                        u": "_s +
+                        QLatin1StringView(rapidjson::GetParseError_En(document.GetParseError())));
+    }
+    return true;
+}
+
+bool isObject(const Value& value, const char* label, qsizetype index, QString* error)
+{
+    if (value.IsObject())
+        return true;
+    return fail(error, QLatin1StringView(label) + u' ' + QString::number(index + 1) +
+                           u": not an object"_s);
+}
+
+bool readItem(const Value& value, qsizetype index, EphemoraItem& item, QString* error)
+{
+    if (!isObject(value, "item", index, error))
+        return false;
+    ObjectReader in(value, "item", index, error);
+    return in.string("id", item.id) && in.string("path", item.path) &&
+           in.string("displayName", item.displayName) && in.date("addedAt", item.addedAt) &&
+           in.date("expiresAt", item.expiresAt) && in.boolean("locked", item.locked) &&
+           in.boolean("fiveMinuteWarningSent", item.fiveMinuteWarningSent);
+}
+
+bool readFileTypeRule(const Value& value, qsizetype index, EphemoraFileTypeRule& rule,
+                      QString* error)
+{
+    if (!isObject(value, "fileTypeRules", index, error))
+        return false;
+    ObjectReader in(value, "fileTypeRules", index, error);
+    return in.uuid("id", rule.id) && in.string("extensionsCSV", rule.extensionsCSV) &&
+           in.integer("lifespanMinutes", rule.lifespanMinutes) &&
+           in.boolean("enabled", rule.enabled);
+}
+
+bool readFolderRule(const Value& value, qsizetype index, EphemoraAutoCleanFolderRule& rule,
+                    QString* error)
+{
+    if (!isObject(value, "autoCleanFolders", index, error))
+        return false;
+    ObjectReader in(value, "autoCleanFolders", index, error);
+    return in.uuid("id", rule.id) && in.string("folderPath", rule.folderPath) &&
+           in.integer("lifespanMinutes", rule.lifespanMinutes) &&
+           in.boolean("enabled", rule.enabled) &&
+           in.boolean("includeExistingFiles", rule.includeExistingFiles) &&
+           in.boolean("applyFileTypeRules", rule.applyFileTypeRules) &&
+           in.date("createdAt", rule.createdAt) && in.date("lastScanAt", rule.lastScanAt);
+}
+
+bool readRecoveryItem(const Value& value, qsizetype index, EphemoraRecoveryItem& item,
+                      QString* error)
+{
+    if (!isObject(value, "recovery item", index, error))
+        return false;
+    ObjectReader in(value, "recovery item", index, error);
+    return in.uuid("id", item.id) && in.string("originalPath", item.originalPath) &&
+           in.string("recoveryPath", item.recoveryPath) &&
+           in.string("displayName", item.displayName) && in.date("deletedAt", item.deletedAt) &&
+           in.date("purgeAfter", item.purgeAfter);
+}
+
+// Reads an array with one record per element; any bad element fails the whole list.
+template <typename Record, typename ReadOne>
+bool readList(const Value& array, QList<Record>& out, QString* error, ReadOne readOne)
+{
+    out.clear();
+    out.reserve(array.Size());
+    qsizetype index = 0;
+    for (const Value& element : array.GetArray()) {
+        if (!readOne(element, index++, out.emplace_back(), error))
+            return false;
+    }
+    return true;
+}
+
+// A data file whose top level is such an array.
+template <typename Record, typename ReadOne>
+std::optional<QList<Record>> decodeList(QByteArrayView json, QString* error, ReadOne readOne)
+{
+    QByteArray text; // holds the document's strings
+    rapidjson::Document document;
+    if (!parse(document, json, text, error))
+        return std::nullopt;
+    if (!document.IsArray()) {
+        fail(error, u"the top level is not an array"_s);
+        return std::nullopt;
+    }
+    QList<Record> records;
+    if (!readList(document, records, error, readOne))
+        return std::nullopt;
+    return records;
+}
+
+} // namespace
+
+namespace EphemoraJson {
+
+QByteArray encodeItems(const QList<EphemoraItem>& items)
+{
+    std::size_t expected = 16;
+    for (const EphemoraItem& item : items)
+        expected += 240 + textSize(item.path) + textSize(item.displayName) + textSize(item.id);
+    Encoder out(expected);
+    out.startArray();
+    for (const EphemoraItem& item : items)
+        writeItem(out, item);
+    out.endArray();
+    return out.finish();
+}
+
+QByteArray encodeSettings(const EphemoraSettings& settings)
+{
+    Encoder out(4096);
+    out.startObject();
+    out.key("autoCleanFolders");
+    out.startArray();
+    for (const EphemoraAutoCleanFolderRule& rule : settings.autoCleanFolders)
+        writeFolderRule(out, rule);
+    out.endArray();
+    out.key("defaultExpirationMinutes");
+    out.integer(settings.defaultExpirationMinutes);
+    out.key("enableExpiryNotifications");
+    out.boolean(settings.enableExpiryNotifications);
+    out.key("fileTypeRules");
+    out.startArray();
+    for (const EphemoraFileTypeRule& rule : settings.fileTypeRules)
+        writeFileTypeRule(out, rule);
+    out.endArray();
+    out.key("keepPanelOpen");
+    out.boolean(settings.keepPanelOpen);
+    out.key("notifyBeforeMinutes");
+    out.integer(settings.notifyBeforeMinutes);
+    out.key("pauseAllCountdowns");
+    out.boolean(settings.pauseAllCountdowns);
+    out.key("recoveryRetentionHours");
+    out.integer(settings.recoveryRetentionHours);
+    out.key("theme");
+    out.ascii(Themes::storedText(settings.theme));
+    out.key("useRecoveryWindow");
+    out.boolean(settings.useRecoveryWindow);
+    out.key("useTrash");
+    out.boolean(settings.useTrash);
+    out.endObject();
+    return out.finish();
+}
+
+QByteArray encodeRecoveryItems(const QList<EphemoraRecoveryItem>& items)
+{
+    std::size_t expected = 16;
+    for (const EphemoraRecoveryItem& item : items)
+        expected += 280 + textSize(item.originalPath) + textSize(item.recoveryPath) +
+                    textSize(item.displayName);
+    Encoder out(expected);
+    out.startArray();
+    for (const EphemoraRecoveryItem& item : items)
+        writeRecoveryItem(out, item);
+    out.endArray();
+    return out.finish();
+}
+
+std::optional<QList<EphemoraItem>> decodeItems(QByteArrayView json, QString* error)
+{
+    return decodeList<EphemoraItem>(json, error, readItem);
+}
+
+std::optional<EphemoraSettings> decodeSettings(QByteArrayView json, QString* error)
+{
+    QByteArray text; // holds the document's strings
+    rapidjson::Document document;
+    if (!parse(document, json, text, error))
+        return std::nullopt;
+    if (!document.IsObject()) {
+        fail(error, u"the top level is not an object"_s);
+        return std::nullopt;
+    }
+
+    EphemoraSettings settings;
+    ObjectReader in(document, "settings", -1, error);
+    const bool scalarsRead =
+        in.integer("defaultExpirationMinutes", settings.defaultExpirationMinutes) &&
+        in.boolean("useTrash", settings.useTrash) &&
+        in.boolean("keepPanelOpen", settings.keepPanelOpen) &&
+        in.boolean("pauseAllCountdowns", settings.pauseAllCountdowns) &&
+        in.boolean("enableExpiryNotifications", settings.enableExpiryNotifications) &&
+        in.integer("notifyBeforeMinutes", settings.notifyBeforeMinutes) &&
+        in.boolean("useRecoveryWindow", settings.useRecoveryWindow) &&
+        in.integer("recoveryRetentionHours", settings.recoveryRetentionHours) &&
+        in.theme("theme", settings.theme);
+    if (!scalarsRead)
+        return std::nullopt;
+
+    const Value* fileTypeRules = in.array("fileTypeRules");
+    if (!fileTypeRules ||
+        !readList(*fileTypeRules, settings.fileTypeRules, error, readFileTypeRule))
+        return std::nullopt;
+    const Value* folders = in.array("autoCleanFolders");
+    if (!folders || !readList(*folders, settings.autoCleanFolders, error, readFolderRule))
+        return std::nullopt;
+    return settings;
+}
+
+std::optional<QList<EphemoraRecoveryItem>> decodeRecoveryItems(QByteArrayView json, QString* error)
+{
+    return decodeList<EphemoraRecoveryItem>(json, error, readRecoveryItem);
+}
+
+} // namespace EphemoraJson

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/model/EphemoraSettings.h"
+#include "core/storage/AppPaths.h"
+
+#include <QObject>
+#include <QTimer>
+
+class Clock;
+
+// The single owner of the live settings record. Loads "settings.json" once when created, tells
+// observers of every assignment, and writes the record 0.35 s after the last change.
+class SettingsStore : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds saveDelay{350};
+
+    SettingsStore(AppPaths paths, const Clock& clock, QObject* parent = nullptr);
+
+    const EphemoraSettings& settings() const { return m_settings; }
+    // Every assignment is published and schedules a save; no value is changed here.
+    void setSettings(EphemoraSettings settings);
+
+    // A save saveDelay from now, replacing any save already scheduled.
+    void scheduleSave();
+    // Cancels the scheduled save and writes the record at once.
+    void saveNow();
+    bool hasPendingSave() const { return m_saveTimer.isActive(); }
+
+    const AppPaths& paths() const { return m_paths; }
+    const Clock& clock() const { return m_clock; }
+
+signals:
+    // Every assigned record, the loaded one included.
+    void settingsChanged(const EphemoraSettings& settings);
+    // After each write attempt; ok is false when it failed (and was logged).
+    void saved(bool ok);
+
+private:
+    void load();
+
+    AppPaths m_paths;
+    const Clock& m_clock;
+    EphemoraSettings m_settings;
+    QTimer m_saveTimer;
+};

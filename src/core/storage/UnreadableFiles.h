@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/model/Timestamp.h"
+
+#include <QString>
+
+// A data file that exists but cannot be read is kept beside itself, as
+// "<name>.unreadable-<UTC time>", before a default value is written over it. Returns the name
+// it was kept under, or an empty text when it could not be kept (which is logged).
+QString keepUnreadableFile(const QString& path, Timestamp now);

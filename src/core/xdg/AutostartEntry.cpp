@@ -1,0 +1,101 @@
+#include "core/xdg/AutostartEntry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace Qt::Literals::StringLiterals;
+
+AutostartEntry::AutostartEntry(QString configHome, QString applicationId)
+    : m_configHome(std::move(configHome))
+    , m_applicationId(std::move(applicationId))
+{
+}
+
+QString AutostartEntry::configHomeFromEnvironment()
+{
+    const QString fromEnvironment = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!fromEnvironment.isEmpty() && QDir::isAbsolutePath(fromEnvironment))
+        return QDir::cleanPath(fromEnvironment);
+    return QDir::homePath() + u"/.config"_s;
+}
+
+AutostartEntry AutostartEntry::fromEnvironment()
+{
+    return AutostartEntry(configHomeFromEnvironment(), QStringLiteral(EPHEMORA_APP_ID));
+}
+
+QString AutostartEntry::path() const
+{
+    return m_configHome + u"/autostart/"_s + m_applicationId + u".desktop"_s;
+}
+
+bool AutostartEntry::isEnabled() const
+{
+    const QFileInfo info(path());
+    return info.exists() || info.isSymLink();
+}
+
+bool AutostartEntry::enable(const QString& programPath) const
+{
+    if (isEnabled())
+        return true;
+    if (!QDir().mkpath(m_configHome + u"/autostart"_s))
+        return false;
+    QSaveFile file(path());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(entryText(programPath, m_applicationId).toUtf8());
+    return file.commit();
+}
+
+bool AutostartEntry::disable() const
+{
+    if (!isEnabled())
+        return true;
+    return QFile::remove(path()) && !isEnabled();
+}
+
+QString AutostartEntry::execArgument(const QString& argument)
+{
+    static const QString reserved = u" \t\n\"'\\><~|&;$*?#()`"_s;
+    bool needsQuotes = argument.isEmpty();
+    for (const QChar c : argument)
+        needsQuotes = needsQuotes || reserved.contains(c);
+
+    QString exec;
+    if (needsQuotes) {
+        exec += u'"';
+        for (const QChar c : argument) {
+            if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+                exec += u'\\';
+            exec += c;
+        }
+        exec += u'"';
+    } else {
+        exec = argument;
+    }
+    // Field codes start with %, and the value as a whole is a string with its own escapes.
+    exec.replace(u"%"_s, u"%%"_s);
+    exec.replace(u"\\"_s, u"\\\\"_s);
+    return exec;
+}
+
+QString AutostartEntry::entryText(const QString& programPath, const QString& applicationId)
+{
+    bool usable = !programPath.isEmpty() && QDir::isAbsolutePath(programPath);
+    for (const QChar c : programPath)
+        usable = usable && c.category() != QChar::Other_Control;
+    const QString program = usable ? programPath : u"ephemora"_s;
+
+    return u"[Desktop Entry]\n"
+           u"Type=Application\n"
+           u"Name=Ephemora\n"
+           u"Comment=Put files and folders on a countdown\n"
+           u"Comment[it]=Metti file e cartelle in conto alla rovescia\n"
+           u"Exec="_s +
+           execArgument(program) + u"\nIcon="_s + applicationId +
+           u"\n"
+           u"Terminal=false\n"
+           u"X-GNOME-Autostart-enabled=true\n"_s;
+}

@@ -1,0 +1,192 @@
+#include "core/xdg/FileManagerActions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+using namespace Qt::Literals::StringLiterals;
+
+const QString FileManagerActions::nautilusScriptName = u"Add to Ephemora"_s;
+const QString FileManagerActions::nautilusTemplateName = u"nautilus-script"_s;
+const QString FileManagerActions::thunarTemplateName = u"thunar-action.xml"_s;
+const QString FileManagerActions::thunarUniqueId = QStringLiteral(EPHEMORA_APP_ID);
+
+namespace {
+
+// Larger than any real file of custom actions; a bigger one is not read.
+constexpr qint64 maxActionsFileSize = 4 * 1024 * 1024;
+
+bool readAll(const QString& path, QByteArray& contents, qint64 limit = maxActionsFileSize)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
+        return false;
+    contents = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+bool writeAtomically(const QString& path, const QByteArray& contents,
+                     QFileDevice::Permissions permissions = {})
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (permissions && !file.setPermissions(permissions))
+        return false;
+    file.write(contents);
+    return file.commit();
+}
+
+bool runsEphemora(const QString& command)
+{
+    const QString program = command.trimmed().section(u' ', 0, 0);
+    return program == u"ephemora"_s || program.endsWith(u"/ephemora"_s);
+}
+
+} // namespace
+
+FileManagerActions::FileManagerActions(QString dataHome, QString configHome,
+                                       QString templateDirectory)
+    : m_dataHome(std::move(dataHome))
+    , m_configHome(std::move(configHome))
+    , m_templateDirectory(std::move(templateDirectory))
+{
+}
+
+QString FileManagerActions::findTemplateDirectory(const QString& applicationDirectory)
+{
+    const auto holdsTemplates = [](const QString& directory) {
+        return QFileInfo::exists(directory + u'/' + nautilusTemplateName) &&
+               QFileInfo::exists(directory + u'/' + thunarTemplateName);
+    };
+    const QString besideProgram = QDir::cleanPath(applicationDirectory + u"/../share/ephemora"_s);
+    if (holdsTemplates(besideProgram))
+        return besideProgram;
+    const QStringList found = QStandardPaths::locateAll(
+        QStandardPaths::GenericDataLocation, u"ephemora"_s, QStandardPaths::LocateDirectory);
+    for (const QString& directory : found) {
+        if (holdsTemplates(directory))
+            return directory;
+    }
+    return {};
+}
+
+QString FileManagerActions::nautilusScriptPath() const
+{
+    return m_dataHome + u"/nautilus/scripts/"_s + nautilusScriptName;
+}
+
+QString FileManagerActions::thunarActionsPath() const
+{
+    return m_configHome + u"/Thunar/uca.xml"_s;
+}
+
+FileManagerActions::Outcome FileManagerActions::installNautilusScript() const
+{
+    QByteArray script;
+    if (m_templateDirectory.isEmpty() ||
+        !readAll(m_templateDirectory + u'/' + nautilusTemplateName, script))
+        return Outcome::MissingTemplate;
+
+    const QString target = nautilusScriptPath();
+    const QFileInfo existing(target);
+    if (existing.exists() || existing.isSymLink()) {
+        QByteArray current;
+        if (!existing.isSymLink() && existing.isFile() && readAll(target, current) &&
+            current == script)
+            return Outcome::AlreadyPresent;
+        return Outcome::KeptUsersFile;
+    }
+    const auto executable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                            QFileDevice::ReadOther | QFileDevice::ExeOther;
+    return writeAtomically(target, script, executable) ? Outcome::Written : Outcome::Failed;
+}
+
+FileManagerActions::Outcome FileManagerActions::installThunarAction() const
+{
+    QByteArray actionBytes;
+    if (m_templateDirectory.isEmpty() ||
+        !readAll(m_templateDirectory + u'/' + thunarTemplateName, actionBytes))
+        return Outcome::MissingTemplate;
+    const QString action = QString::fromUtf8(actionBytes).trimmed();
+
+    const QString target = thunarActionsPath();
+    const QFileInfo existing(target);
+    if (!existing.exists() && !existing.isSymLink()) {
+        const QString fresh = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n"_s +
+                              action + u"\n</actions>\n"_s;
+        return writeAtomically(target, fresh.toUtf8()) ? Outcome::Written : Outcome::Failed;
+    }
+    // A link points at a file kept elsewhere (a dotfiles repository, say): not ours to rewrite.
+    if (existing.isSymLink() || !existing.isFile())
+        return Outcome::CannotMerge;
+
+    QByteArray bytes;
+    if (!readAll(target, bytes))
+        return Outcome::CannotMerge;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    if (decoder.hasError())
+        return Outcome::CannotMerge;
+
+    bool alreadyPresent = false;
+    const QString merged = mergeThunarAction(text, action, &alreadyPresent);
+    if (alreadyPresent)
+        return Outcome::AlreadyPresent;
+    if (merged.isEmpty())
+        return Outcome::CannotMerge;
+    // Written beside and renamed over, keeping the file's permissions: a failure leaves the
+    // user's file as it was.
+    return writeAtomically(target, merged.toUtf8(), existing.permissions()) ? Outcome::Written
+                                                                            : Outcome::Failed;
+}
+
+QString FileManagerActions::mergeThunarAction(const QString& existing, const QString& action,
+                                              bool* alreadyPresent)
+{
+    *alreadyPresent = false;
+    QXmlStreamReader reader(existing);
+    int depth = 0;
+    bool inAction = false;
+    qint64 rootEnd = -1;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            const QStringView name = reader.name();
+            if (depth == 1 && name != u"actions"_s)
+                return {};
+            if (depth == 2)
+                inAction = name == u"action"_s;
+            if (depth == 3 && inAction && (name == u"unique-id"_s || name == u"command"_s)) {
+                const bool isId = name == u"unique-id"_s;
+                const QString value = reader.readElementText(); // consumes the end tag
+                --depth;
+                if ((isId && value.trimmed() == thunarUniqueId) || (!isId && runsEphemora(value))) {
+                    *alreadyPresent = true;
+                    return existing;
+                }
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (depth == 1)
+                rootEnd = reader.characterOffset();
+            --depth;
+        }
+    }
+    if (reader.hasError() || rootEnd < 0)
+        return {};
+    // Our action goes just before "</actions>"; a root written as "<actions/>" has no such tag.
+    const qsizetype closing = existing.lastIndexOf(u'<', rootEnd - 1);
+    if (closing < 0 || !QStringView(existing).mid(closing).startsWith(u"</"_s))
+        return {};
+    QString merged = existing;
+    merged.insert(closing, action + u'\n');
+    return merged;
+}

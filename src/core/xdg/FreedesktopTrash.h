@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/desktop/TrashService.h"
+
+class Clock;
+
+// The Trash of the freedesktop.org Trash specification: the home trash under the data home,
+// and $topdir/.Trash-$uid (or a sticky $topdir/.Trash/$uid) for files on other mounts, with the
+// home trash as the fallback.
+class FreedesktopTrash final : public TrashService {
+public:
+    // dataHome is the XDG data home; the home trash is dataHome/Trash.
+    FreedesktopTrash(QString dataHome, const Clock& clock);
+
+    FsResult trash(const QString& path) override;
+
+    QString homeTrashDirectory() const;
+
+private:
+    // Writes the .trashinfo and moves source into trashDirectory/files under a free name.
+    // infoPath is the Path value before escaping.
+    FsResult trashInto(const QString& trashDirectory, const QString& source,
+                       const QString& infoPath) const;
+
+    QString m_dataHome;
+    const Clock& m_clock;
+};

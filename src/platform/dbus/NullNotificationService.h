@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/desktop/NotificationService.h"
+
+// Used where the desktop offers no notification service: warnings go nowhere.
+class NullNotificationService final : public NotificationService {
+    Q_OBJECT
+public:
+    using NotificationService::NotificationService;
+
+    void requestAuthorization() override {}
+    void sendWarning(const EphemoraItem&, qint64) override {}
+};

@@ -1,0 +1,164 @@
+#include "platform/dbus/SingleInstance.h"
+
+#include "core/desktop/Log.h"
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QUrl>
+#include <QVariantMap>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString applicationInterface = u"org.freedesktop.Application"_s;
+
+QDBusMessage applicationCall(const QString& applicationId, const QString& method)
+{
+    return QDBusMessage::createMethodCall(applicationId, SingleInstance::objectPath(applicationId),
+                                          applicationInterface, method);
+}
+
+} // namespace
+
+// The org.freedesktop.Application interface on the primary instance's object.
+class ApplicationAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
+public:
+    explicit ApplicationAdaptor(SingleInstance* owner)
+        : QDBusAbstractAdaptor(owner)
+        , m_owner(owner)
+    {
+    }
+
+public slots:
+    void Activate(const QVariantMap& platformData)
+    {
+        Q_UNUSED(platformData);
+        emit m_owner->activateRequested();
+    }
+
+    void Open(const QStringList& uris, const QVariantMap& platformData)
+    {
+        Q_UNUSED(platformData);
+        const QStringList paths = SingleInstance::pathsForUris(uris);
+        if (!paths.isEmpty())
+            emit m_owner->openRequested(paths);
+    }
+
+    // The program declares no actions; an activation of any still brings up the panel.
+    void ActivateAction(const QString& actionName, const QVariantList& parameter,
+                        const QVariantMap& platformData)
+    {
+        Q_UNUSED(actionName);
+        Q_UNUSED(parameter);
+        Q_UNUSED(platformData);
+        emit m_owner->activateRequested();
+    }
+
+private:
+    SingleInstance* m_owner;
+};
+
+SingleInstance::SingleInstance(QString applicationId, const QDBusConnection& connection,
+                               QObject* parent)
+    : QObject(parent)
+    , m_applicationId(std::move(applicationId))
+    , m_connection(connection)
+{
+    new ApplicationAdaptor(this);
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_role == Role::Primary)
+        m_connection.unregisterService(m_applicationId);
+    if (m_objectRegistered)
+        m_connection.unregisterObject(objectPath(m_applicationId));
+}
+
+SingleInstance::Role SingleInstance::acquire()
+{
+    if (m_role == Role::Primary)
+        return m_role;
+    if (!m_connection.isConnected() || !m_connection.interface()) {
+        Log::write(u"Ephemora single instance: no session bus, running on its own"_s);
+        return m_role = Role::Standalone;
+    }
+    if (!m_objectRegistered) {
+        m_objectRegistered = m_connection.registerObject(objectPath(m_applicationId), this,
+                                                         QDBusConnection::ExportAdaptors);
+    }
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+        m_connection.interface()->registerService(m_applicationId,
+                                                  QDBusConnectionInterface::DontQueueService,
+                                                  QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid()) {
+        Log::write(u"Ephemora single instance: "_s + reply.error().message());
+        return m_role = Role::Standalone;
+    }
+    if (reply.value() == QDBusConnectionInterface::ServiceRegistered)
+        return m_role = Role::Primary;
+    if (m_objectRegistered) {
+        m_connection.unregisterObject(objectPath(m_applicationId));
+        m_objectRegistered = false;
+    }
+    return m_role = Role::Secondary;
+}
+
+QString SingleInstance::objectPath(const QString& applicationId)
+{
+    QString path = u"/"_s + applicationId;
+    path.replace(u'.', u'/');
+    path.replace(u'-', u'_');
+    return path;
+}
+
+QStringList SingleInstance::urisForPaths(const QStringList& paths)
+{
+    QStringList uris;
+    uris.reserve(paths.size());
+    for (const QString& path : paths)
+        uris.append(QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded()));
+    return uris;
+}
+
+QStringList SingleInstance::pathsForUris(const QStringList& uris)
+{
+    QStringList paths;
+    paths.reserve(uris.size());
+    for (const QString& uri : uris) {
+        if (uri.startsWith(u'/')) {
+            paths.append(uri);
+            continue;
+        }
+        const QUrl url(uri, QUrl::StrictMode);
+        if (url.isValid() && url.isLocalFile() && url.host().isEmpty()) {
+            const QString path = url.toLocalFile();
+            if (path.startsWith(u'/'))
+                paths.append(path);
+        }
+    }
+    return paths;
+}
+
+QDBusPendingCall SingleInstance::callOpen(const QDBusConnection& connection,
+                                          const QString& applicationId, const QStringList& paths)
+{
+    QDBusMessage call = applicationCall(applicationId, u"Open"_s);
+    call.setArguments({urisForPaths(paths), QVariantMap()});
+    return QDBusConnection(connection).asyncCall(call);
+}
+
+QDBusPendingCall SingleInstance::callActivate(const QDBusConnection& connection,
+                                              const QString& applicationId)
+{
+    QDBusMessage call = applicationCall(applicationId, u"Activate"_s);
+    call.setArguments({QVariantMap()});
+    return QDBusConnection(connection).asyncCall(call);
+}
+
+#include "SingleInstance.moc"

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/shortcut/GlobalShortcut.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QStringList>
+
+// Meta+Shift+Y through KDE's global accelerator service (org.kde.kglobalaccel), which Plasma
+// runs on Wayland and X11 alike. Every call is asynchronous; the user may give the action
+// another key in the desktop's settings, and that key is then the one that fires.
+class KGlobalAccelShortcut final : public QObject, public GlobalShortcut {
+    Q_OBJECT
+public:
+    static constexpr auto service = "org.kde.kglobalaccel";
+    static constexpr auto path = "/kglobalaccel";
+    static constexpr auto interfaceName = "org.kde.KGlobalAccel";
+    static constexpr auto componentInterface = "org.kde.kglobalaccel.Component";
+    static constexpr auto actionName = "add-selection";
+
+    KGlobalAccelShortcut(const QDBusConnection& connection, Handler handler,
+                         QObject* parent = nullptr);
+    ~KGlobalAccelShortcut() override;
+
+    void take() override;
+    void release() override;
+
+    // Whether presses reach us yet: the service has named the component that reports them.
+    bool isListening() const { return !m_componentPath.isEmpty(); }
+
+private slots:
+    void handlePressed(const QString& component, const QString& action, qlonglong timestamp);
+
+private:
+    QStringList actionId() const;
+    void listen(const QString& componentPath);
+    void stopListening();
+
+    QDBusConnection m_connection;
+    Handler m_handler;
+    bool m_taken = false;
+    QString m_componentPath;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/shortcut/GlobalShortcut.h"
+
+#include <QString>
+
+// Used where the desktop offers no way to take a global key: taking it logs once why, and the
+// status menu's command stays the way in.
+class UnavailableGlobalShortcut final : public GlobalShortcut {
+public:
+    explicit UnavailableGlobalShortcut(QString reason);
+
+    void take() override;
+    void release() override {}
+
+private:
+    QString m_reason;
+    bool m_logged = false;
+};

@@ -1,0 +1,149 @@
+#include "ui/panel/DropZoneView.h"
+
+#include "ui/style/Symbols.h"
+#include "ui/style/UiStyle.h"
+
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int glyphSize = 34;
+constexpr int lineSpacing = 10;
+constexpr int verticalMargin = 18;
+constexpr int horizontalMargin = 20;
+
+QFont titleFont()
+{
+    return UiStyle::font(18, QFont::DemiBold);
+}
+
+} // namespace
+
+DropZoneView::DropZoneView(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setAcceptDrops(true);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void DropZoneView::setTexts(const QString& title, const QString& caption)
+{
+    if (title == m_title && caption == m_caption) {
+        return;
+    }
+    m_title = title;
+    m_caption = caption;
+    updateGeometry();
+    update();
+}
+
+DropZoneView::Layout DropZoneView::layoutFor(int width) const
+{
+    const int textWidth = std::max(0, width - 2 * horizontalMargin);
+    const QRect titleBounds = QFontMetrics(titleFont())
+                                  .boundingRect(QRect(0, 0, textWidth, 10000),
+                                                Qt::AlignHCenter | Qt::TextWordWrap, m_title);
+    const QFontMetrics captionMetrics(UiStyle::captionFont());
+    const int content =
+        glyphSize + lineSpacing + titleBounds.height() + lineSpacing + captionMetrics.height();
+    Layout layout;
+    layout.height = std::max(minimumHeight, content + 2 * verticalMargin);
+    int y = (layout.height - content) / 2;
+    layout.icon = QRect((width - glyphSize) / 2, y, glyphSize, glyphSize);
+    y += glyphSize + lineSpacing;
+    layout.title = QRect(horizontalMargin, y, textWidth, titleBounds.height());
+    y += titleBounds.height() + lineSpacing;
+    layout.caption = QRect(horizontalMargin, y, textWidth, captionMetrics.height());
+    return layout;
+}
+
+int DropZoneView::heightForWidth(int width) const
+{
+    return layoutFor(width).height;
+}
+
+QSize DropZoneView::sizeHint() const
+{
+    const int width = std::max(this->width(), 382);
+    return {width, heightForWidth(width)};
+}
+
+QSize DropZoneView::minimumSizeHint() const
+{
+    return {200, minimumHeight};
+}
+
+QStringList DropZoneView::localPaths(const QMimeData* mime)
+{
+    QStringList paths;
+    if (mime == nullptr) {
+        return paths;
+    }
+    for (const QUrl& url : mime->urls()) {
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty()) {
+            paths.append(url.toLocalFile());
+        }
+    }
+    return paths;
+}
+
+void DropZoneView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void DropZoneView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void DropZoneView::dropEvent(QDropEvent* event)
+{
+    // Accepted even when nothing in it is a file: the drop itself did not fail.
+    event->acceptProposedAction();
+    const QStringList paths = localPaths(event->mimeData());
+    for (const QString& path : paths) {
+        emit fileDropped(path);
+    }
+}
+
+void DropZoneView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = palette();
+    const QColor accent = UiStyle::accent(pal);
+
+    constexpr qreal lineWidth = 1.1;
+    const QRectF bounds = QRectF(rect());
+    QPainterPath shape;
+    shape.addRoundedRect(bounds, 22, 22);
+    painter.fillPath(shape, UiStyle::material(pal));
+    painter.fillPath(shape, UiStyle::withAlpha(accent, isDown() ? 0.09 : 0.045));
+
+    QPen dashes(UiStyle::withAlpha(accent, 0.28), lineWidth);
+    dashes.setDashPattern({6 / lineWidth, 4 / lineWidth});
+    painter.setPen(dashes);
+    painter.setBrush(Qt::NoBrush);
+    const qreal inset = lineWidth / 2;
+    painter.drawRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), 22 - inset, 22 - inset);
+
+    const Layout layout = layoutFor(width());
+    painter.drawPixmap(
+        layout.icon.topLeft(),
+        Symbols::tinted(Symbol::ArrowDownDoc, UiStyle::cyan(pal), glyphSize, devicePixelRatioF()));
+    painter.setFont(titleFont());
+    painter.setPen(UiStyle::primaryText(pal));
+    painter.drawText(layout.title, Qt::AlignHCenter | Qt::TextWordWrap, m_title);
+    painter.setFont(UiStyle::captionFont());
+    painter.setPen(UiStyle::secondaryText(pal));
+    painter.drawText(layout.caption, Qt::AlignHCenter | Qt::AlignVCenter, m_caption);
+}

@@ -1,0 +1,250 @@
+#include "ui/panel/EphemoraPanelView.h"
+
+#include "core/engine/EphemoraStore.h"
+#include "core/storage/SettingsStore.h"
+#include "core/text/DurationFormatter.h"
+#include "core/text/Localized.h"
+#include "ui/panel/DropZoneView.h"
+#include "ui/panel/ItemListModel.h"
+#include "ui/panel/ItemListView.h"
+#include "ui/panel/PreferencesButton.h"
+#include "ui/style/UiStyle.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using Localized::pick;
+
+} // namespace
+
+EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_model(new ItemListModel(store, this))
+    , m_theme(store.settingsStore().settings().theme)
+{
+    setFixedSize(contentSize);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(24, 24, 24, 24);
+    stack->setSpacing(18);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    m_title = new QLabel(u"Ephemora"_s, this);
+    QFont titleFont = UiStyle::font(28, QFont::Bold);
+    m_title->setFont(titleFont);
+    header->addWidget(m_title, 0, Qt::AlignTop | Qt::AlignLeading);
+    header->addStretch(1);
+    m_preferences = new PreferencesButton(this);
+    connect(m_preferences, &QAbstractButton::clicked, this,
+            &EphemoraPanelView::preferencesRequested);
+    header->addWidget(m_preferences, 0, Qt::AlignTop);
+    stack->addLayout(header);
+
+    m_dropZone = new DropZoneView(this);
+    connect(m_dropZone, &DropZoneView::fileDropped, this, &EphemoraPanelView::addDroppedPath);
+    connect(m_dropZone, &QAbstractButton::clicked, this, [this] {
+        QMenu* menu = createChooserMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_dropZone->mapToGlobal(m_dropZone->rect().center()));
+    });
+    stack->addWidget(m_dropZone);
+
+    m_count = new QLabel(this);
+    m_count->setFont(UiStyle::font(14, QFont::Bold));
+    stack->addWidget(m_count);
+
+    m_list = new ItemListView(store, *m_model, this);
+    stack->addWidget(m_list, 1);
+
+    m_emptyBox = new QWidget(this);
+    auto* emptyStack = new QVBoxLayout(m_emptyBox);
+    emptyStack->setContentsMargins(0, 2 + 56, 0, 0);
+    m_empty = new QLabel(m_emptyBox);
+    m_empty->setFont(UiStyle::captionFont());
+    m_empty->setForegroundRole(QPalette::PlaceholderText);
+    m_empty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_empty->setWordWrap(true);
+    emptyStack->addWidget(m_empty);
+    emptyStack->addStretch(1);
+    stack->addWidget(m_emptyBox, 1);
+
+    const auto countChanged = [this] { refreshCount(); };
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, countChanged);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, countChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, countChanged);
+    connect(&store, &EphemoraStore::settingsChanged, this, &EphemoraPanelView::onSettingsChanged);
+
+    m_clock.setInterval(1000);
+    connect(&m_clock, &QTimer::timeout, this, &EphemoraPanelView::tick);
+
+    m_list->setNow(store.now());
+    refreshTexts();
+}
+
+EphemoraPanelView::~EphemoraPanelView() = default;
+
+QString EphemoraPanelView::headerText(qsizetype count)
+{
+    return QString::number(count) + u' ' +
+           (count == 1 ? Localized::filePresent() : Localized::filesPresent());
+}
+
+QString EphemoraPanelView::headerText() const
+{
+    return m_count->text();
+}
+
+QString EphemoraPanelView::emptyText() const
+{
+    return m_empty->text();
+}
+
+bool EphemoraPanelView::isShowingEmptyText() const
+{
+    return !m_emptyBox->isHidden();
+}
+
+std::array<double, 4> EphemoraPanelView::gradientOpacities(EphemoraTheme theme)
+{
+    if (theme == EphemoraTheme::Dark) {
+        return {0.055, 0.045, 0.025, 0.12};
+    }
+    return {0.22, 0.1, 0.075, 0.005};
+}
+
+void EphemoraPanelView::addDroppedPath(const QString& path)
+{
+    m_store.addFiles({path}, std::nullopt, true);
+}
+
+void EphemoraPanelView::addChosenPaths(const QStringList& paths)
+{
+    if (!paths.isEmpty()) {
+        m_store.addFiles(paths, std::nullopt, true);
+    }
+}
+
+QMenu* EphemoraPanelView::createChooserMenu(QWidget* parent)
+{
+    // The desktop's dialog picks files or a folder, not both at once, so both are offered.
+    auto* menu = new QMenu(parent);
+    menu->addAction(pick(u"Files\u2026", u"File\u2026"), this, &EphemoraPanelView::chooseFiles);
+    menu->addAction(pick(u"Folder\u2026", u"Cartella\u2026"), this,
+                    &EphemoraPanelView::chooseFolder);
+    return menu;
+}
+
+void EphemoraPanelView::chooseFiles()
+{
+    auto* dialog = new QFileDialog(window(), Localized::dropFiles(), QDir::homePath());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    connect(dialog, &QFileDialog::filesSelected, this, &EphemoraPanelView::addChosenPaths);
+    dialog->open();
+}
+
+void EphemoraPanelView::chooseFolder()
+{
+    auto* dialog = new QFileDialog(window(), Localized::dropFiles(), QDir::homePath());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    connect(dialog, &QFileDialog::filesSelected, this, &EphemoraPanelView::addChosenPaths);
+    dialog->open();
+}
+
+void EphemoraPanelView::refreshTexts()
+{
+    m_preferences->setToolTip(Localized::preferences());
+    m_dropZone->setTexts(Localized::dropFiles(),
+                         Localized::defaultExpiry() + u": "_s +
+                             DurationFormatter::compact(
+                                 m_store.settingsStore().settings().defaultExpirationMinutes));
+    m_empty->setText(Localized::nothingHere());
+    refreshCount();
+}
+
+void EphemoraPanelView::refreshCount()
+{
+    const int count = m_model->rowCount();
+    m_count->setText(headerText(count));
+    m_list->setHidden(count == 0);
+    m_emptyBox->setHidden(count != 0);
+}
+
+void EphemoraPanelView::onSettingsChanged()
+{
+    const EphemoraTheme theme = m_store.settingsStore().settings().theme;
+    if (theme != m_theme) {
+        m_theme = theme;
+        if (isVisible()) {
+            m_store.applyCurrentTheme();
+        }
+    }
+    refreshTexts();
+    update();
+}
+
+void EphemoraPanelView::tick()
+{
+    m_list->setNow(m_store.now());
+}
+
+void EphemoraPanelView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_store.applyCurrentTheme();
+    refreshTexts();
+    tick();
+    m_clock.start();
+}
+
+void EphemoraPanelView::hideEvent(QHideEvent* event)
+{
+    m_clock.stop();
+    QWidget::hideEvent(event);
+}
+
+void EphemoraPanelView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        refreshTexts();
+    }
+    QWidget::changeEvent(event);
+}
+
+void EphemoraPanelView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QPalette& pal = palette();
+    const QRectF bounds = rect();
+    painter.fillRect(bounds, pal.color(QPalette::Window));
+
+    const auto opacity = gradientOpacities(m_theme);
+    QLinearGradient wash(bounds.topLeft(), bounds.bottomRight());
+    wash.setColorAt(0.0, UiStyle::withAlpha(Qt::white, opacity[0]));
+    wash.setColorAt(1.0 / 3, UiStyle::withAlpha(UiStyle::accent(pal), opacity[1]));
+    wash.setColorAt(2.0 / 3, UiStyle::withAlpha(UiStyle::cyan(pal), opacity[2]));
+    wash.setColorAt(1.0, UiStyle::withAlpha(Qt::black, opacity[3]));
+    painter.setCompositionMode(QPainter::CompositionMode_SoftLight);
+    painter.fillRect(bounds, wash);
+
+    QRadialGradient glow(bounds.topLeft(), 330);
+    glow.setColorAt(0, UiStyle::withAlpha(Qt::white, 0.16));
+    glow.setColorAt(1, QColor(255, 255, 255, 0));
+    painter.setCompositionMode(QPainter::CompositionMode_Screen);
+    painter.fillRect(bounds, glow);
+}

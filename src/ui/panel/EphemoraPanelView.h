@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/model/EphemoraSettings.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class DropZoneView;
+class EphemoraStore;
+class ItemListModel;
+class ItemListView;
+class PreferencesButton;
+class QLabel;
+class QMenu;
+
+// The content of the panel under the tray icon: title and preferences button, the drop zone,
+// the number of items and the list. Its one-second clock runs only while it is on screen.
+class EphemoraPanelView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize contentSize{430, 560};
+
+    explicit EphemoraPanelView(EphemoraStore& store, QWidget* parent = nullptr);
+    ~EphemoraPanelView() override;
+
+    // "N items present", singular for exactly one.
+    static QString headerText(qsizetype count);
+    QString headerText() const;
+    QString emptyText() const;
+    bool isShowingEmptyText() const;
+    bool isClockRunning() const { return m_clock.isActive(); }
+
+    // The colour opacities of the background gradient (white, accent, cyan, black), chosen by the
+    // theme setting alone.
+    static std::array<double, 4> gradientOpacities(EphemoraTheme theme);
+
+    ItemListModel& model() const { return *m_model; }
+    ItemListView* listView() const { return m_list; }
+    DropZoneView* dropZone() const { return m_dropZone; }
+
+    // What a drop and the file dialog do with their locations.
+    void addDroppedPath(const QString& path);
+    void addChosenPaths(const QStringList& paths);
+
+    // The menu a click on the drop zone offers: files, or a folder.
+    QMenu* createChooserMenu(QWidget* parent);
+
+signals:
+    void preferencesRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refreshTexts();
+    void refreshCount();
+    void onSettingsChanged();
+    void tick();
+    void chooseFiles();
+    void chooseFolder();
+
+    EphemoraStore& m_store;
+    ItemListModel* m_model;
+    QLabel* m_title;
+    PreferencesButton* m_preferences;
+    DropZoneView* m_dropZone;
+    QLabel* m_count;
+    ItemListView* m_list;
+    QLabel* m_empty;
+    QWidget* m_emptyBox;
+    QTimer m_clock;
+    EphemoraTheme m_theme;
+};

@@ -1,0 +1,249 @@
+#include "ui/panel/FileRowView.h"
+
+#include "core/engine/EphemoraStore.h"
+#include "core/text/DurationFormatter.h"
+#include "core/text/Localized.h"
+#include "ui/panel/ItemTimeView.h"
+#include "ui/style/FileIconProvider.h"
+#include "ui/style/UiStyle.h"
+#include "ui/widgets/RowIconButton.h"
+
+#include <QContextMenuEvent>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int margin = 12;
+constexpr int spacing = 10;
+constexpr int minimumGap = 6;
+
+using Localized::pick;
+
+QFont nameFont()
+{
+    return UiStyle::font(13, QFont::DemiBold);
+}
+QFont remainingFont()
+{
+    return UiStyle::font(12);
+}
+
+} // namespace
+
+FileRowView::FileRowView(EphemoraStore& store, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+{
+    setFixedHeight(rowHeight);
+    m_buttons[TimerButton] = new RowIconButton(Symbol::Timer, false, this);
+    m_buttons[LockButton] = new RowIconButton(Symbol::LockOpen, false, this);
+    m_buttons[RemoveButton] = new RowIconButton(Symbol::Xmark, false, this);
+    m_buttons[DeleteButton] = new RowIconButton(Symbol::Trash, true, this);
+    connect(m_buttons[TimerButton], &QAbstractButton::clicked, this, [this] { showTimeEditor(); });
+    connect(m_buttons[LockButton], &QAbstractButton::clicked, this,
+            [this] { m_store.toggleLock(m_item); });
+    connect(m_buttons[RemoveButton], &QAbstractButton::clicked, this,
+            [this] { m_store.removeFromList(m_item); });
+    connect(m_buttons[DeleteButton], &QAbstractButton::clicked, this,
+            [this] { m_store.deleteNow(m_item); });
+    updateButtons();
+}
+
+void FileRowView::setItem(const EphemoraItem& item, Timestamp now)
+{
+    if (item == m_item && now == m_now) {
+        return;
+    }
+    const bool sameItem = item == m_item;
+    m_item = item;
+    m_now = now;
+    m_remaining = remainingText(m_item, m_now);
+    if (!sameItem) {
+        updateButtons();
+        setToolTip(m_item.path);
+    }
+    update();
+}
+
+void FileRowView::setNow(Timestamp now)
+{
+    m_now = now;
+    QString text = remainingText(m_item, now);
+    if (text != m_remaining) {
+        m_remaining = std::move(text);
+        // Only that line: the clock does this for every row in sight each second.
+        update(remainingLineRect());
+    }
+}
+
+qint64 FileRowView::minutesLeft(const EphemoraItem& item, Timestamp now)
+{
+    const qint64 seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(item.expiresAt - now).count();
+    return (std::max<qint64>(seconds, 0) + 59) / 60;
+}
+
+QString FileRowView::remainingText(const EphemoraItem& item, Timestamp now)
+{
+    if (item.locked) {
+        return pick(u"locked", u"bloccato");
+    }
+    return DurationFormatter::compact(std::max<qint64>(minutesLeft(item, now), 1)) +
+           pick(u" left", u" rimanenti");
+}
+
+void FileRowView::updateButtons()
+{
+    m_buttons[TimerButton]->setToolTip(pick(u"Change timer", u"Cambia scadenza"));
+    m_buttons[LockButton]->setSymbol(m_item.locked ? Symbol::LockFill : Symbol::LockOpen);
+    m_buttons[LockButton]->setToolTip(m_item.locked ? pick(u"Unlock", u"Sblocca")
+                                                    : pick(u"Lock", u"Blocca"));
+    m_buttons[RemoveButton]->setToolTip(pick(u"Remove from list", u"Rimuovi dalla lista"));
+    m_buttons[DeleteButton]->setToolTip(pick(u"Delete now", u"Elimina ora"));
+}
+
+QMenu* FileRowView::createContextMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    const EphemoraItem item = m_item;
+    EphemoraStore* store = &m_store;
+    const bool folder = item.isDirectory();
+    menu->addAction(folder ? pick(u"Open folder", u"Apri cartella")
+                           : pick(u"Open file", u"Apri file"),
+                    [store, item] { store->open(item); });
+    menu->addAction(pick(u"Reveal in Finder", u"Mostra nel Finder"),
+                    [store, item] { store->reveal(item); });
+    menu->addSeparator();
+    menu->addAction(folder ? pick(u"Copy folder path", u"Copia percorso cartella")
+                           : pick(u"Copy file path", u"Copia percorso file"),
+                    [store, item] { store->copyFilePath(item); });
+    if (!folder) {
+        menu->addAction(pick(u"Copy containing folder path", u"Copia cartella del file"),
+                        [store, item] { store->copyFolderPath(item); });
+    }
+    return menu;
+}
+
+ItemTimeView* FileRowView::showTimeEditor()
+{
+    auto* sheet = new ItemTimeView(m_item, m_store, window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
+}
+
+QRect FileRowView::textRect() const
+{
+    const int left = margin + FileIconProvider::iconSize + spacing;
+    const int buttons = 4 * RowIconButton::side + 3 * spacing;
+    const int right = width() - margin - buttons - spacing - minimumGap - spacing;
+    return {left, margin, std::max(0, right - left), height() - 2 * margin};
+}
+
+FileRowView::TextLines FileRowView::textLines() const
+{
+    const QRect text = textRect();
+    const int nameHeight = QFontMetrics(nameFont()).height();
+    const int remainingHeight = QFontMetrics(remainingFont()).height();
+    const int top = text.top() + (text.height() - (nameHeight + 3 + remainingHeight)) / 2;
+    return {QRect(text.left(), top, text.width(), nameHeight),
+            QRect(text.left(), top + nameHeight + 3, text.width(), remainingHeight)};
+}
+
+QRect FileRowView::remainingLineRect() const
+{
+    // A little room around the line for glyphs that reach past the font's height.
+    return textLines().remaining.adjusted(-2, -2, 2, 2) & textRect().adjusted(-2, -2, 2, 2);
+}
+
+void FileRowView::resizeEvent(QResizeEvent*)
+{
+    int x = width() - margin - RowIconButton::side;
+    const int y = (height() - RowIconButton::side) / 2;
+    for (auto it = m_buttons.rbegin(); it != m_buttons.rend(); ++it) {
+        (*it)->move(x, y);
+        x -= RowIconButton::side + spacing;
+    }
+}
+
+void FileRowView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        updateButtons();
+        m_remaining = remainingText(m_item, m_now);
+    }
+    QWidget::changeEvent(event);
+}
+
+void FileRowView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = palette();
+    const QRect dirty = event->rect();
+
+    constexpr qreal radius = 16;
+    QLinearGradient sheen(rect().topLeft(), rect().bottomRight());
+    sheen.setColorAt(0, UiStyle::withAlpha(Qt::white, 0.10));
+    sheen.setColorAt(1, UiStyle::withAlpha(UiStyle::accent(pal), 0.035));
+    // Away from the rounded corners and the border the shape covers every pixel, so a plain
+    // fill gives the same result for a fraction of the cost (the clock's redraws land there).
+    const QRect inner = rect().adjusted(int(radius), 1, -int(radius), -1);
+    if (inner.contains(dirty)) {
+        painter.fillRect(dirty, UiStyle::material(pal));
+        painter.fillRect(dirty, sheen);
+    } else {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        painter.fillPath(shape, UiStyle::material(pal));
+        painter.fillPath(shape, sheen);
+        painter.strokePath(shape, QPen(UiStyle::isDark(pal) ? UiStyle::withAlpha(Qt::white, 0.07)
+                                                            : UiStyle::withAlpha(Qt::black, 0.05),
+                                       1));
+    }
+
+    const QRect iconRect(margin, (height() - FileIconProvider::iconSize) / 2,
+                         FileIconProvider::iconSize, FileIconProvider::iconSize);
+    if (dirty.intersects(iconRect)) {
+        painter.drawPixmap(iconRect, FileIconProvider::shared().icon(m_item.path));
+    }
+
+    const TextLines lines = textLines();
+    if (dirty.intersects(lines.name.adjusted(-2, -2, 2, 2))) {
+        const QFont name = nameFont();
+        painter.setFont(name);
+        painter.setPen(UiStyle::primaryText(pal));
+        painter.drawText(lines.name, Qt::AlignLeading | Qt::AlignVCenter,
+                         QFontMetrics(name).elidedText(m_item.displayName, Qt::ElideMiddle,
+                                                       lines.name.width() - 4));
+    }
+    if (dirty.intersects(lines.remaining.adjusted(-2, -2, 2, 2))) {
+        const QFont remaining = remainingFont();
+        painter.setFont(remaining);
+        painter.setPen(m_item.locked ? UiStyle::orange(pal) : UiStyle::secondaryText(pal));
+        painter.drawText(lines.remaining, Qt::AlignLeading | Qt::AlignVCenter,
+                         QFontMetrics(remaining).elidedText(m_remaining, Qt::ElideRight,
+                                                            lines.remaining.width()));
+    }
+}
+
+void FileRowView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createContextMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void FileRowView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && textRect().contains(event->position().toPoint())) {
+        m_store.open(m_item);
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/model/EphemoraItem.h"
+
+#include <QWidget>
+
+#include <array>
+
+class EphemoraStore;
+class ItemTimeView;
+class QMenu;
+class RowIconButton;
+
+// One row of the item list: icon, name, time left, four buttons and a context menu. Rows are
+// recycled while the list scrolls, so a row shows whichever item it was last given.
+class FileRowView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int rowHeight = 58;
+    enum Button { TimerButton, LockButton, RemoveButton, DeleteButton };
+
+    explicit FileRowView(EphemoraStore& store, QWidget* parent = nullptr);
+
+    void setItem(const EphemoraItem& item, Timestamp now);
+    // Redraws the time left only when its text changes.
+    void setNow(Timestamp now);
+    const EphemoraItem& item() const { return m_item; }
+
+    static qint64 minutesLeft(const EphemoraItem& item, Timestamp now);
+    static QString remainingText(const EphemoraItem& item, Timestamp now);
+    QString remainingText() const { return m_remaining; }
+
+    // Built for the item as it is now; the caller owns the menu.
+    QMenu* createContextMenu(QWidget* parent);
+    ItemTimeView* showTimeEditor();
+
+    RowIconButton* button(Button which) const { return m_buttons[which]; }
+    QRect textRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct TextLines {
+        QRect name;
+        QRect remaining;
+    };
+    TextLines textLines() const;
+    // What a change of the time left repaints.
+    QRect remainingLineRect() const;
+    void updateButtons();
+
+    EphemoraStore& m_store;
+    EphemoraItem m_item;
+    Timestamp m_now{};
+    QString m_remaining;
+    std::array<RowIconButton*, 4> m_buttons{};
+};

@@ -1,0 +1,203 @@
+#include "ui/panel/PanelController.h"
+
+#include "core/engine/EphemoraStore.h"
+#include "core/text/Localized.h"
+#include "ui/panel/EphemoraPanelView.h"
+#include "ui/panel/PanelPlacement.h"
+#include "ui/preferences/PreferencesView.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QScreen* screenFor(const QPoint& point)
+{
+    QScreen* screen = QGuiApplication::screenAt(point);
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+Qt::WindowFlags flagsFor(PanelController::Presentation presentation)
+{
+    if (presentation == PanelController::Presentation::Popup)
+        return Qt::Tool | Qt::FramelessWindowHint;
+    return Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+           Qt::WindowMinimizeButtonHint;
+}
+
+} // namespace
+
+PanelController::PanelController(EphemoraStore& store, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+{
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    m_monotonic = [timer] { return timer->elapsed(); };
+}
+
+PanelController::~PanelController()
+{
+    delete m_panelWindow;
+    delete m_preferencesWindow;
+}
+
+qint64 PanelController::now() const
+{
+    return m_monotonic();
+}
+
+bool PanelController::isPanelShown() const
+{
+    return m_panelWindow && m_panelWindow->isVisible();
+}
+
+void PanelController::ensurePanel()
+{
+    if (m_panelWindow)
+        return;
+    auto* window = new QWidget(nullptr, flagsFor(m_presentation));
+    window->setWindowTitle(u"Ephemora"_s);
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_panelView = new EphemoraPanelView(m_store, window);
+    layout->addWidget(m_panelView);
+    window->setFixedSize(EphemoraPanelView::contentSize);
+    connect(m_panelView, &EphemoraPanelView::preferencesRequested, this,
+            &PanelController::showPreferences);
+    window->installEventFilter(this);
+    m_panelWindow = window;
+    m_builtPresentation = m_presentation;
+}
+
+void PanelController::applyPresentation()
+{
+    if (m_builtPresentation == m_presentation)
+        return;
+    // Only ever changed while hidden; a hidden widget takes new flags without flicker.
+    m_panelWindow->setWindowFlags(flagsFor(m_presentation));
+    m_panelWindow->setFixedSize(EphemoraPanelView::contentSize);
+    m_builtPresentation = m_presentation;
+}
+
+void PanelController::toggle(const QRect& iconGeometry, const QPoint& pointer)
+{
+    if (isPanelShown()) {
+        closePanel();
+        return;
+    }
+    if (m_autoClosedAt && now() - *m_autoClosedAt < reopenGuardMs) {
+        // The click that took the focus away is the one arriving here.
+        m_autoClosedAt.reset();
+        return;
+    }
+    show(iconGeometry, pointer);
+}
+
+void PanelController::show(const QRect& iconGeometry, const QPoint& pointer)
+{
+    ensurePanel();
+    if (!isPanelShown()) {
+        applyPresentation();
+        // Like the setting itself, a change takes effect the next time the panel opens.
+        m_transient = !m_store.settings().keepPanelOpen;
+        if (m_presentation == Presentation::Popup)
+            place(iconGeometry, pointer);
+        else if (!m_windowPlaced) {
+            // Centred once; afterwards where the user left it.
+            const QRect area = screenFor(pointer)->availableGeometry();
+            m_panelWindow->move(area.center() - m_panelWindow->rect().center());
+            m_windowPlaced = true;
+        }
+        m_autoClosedAt.reset();
+        if (m_preparer && m_presentation == Presentation::Popup)
+            m_preparer(m_panelWindow);
+        m_panelWindow->show();
+        emit panelShown();
+    }
+    m_panelWindow->raise();
+    m_panelWindow->activateWindow();
+}
+
+void PanelController::place(const QRect& iconGeometry, const QPoint& pointer)
+{
+    const QRect anchor = iconGeometry.isValid() && !iconGeometry.isEmpty()
+                             ? iconGeometry
+                             : QRect(pointer, QSize(1, 1));
+    QScreen* screen = screenFor(anchor.center());
+    m_panelWindow->move(PanelPlacement::topLeft(EphemoraPanelView::contentSize, anchor,
+                                                screen->geometry(), screen->availableGeometry()));
+}
+
+void PanelController::closePanel()
+{
+    if (!isPanelShown())
+        return;
+    m_panelWindow->hide();
+    emit panelClosed();
+}
+
+bool PanelController::ownsActiveWindow() const
+{
+    if (QApplication::activePopupWidget())
+        return true;
+    for (QWidget* window = QApplication::activeWindow(); window; window = window->parentWidget()) {
+        if (window == m_panelWindow)
+            return true;
+    }
+    return false;
+}
+
+void PanelController::closeIfFocusLeft()
+{
+    if (!isPanelShown() || !m_transient || m_presentation != Presentation::Popup)
+        return;
+    if (ownsActiveWindow())
+        return;
+    m_autoClosedAt = now();
+    closePanel();
+}
+
+bool PanelController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_panelWindow && event->type() == QEvent::WindowDeactivate && m_transient &&
+        m_presentation == Presentation::Popup) {
+        // The window taking the focus is known only once this event is through: a dialog or
+        // menu of the panel's own keeps it open.
+        QTimer::singleShot(0, this, &PanelController::closeIfFocusLeft);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PanelController::showPreferences()
+{
+    if (!m_preferencesWindow) {
+        auto* window =
+            new QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                     Qt::WindowMinimizeButtonHint);
+        window->setAttribute(Qt::WA_QuitOnClose, false);
+        window->setWindowTitle(Localized::preferences());
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new PreferencesView(m_store, window));
+        window->setFixedSize(PreferencesView::contentSize);
+        QScreen* screen = screenFor(QCursor::pos());
+        const QRect area = screen->availableGeometry();
+        window->move(area.center() - window->rect().center());
+        m_preferencesWindow = window;
+    }
+    m_store.applyCurrentTheme();
+    m_preferencesWindow->show();
+    m_preferencesWindow->raise();
+    m_preferencesWindow->activateWindow();
+}

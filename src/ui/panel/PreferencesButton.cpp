@@ -1,0 +1,46 @@
+#include "ui/panel/PreferencesButton.h"
+
+#include "ui/style/Symbols.h"
+#include "ui/style/UiStyle.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+PreferencesButton::PreferencesButton(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setFixedSize(sizeHint());
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void PreferencesButton::enterEvent(QEnterEvent* event)
+{
+    m_hovering = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void PreferencesButton::leaveEvent(QEvent* event)
+{
+    m_hovering = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void PreferencesButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = palette();
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 12, 12);
+    painter.fillPath(shape, UiStyle::material(pal));
+    if (m_hovering || isDown()) {
+        painter.fillPath(shape, UiStyle::withAlpha(UiStyle::accent(pal), isDown() ? 0.2 : 0.1));
+    }
+    constexpr int glyph = 18;
+    painter.drawPixmap(
+        (width() - glyph) / 2, (height() - glyph) / 2,
+        Symbols::tinted(Symbol::Gearshape, UiStyle::primaryText(pal), glyph, devicePixelRatioF()));
+}

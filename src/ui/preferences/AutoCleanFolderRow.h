@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/model/EphemoraSettings.h"
+
+#include <QWidget>
+
+class DurationEditor;
+class EphemoraStore;
+class QLabel;
+class QPushButton;
+class ToggleRow;
+
+// The controls of one auto-clean folder, bound to the folder rule by its id.
+class AutoCleanFolderRow : public QWidget {
+    Q_OBJECT
+public:
+    AutoCleanFolderRow(EphemoraStore& store, const EphemoraAutoCleanFolderRule& rule,
+                       QWidget* parent = nullptr);
+
+    const QUuid& ruleId() const { return m_fallback.id; }
+    void refresh();
+
+    static QString title(const EphemoraAutoCleanFolderRule& rule);
+
+    ToggleRow* enabledRow() const { return m_enabled; }
+    ToggleRow* includeExistingRow() const { return m_includeExisting; }
+    ToggleRow* applyRulesRow() const { return m_applyRules; }
+    DurationEditor* lifespanEditor() const { return m_lifespan; }
+    QPushButton* removeButton() const { return m_remove; }
+
+private:
+    EphemoraAutoCleanFolderRule current() const;
+    ToggleRow* boundToggle(bool EphemoraAutoCleanFolderRule::*field);
+
+    EphemoraStore& m_store;
+    EphemoraAutoCleanFolderRule m_fallback;
+    ToggleRow* m_enabled;
+    ToggleRow* m_includeExisting;
+    ToggleRow* m_applyRules;
+    QLabel* m_lifespanLabel;
+    DurationEditor* m_lifespan;
+    QPushButton* m_remove;
+};

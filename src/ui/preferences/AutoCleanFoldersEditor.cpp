@@ -1,0 +1,75 @@
+#include "ui/preferences/AutoCleanFoldersEditor.h"
+
+#include "core/engine/EphemoraStore.h"
+#include "core/storage/SettingsStore.h"
+#include "core/text/Localized.h"
+#include "ui/preferences/AutoCleanFolderRow.h"
+#include "ui/style/Symbols.h"
+#include "ui/style/UiStyle.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using Localized::pick;
+
+} // namespace
+
+AutoCleanFoldersEditor::AutoCleanFoldersEditor(EphemoraStore& store, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+{
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(6, 6, 6, 6);
+    m_section = new FormSection(this);
+    m_add = m_section->addButtonRow();
+    connect(m_add, &QPushButton::clicked, this, &AutoCleanFoldersEditor::showFolderPicker);
+    m_rows = std::make_unique<RuleRowList<AutoCleanFolderRow, EphemoraAutoCleanFolderRule>>(
+        *m_section, 1);
+    stack->addWidget(m_section);
+    stack->addStretch(1);
+    refresh();
+}
+
+AutoCleanFoldersEditor::~AutoCleanFoldersEditor() = default;
+
+const QList<AutoCleanFolderRow*>& AutoCleanFoldersEditor::rows() const
+{
+    return m_rows->rows();
+}
+
+void AutoCleanFoldersEditor::refresh()
+{
+    m_section->setTitle(Localized::autoCleanFolders());
+    m_add->setText(pick(u"Add folder", u"Aggiungi cartella"));
+    m_add->setIcon(Symbols::tintedIcon(Symbol::FolderBadgePlus, UiStyle::accent(palette()), 14));
+    m_rows->sync(m_store.settingsStore().settings().autoCleanFolders,
+                 [this](const EphemoraAutoCleanFolderRule& rule) {
+                     return new AutoCleanFolderRow(m_store, rule, m_section);
+                 });
+}
+
+void AutoCleanFoldersEditor::addChosenFolders(const QStringList& folders)
+{
+    if (!folders.isEmpty()) {
+        m_store.addAutoCleanFolder(folders.first());
+    }
+}
+
+void AutoCleanFoldersEditor::showFolderPicker()
+{
+    if (m_showingFolderPicker) {
+        return;
+    }
+    m_showingFolderPicker = true;
+    auto* dialog = new QFileDialog(window(), Localized::autoCleanFolders(), QDir::homePath());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    connect(dialog, &QFileDialog::filesSelected, this, &AutoCleanFoldersEditor::addChosenFolders);
+    connect(dialog, &QFileDialog::finished, this, [this] { m_showingFolderPicker = false; });
+    dialog->open();
+}

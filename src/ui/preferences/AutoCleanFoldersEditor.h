@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/preferences/RuleRowList.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class AutoCleanFolderRow;
+class EphemoraStore;
+class QPushButton;
+struct EphemoraAutoCleanFolderRule;
+
+// The "Folders" tab: an add button that opens a folder picker, and one block per watched folder.
+class AutoCleanFoldersEditor : public QWidget {
+    Q_OBJECT
+public:
+    explicit AutoCleanFoldersEditor(EphemoraStore& store, QWidget* parent = nullptr);
+    ~AutoCleanFoldersEditor() override;
+
+    void refresh();
+
+    QPushButton* addButton() const { return m_add; }
+    const QList<AutoCleanFolderRow*>& rows() const;
+
+    // What the picker does with its result: the first folder chosen, if any, is added.
+    void addChosenFolders(const QStringList& folders);
+
+private:
+    void showFolderPicker();
+
+    EphemoraStore& m_store;
+    FormSection* m_section;
+    QPushButton* m_add;
+    bool m_showingFolderPicker = false;
+    std::unique_ptr<RuleRowList<AutoCleanFolderRow, EphemoraAutoCleanFolderRule>> m_rows;
+};

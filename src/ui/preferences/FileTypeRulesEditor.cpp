@@ -1,0 +1,50 @@
+#include "ui/preferences/FileTypeRulesEditor.h"
+
+#include "core/engine/EphemoraStore.h"
+#include "core/storage/SettingsStore.h"
+#include "core/text/Localized.h"
+#include "ui/preferences/FileTypeRuleRow.h"
+#include "ui/style/Symbols.h"
+#include "ui/style/UiStyle.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using Localized::pick;
+
+} // namespace
+
+FileTypeRulesEditor::FileTypeRulesEditor(EphemoraStore& store, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+{
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(6, 6, 6, 6);
+    m_section = new FormSection(this);
+    m_add = m_section->addButtonRow();
+    connect(m_add, &QPushButton::clicked, this, [this] { m_store.addFileTypeRule(); });
+    m_rows = std::make_unique<RuleRowList<FileTypeRuleRow, EphemoraFileTypeRule>>(*m_section, 1);
+    stack->addWidget(m_section);
+    stack->addStretch(1);
+    refresh();
+}
+
+FileTypeRulesEditor::~FileTypeRulesEditor() = default;
+
+const QList<FileTypeRuleRow*>& FileTypeRulesEditor::rows() const
+{
+    return m_rows->rows();
+}
+
+void FileTypeRulesEditor::refresh()
+{
+    m_section->setTitle(Localized::fileTypeRules());
+    m_add->setText(pick(u"Add rule", u"Aggiungi regola"));
+    m_add->setIcon(Symbols::tintedIcon(Symbol::Plus, UiStyle::accent(palette()), 14));
+    m_rows->sync(m_store.settingsStore().settings().fileTypeRules,
+                 [this](const EphemoraFileTypeRule& rule) {
+                     return new FileTypeRuleRow(m_store, rule, m_section);
+                 });
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/text/DurationEditorMath.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class StepperControl;
+
+// Days, hours and minutes of a bound number of minutes, each with its own stepper. The editor
+// shows the value it was last given (clamped into its limits) and reports each step as the new
+// total; the owner writes it and gives the editor the value as it was stored.
+class DurationEditor : public QWidget {
+    Q_OBJECT
+public:
+    enum class Part { Days, Hours, Minutes };
+
+    explicit DurationEditor(qint64 minTotalMinutes,
+                            qint64 maxTotalMinutes = DurationEditorMath::defaultMaxTotalMinutes,
+                            QWidget* parent = nullptr);
+
+    void setTotalMinutes(qint64 minutes);
+    qint64 totalMinutes() const { return m_math.totalMinutes; }
+
+    // One step of a part, as its stepper does it.
+    void step(Part part, int delta);
+
+    StepperControl* stepper(Part part) const;
+    // The value with its unit as shown, such as "3 h".
+    QString valueText(Part part) const;
+
+    // Texts again, in the language of the moment.
+    void retranslate();
+
+signals:
+    void totalMinutesEdited(qint64 minutes);
+
+private:
+    struct Column {
+        QLabel* title = nullptr;
+        QLabel* value = nullptr;
+        StepperControl* stepper = nullptr;
+    };
+
+    void refresh();
+    void request(Part part, qint64 partValue);
+
+    DurationEditorMath m_math;
+    std::array<Column, 3> m_columns;
+};

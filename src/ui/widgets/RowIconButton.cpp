@@ -1,0 +1,91 @@
+#include "ui/widgets/RowIconButton.h"
+
+#include "ui/style/UiStyle.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+RowIconButton::RowIconButton(Symbol symbol, bool danger, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_symbol(symbol)
+    , m_danger(danger)
+{
+    setFixedSize(side, side);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    m_hoverAnimation.setDuration(120);
+    m_hoverAnimation.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_hoverProgress = v.toReal();
+        update();
+    });
+}
+
+void RowIconButton::setSymbol(Symbol symbol)
+{
+    if (symbol != m_symbol) {
+        m_symbol = symbol;
+        update();
+    }
+}
+
+void RowIconButton::setHovering(bool hovering)
+{
+    if (hovering == m_hovering) {
+        return;
+    }
+    m_hovering = hovering;
+    m_hoverAnimation.stop();
+    m_hoverAnimation.setStartValue(m_hoverProgress);
+    m_hoverAnimation.setEndValue(hovering ? 1.0 : 0.0);
+    m_hoverAnimation.start();
+}
+
+void RowIconButton::enterEvent(QEnterEvent* event)
+{
+    setHovering(true);
+    QAbstractButton::enterEvent(event);
+}
+
+void RowIconButton::leaveEvent(QEvent* event)
+{
+    setHovering(false);
+    QAbstractButton::leaveEvent(event);
+}
+
+static QColor mix(const QColor& a, const QColor& b, qreal t)
+{
+    return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
+                            static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t),
+                            static_cast<float>(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+void RowIconButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = palette();
+    const QColor base = m_danger ? UiStyle::red(pal) : UiStyle::accent(pal);
+    const qreal awayOpacity = m_danger ? 0.16 : 0.055;
+    const qreal hoverOpacity = m_danger ? 0.3 : 0.22;
+    qreal opacity = awayOpacity + (hoverOpacity - awayOpacity) * m_hoverProgress;
+    if (isDown()) {
+        opacity = std::min(1.0, opacity + 0.12);
+    }
+
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 10, 10);
+    painter.fillPath(shape, UiStyle::withAlpha(base, opacity));
+
+    // The tint is cached per colour, so the blend moves in a few fixed steps.
+    const qreal step = std::round(m_hoverProgress * 6) / 6;
+    QColor foreground =
+        m_danger ? UiStyle::red(pal) : mix(UiStyle::primaryText(pal), UiStyle::accent(pal), step);
+    foreground.setAlpha(255);
+    constexpr int glyph = 15;
+    const QPixmap pixmap = Symbols::tinted(m_symbol, foreground, glyph, devicePixelRatioF());
+    painter.drawPixmap((width() - glyph) / 2, (height() - glyph) / 2, pixmap);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/style/Symbols.h"
+
+#include <QAbstractButton>
+#include <QVariantAnimation>
+
+// The small square button of an item row: a tinted rounded square that brightens on hover.
+class RowIconButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr int side = 30;
+
+    RowIconButton(Symbol symbol, bool danger, QWidget* parent = nullptr);
+
+    Symbol symbol() const { return m_symbol; }
+    void setSymbol(Symbol symbol);
+
+    QSize sizeHint() const override { return {side, side}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void setHovering(bool hovering);
+
+    Symbol m_symbol;
+    bool m_danger;
+    bool m_hovering = false;
+    // 0 away, 1 hovering; eased between the two.
+    qreal m_hoverProgress = 0;
+    QVariantAnimation m_hoverAnimation;
+};

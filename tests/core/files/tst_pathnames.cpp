@@ -1,0 +1,105 @@
+#include "core/files/PathNames.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestPathNames : public QObject {
+    Q_OBJECT
+
+private slots:
+    void splitsComponents_data();
+    void splitsComponents();
+    void splitsExtensions_data();
+    void splitsExtensions();
+    void standardizes_data();
+    void standardizes();
+};
+
+void TestPathNames::splitsComponents_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("parent");
+
+    QTest::newRow("file") << u"/a/b.txt"_s << u"b.txt"_s << u"/a"_s;
+    QTest::newRow("in the root") << u"/b"_s << u"b"_s << u"/"_s;
+    QTest::newRow("root") << u"/"_s << u"/"_s << u"/"_s;
+    QTest::newRow("trailing separator") << u"/a/b/"_s << u"b"_s << u"/a"_s;
+    QTest::newRow("repeated separators") << u"/a//b"_s << u"b"_s << u"/a"_s;
+    QTest::newRow("bare name") << u"b.txt"_s << u"b.txt"_s << QString();
+    QTest::newRow("non-ASCII") << u"/tmp/Über/Straße.pdf"_s << u"Straße.pdf"_s << u"/tmp/Über"_s;
+}
+
+void TestPathNames::splitsComponents()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, last);
+    QFETCH(QString, parent);
+    QCOMPARE(PathNames::lastComponent(path), last);
+    QCOMPARE(PathNames::parentPath(path), parent);
+}
+
+void TestPathNames::splitsExtensions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("base");
+
+    QTest::newRow("plain") << u"report.pdf"_s << u"pdf"_s << u"report"_s;
+    QTest::newRow("case kept") << u"REPORT.PDF"_s << u"PDF"_s << u"REPORT"_s;
+    QTest::newRow("only the last") << u"backup.tar.gz"_s << u"gz"_s << u"backup.tar"_s;
+    QTest::newRow("none") << u"README"_s << QString() << u"README"_s;
+    QTest::newRow("leading dot only") << u".profile"_s << QString() << u".profile"_s;
+    QTest::newRow("leading dot and another") << u".config.bak"_s << u"bak"_s << u".config"_s;
+    QTest::newRow("trailing dot") << u"notes."_s << QString() << u"notes."_s;
+    QTest::newRow("of the last component") << u"/a.d/README"_s << QString() << u"README"_s;
+    QTest::newRow("path") << u"/home/me/photo.JPG"_s << u"JPG"_s << u"photo"_s;
+}
+
+void TestPathNames::splitsExtensions()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, extension);
+    QFETCH(QString, base);
+    QCOMPARE(PathNames::extension(name).toString(), extension);
+    QCOMPARE(PathNames::baseName(name).toString(), base);
+}
+
+void TestPathNames::standardizes_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected"); // "~" stands for the current folder
+
+    QTest::newRow("clean") << u"/a/b"_s << u"/a/b"_s;
+    QTest::newRow("trailing separator") << u"/a/b/"_s << u"/a/b"_s;
+    QTest::newRow("dot") << u"/a/./b"_s << u"/a/b"_s;
+    QTest::newRow("dot-dot") << u"/a/x/../b"_s << u"/a/b"_s;
+    QTest::newRow("dot-dot above the root") << u"/../a"_s << u"/a"_s;
+    QTest::newRow("repeated separators") << u"//a///b"_s << u"/a/b"_s;
+    QTest::newRow("root") << u"/"_s << u"/"_s;
+    QTest::newRow("dots in names") << u"/a/...b/..c."_s << u"/a/...b/..c."_s;
+    QTest::newRow("relative") << u"x/./y"_s << u"~/x/y"_s;
+    QTest::newRow("relative going up") << u"../up"_s << u"~/../up"_s;
+}
+
+void TestPathNames::standardizes()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    if (expected.startsWith(u'~'))
+        expected = QDir::cleanPath(QDir::currentPath() + expected.sliced(1));
+    const QString result = PathNames::standardized(path);
+    QDir::setCurrent(previous);
+    QCOMPARE(result, expected);
+}
+
+QTEST_GUILESS_MAIN(TestPathNames)
+#include "tst_pathnames.moc"

@@ -1,0 +1,309 @@
+#include "core/xdg/AutostartEntry.h"
+#include "core/xdg/FileManagerActions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+using namespace Qt::Literals::StringLiterals;
+
+using Outcome = FileManagerActions::Outcome;
+
+namespace {
+
+const QString templates = QStringLiteral(EPHEMORA_FIXTURES_DIR "/../../data/file-manager");
+const QString appId = u"io.github.ephemora.Ephemora"_s;
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& contents)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+// The unique ids and commands of the actions in a uca.xml, in order; empty when not well formed.
+QStringList thunarActions(const QByteArray& xml)
+{
+    QStringList actions;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement &&
+            (reader.name() == u"unique-id"_s || reader.name() == u"command"_s))
+            actions.append(reader.readElementText());
+    }
+    return reader.hasError() ? QStringList{u"<malformed>"_s} : actions;
+}
+
+// The XDG base folders of a fake home.
+struct Home {
+    QTemporaryDir dir;
+    QString data() const { return dir.path() + u"/data"_s; }
+    QString config() const { return dir.path() + u"/config"_s; }
+    FileManagerActions actions(const QString& templateDirectory = templates) const
+    {
+        return FileManagerActions(data(), config(), templateDirectory);
+    }
+};
+
+const QByteArray userActions = R"(<?xml version="1.0" encoding="UTF-8"?>
+<actions>
+<action>
+	<icon>utilities-terminal</icon>
+	<name>Open Terminal Here</name>
+	<unique-id>1400000000000000-1</unique-id>
+	<command>exo-open --working-directory %f --launch TerminalEmulator</command>
+	<description>Example for a custom action</description>
+	<patterns>*</patterns>
+	<startup-notify/>
+	<directories/>
+</action>
+</actions>
+)";
+
+} // namespace
+
+class DesktopIntegrationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void autostartIsTheEntrysPresence()
+    {
+        Home home;
+        const AutostartEntry entry(home.config(), appId);
+        QCOMPARE(entry.path(), home.config() + u"/autostart/io.github.ephemora.Ephemora.desktop"_s);
+        QVERIFY(!entry.isEnabled());
+        QVERIFY(entry.disable());
+
+        QVERIFY(entry.enable(u"/opt/My Apps/bin/ephemora"_s));
+        QVERIFY(entry.isEnabled());
+        const QByteArray text = readFile(entry.path());
+        QVERIFY(text.contains("\nExec=\"/opt/My Apps/bin/ephemora\"\n"));
+
+        const QString validator = QStandardPaths::findExecutable(u"desktop-file-validate"_s);
+        if (!validator.isEmpty()) {
+            QProcess process;
+            process.start(validator, {entry.path()});
+            QVERIFY(process.waitForFinished());
+            QVERIFY2(process.exitCode() == 0, process.readAllStandardOutput().constData());
+        }
+
+        QVERIFY(entry.disable());
+        QVERIFY(!entry.isEnabled());
+        QVERIFY(!QFileInfo::exists(entry.path()));
+    }
+
+    void autostartKeepsAnEntryAlreadyThere()
+    {
+        Home home;
+        const AutostartEntry entry(home.config(), appId);
+        const QByteArray own = "[Desktop Entry]\nType=Application\nName=Mine\nExec=ephemora\n";
+        QVERIFY(writeFile(entry.path(), own));
+        QVERIFY(entry.isEnabled());
+        QVERIFY(entry.enable(u"/usr/bin/ephemora"_s));
+        QCOMPARE(readFile(entry.path()), own);
+    }
+
+    void execArgumentQuotes_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("plain") << u"/usr/bin/ephemora"_s << u"/usr/bin/ephemora"_s;
+        QTest::newRow("space") << u"/opt/a b/ephemora"_s << u"\"/opt/a b/ephemora\""_s;
+        // Inside quotes ", `, $ and \ take a backslash, and the string escape doubles it again.
+        QTest::newRow("specials") << u"/x/\"$`\\"_s << u"\"/x/\\\\\"\\\\$\\\\`\\\\\\\\\""_s;
+        QTest::newRow("percent") << u"/x/100%"_s << u"/x/100%%"_s;
+        QTest::newRow("percent quoted") << u"/x y/%f"_s << u"\"/x y/%%f\""_s;
+    }
+
+    void execArgumentQuotes()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, exec);
+        QCOMPARE(AutostartEntry::execArgument(argument), exec);
+    }
+
+    void autostartFallsBackToTheProgramName_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("relative") << u"build/ephemora"_s;
+        QTest::newRow("new line") << u"/tmp/a\nb/ephemora"_s;
+    }
+
+    void autostartFallsBackToTheProgramName()
+    {
+        QFETCH(QString, program);
+        QVERIFY(AutostartEntry::entryText(program, appId).contains(u"\nExec=ephemora\n"_s));
+    }
+
+    void nautilusScriptIsWrittenOnceAndExecutable()
+    {
+        Home home;
+        const FileManagerActions actions = home.actions();
+        QCOMPARE(actions.installNautilusScript(), Outcome::Written);
+        const QString path = home.data() + u"/nautilus/scripts/Add to Ephemora"_s;
+        QCOMPARE(actions.nautilusScriptPath(), path);
+        QCOMPARE(readFile(path), readFile(templates + u"/nautilus-script"_s));
+        QVERIFY(QFileInfo(path).permissions().testFlag(QFileDevice::ExeOwner));
+        QCOMPARE(actions.installNautilusScript(), Outcome::AlreadyPresent);
+    }
+
+    void nautilusScriptNeverReplacesTheUsersFile()
+    {
+        Home home;
+        const FileManagerActions actions = home.actions();
+        QVERIFY(writeFile(actions.nautilusScriptPath(), "#!/bin/sh\necho mine\n"));
+        QCOMPARE(actions.installNautilusScript(), Outcome::KeptUsersFile);
+        QCOMPARE(readFile(actions.nautilusScriptPath()), "#!/bin/sh\necho mine\n");
+
+        // A link with our name, even to an identical script, belongs to the user.
+        QVERIFY(QFile::remove(actions.nautilusScriptPath()));
+        QVERIFY(QFile::link(templates + u"/nautilus-script"_s, actions.nautilusScriptPath()));
+        QCOMPARE(actions.installNautilusScript(), Outcome::KeptUsersFile);
+        QVERIFY(QFileInfo(actions.nautilusScriptPath()).isSymLink());
+    }
+
+    // The script hands every selected path, spaces and all, to the program as one argument.
+    void nautilusScriptPassesTheSelection()
+    {
+        Home home;
+        const QString bin = home.dir.path() + u"/bin"_s;
+        const QString argsFile = home.dir.path() + u"/args"_s;
+        QVERIFY(
+            writeFile(bin + u"/ephemora"_s,
+                      "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$ARGS\"\n"));
+        QVERIFY(QFile::setPermissions(bin + u"/ephemora"_s,
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"PATH"_s, bin + u':' + environment.value(u"PATH"_s));
+        environment.insert(u"ARGS"_s, argsFile);
+        environment.insert(u"NAUTILUS_SCRIPT_SELECTED_FILE_PATHS"_s,
+                           u"/home/u/My Report.pdf\n/home/u/*\n/home/u/-dash\n"_s);
+        process.setProcessEnvironment(environment);
+        process.start(u"/bin/sh"_s, {templates + u"/nautilus-script"_s, u"ignored"_s});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(readFile(argsFile), "[--][/home/u/My Report.pdf][/home/u/*][/home/u/-dash]");
+    }
+
+    void thunarActionsFileIsCreated()
+    {
+        Home home;
+        const FileManagerActions actions = home.actions();
+        QCOMPARE(actions.installThunarAction(), Outcome::Written);
+        QCOMPARE(actions.thunarActionsPath(), home.config() + u"/Thunar/uca.xml"_s);
+        const QByteArray written = readFile(actions.thunarActionsPath());
+        QCOMPARE(thunarActions(written), (QStringList{appId, u"ephemora -- %F"_s}));
+
+        QCOMPARE(actions.installThunarAction(), Outcome::AlreadyPresent);
+        QCOMPARE(readFile(actions.thunarActionsPath()), written);
+    }
+
+    void thunarActionIsMergedIntoTheUsersFile()
+    {
+        Home home;
+        const FileManagerActions actions = home.actions();
+        QVERIFY(writeFile(actions.thunarActionsPath(), userActions));
+        QVERIFY(QFile::setPermissions(actions.thunarActionsPath(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+
+        QCOMPARE(actions.installThunarAction(), Outcome::Written);
+        const QByteArray merged = readFile(actions.thunarActionsPath());
+        QCOMPARE(thunarActions(merged),
+                 (QStringList{u"1400000000000000-1"_s,
+                              u"exo-open --working-directory %f --launch TerminalEmulator"_s, appId,
+                              u"ephemora -- %F"_s}));
+        // The user's part is kept byte for byte; ours only goes in before the closing tag.
+        const qsizetype closing = userActions.lastIndexOf("</actions>");
+        QVERIFY(merged.startsWith(userActions.left(closing)));
+        QVERIFY(merged.endsWith("</action>\n</actions>\n"));
+        QCOMPARE(QFileInfo(actions.thunarActionsPath()).permissions(),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                     QFileDevice::WriteUser);
+
+        QCOMPARE(actions.installThunarAction(), Outcome::AlreadyPresent);
+        QCOMPARE(readFile(actions.thunarActionsPath()), merged);
+    }
+
+    void thunarFileThatCannotBeMergedIsLeftAlone_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<int>("outcome");
+        const auto cannot = static_cast<int>(Outcome::CannotMerge);
+        QTest::newRow("malformed") << QByteArray("<actions>\n<action><name>x</name>\n") << cannot;
+        QTest::newRow("other root") << QByteArray("<commands><action/></commands>\n") << cannot;
+        QTest::newRow("self-closing root")
+            << QByteArray("<?xml version=\"1.0\"?>\n<actions/>\n") << cannot;
+        QTest::newRow("empty") << QByteArray() << cannot;
+        QTest::newRow("not UTF-8")
+            << QByteArray("<actions><action><name>Caf\xe9</name></action></actions>") << cannot;
+        QTest::newRow("user's own ephemora action")
+            << QByteArray("<actions><action><unique-id>1-1</unique-id>"
+                          "<command>/usr/bin/ephemora %F</command></action></actions>")
+            << static_cast<int>(Outcome::AlreadyPresent);
+    }
+
+    void thunarFileThatCannotBeMergedIsLeftAlone()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(int, outcome);
+        Home home;
+        const FileManagerActions actions = home.actions();
+        QVERIFY(writeFile(actions.thunarActionsPath(), contents));
+        QCOMPARE(static_cast<int>(actions.installThunarAction()), outcome);
+        QCOMPARE(readFile(actions.thunarActionsPath()), contents);
+    }
+
+    void thunarFileBehindALinkIsLeftAlone()
+    {
+        Home home;
+        const FileManagerActions actions = home.actions();
+        const QString elsewhere = home.dir.path() + u"/dotfiles/uca.xml"_s;
+        QVERIFY(writeFile(elsewhere, userActions));
+        QVERIFY(QDir().mkpath(QFileInfo(actions.thunarActionsPath()).absolutePath()));
+        QVERIFY(QFile::link(elsewhere, actions.thunarActionsPath()));
+        QCOMPARE(actions.installThunarAction(), Outcome::CannotMerge);
+        QCOMPARE(readFile(elsewhere), userActions);
+        QVERIFY(QFileInfo(actions.thunarActionsPath()).isSymLink());
+    }
+
+    void missingTemplatesWriteNothing()
+    {
+        Home home;
+        const FileManagerActions actions = home.actions(home.dir.path() + u"/nowhere"_s);
+        QCOMPARE(actions.installNautilusScript(), Outcome::MissingTemplate);
+        QCOMPARE(actions.installThunarAction(), Outcome::MissingTemplate);
+        QVERIFY(!QFileInfo::exists(home.data()));
+        QVERIFY(!QFileInfo::exists(home.config()));
+        QCOMPARE(FileManagerActions(home.data(), home.config(), QString()).installThunarAction(),
+                 Outcome::MissingTemplate);
+    }
+
+    void templatesAreFoundBesideTheProgram()
+    {
+        Home home;
+        const QString share = home.dir.path() + u"/prefix/share/ephemora"_s;
+        QVERIFY(QDir().mkpath(home.dir.path() + u"/prefix/bin"_s));
+        QVERIFY(QDir().mkpath(share));
+        QVERIFY(QFile::copy(templates + u"/nautilus-script"_s, share + u"/nautilus-script"_s));
+        QVERIFY(QFile::copy(templates + u"/thunar-action.xml"_s, share + u"/thunar-action.xml"_s));
+        QCOMPARE(FileManagerActions::findTemplateDirectory(home.dir.path() + u"/prefix/bin"_s),
+                 share);
+    }
+};
+
+QTEST_GUILESS_MAIN(DesktopIntegrationTest)
+#include "tst_desktopintegration.moc"

@@ -1,0 +1,582 @@
+#include "FakeClock.h"
+#include "core/files/FileSystem.h"
+#include "core/xdg/FreedesktopTrash.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono;
+
+namespace {
+
+// The tests run at UTC+05:30 (set in initTestCase), so a UTC date in the trash shows.
+Timestamp deletionTime()
+{
+    return sys_days{2024y / March / 5} + 10h + 20min + 30s + 750ms;
+}
+const QByteArray localDeletionDate = "2024-03-05T15:50:30";
+const QString listedDeletionDate = u"2024-03-05 15:50:30"_s;
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool makeFolder(const QString& path, mode_t mode = 0755)
+{
+    return ::mkdir(native(path).constData(), 0700) == 0 &&
+           ::chmod(native(path).constData(), mode) == 0;
+}
+
+bool makeLink(const QString& target, const QString& link)
+{
+    return ::symlink(native(target).constData(), native(link).constData()) == 0;
+}
+
+bool isLink(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(native(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool isMissing(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(native(path).constData(), &st) != 0 && errno == ENOENT;
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(native(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+QByteArray trashInfo(const QByteArray& escapedPath, const QByteArray& date = localDeletionDate)
+{
+    return "[Trash Info]\nPath=" + escapedPath + "\nDeletionDate=" + date + '\n';
+}
+
+// What trash-list reports under one folder, sorted: "YYYY-MM-DD HH:MM:SS /original/path".
+// It scans the home trash of dataHome and the top-dir trash of every mount point.
+QStringList trashList(const QString& dataHome, const QString& under)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_DATA_HOME"_s, dataHome);
+    environment.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+    environment.insert(u"PYTHONIOENCODING"_s, u"utf-8"_s);
+    process.setProcessEnvironment(environment);
+    process.start(u"trash-list"_s, {});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        qWarning() << "trash-list failed:" << process.readAllStandardError();
+        return {u"<trash-list failed>"_s};
+    }
+    QStringList lines;
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    for (const QString& line : output.split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.mid(listedDeletionDate.size() + 1).startsWith(under)) {
+            lines << line;
+        }
+    }
+    lines.sort();
+    return lines;
+}
+
+QString listed(const QString& path, const QString& date = listedDeletionDate)
+{
+    return date + u' ' + path;
+}
+
+// A small tmpfs, so that a file lives on another mount than the home trash.
+class TmpfsMount {
+public:
+    explicit TmpfsMount(const QString& path)
+        : m_path(native(path))
+    {
+        m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", 0, "size=4m,mode=0755") == 0;
+    }
+    ~TmpfsMount()
+    {
+        if (m_mounted) {
+            ::umount2(m_path.constData(), MNT_DETACH);
+        }
+    }
+    TmpfsMount(const TmpfsMount&) = delete;
+    TmpfsMount& operator=(const TmpfsMount&) = delete;
+
+    bool mounted() const { return m_mounted; }
+
+private:
+    QByteArray m_path;
+    bool m_mounted = false;
+};
+
+enum class Kind { File, Folder, LinkToFile, DanglingLink, LinkToFolder };
+
+enum class Refusal { Missing, Relative, FilesIsAFile, InfoIsALink, SourceHoldsTheTrash };
+
+enum class TopLayout {
+    Plain,
+    StickyShared,
+    SharedNotSticky,
+    SharedIsALink,
+    OwnIsALink,
+    OwnIsSomeoneElses,
+    OwnIsAFile
+};
+
+} // namespace
+
+class TestTrash : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void trashesEachKindAsItself_data();
+    void trashesEachKindAsItself();
+    void takesTheNextFreeName_data();
+    void takesTheNextFreeName();
+    void escapesThePath_data();
+    void escapesThePath();
+    void writesTheDeletionDateInLocalTime_data();
+    void writesTheDeletionDateInLocalTime();
+    void refusesAndLeavesNoTrashInfo_data();
+    void refusesAndLeavesNoTrashInfo();
+    void usesTheTrashOfAnotherMount_data();
+    void usesTheTrashOfAnotherMount();
+
+private:
+    QString path(const QString& relative) const { return m_root->path() + u'/' + relative; }
+    QString dataHome() const { return path(u"data"_s); }
+    QString homeTrash(const QString& relative = {}) const
+    {
+        return relative.isEmpty() ? dataHome() + u"/Trash"_s : dataHome() + u"/Trash/"_s + relative;
+    }
+    QStringList listedHere() const { return trashList(dataHome(), m_root->path() + u'/'); }
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    FakeClock m_clock{deletionTime()};
+};
+
+void TestTrash::initTestCase()
+{
+    qputenv("TZ", "EPH-05:30");
+    tzset();
+    QVERIFY2(!QStandardPaths::findExecutable(u"trash-list"_s).isEmpty(),
+             "trash-list (Debian package trash-cli) is needed to check the trash");
+}
+
+void TestTrash::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    QVERIFY(makeFolder(dataHome()));
+    QVERIFY(makeFolder(path(u"src"_s)));
+    m_clock.set(deletionTime());
+}
+
+void TestTrash::cleanup()
+{
+    m_root.reset();
+}
+
+void TestTrash::trashesEachKindAsItself_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("file") << Kind::File;
+    QTest::newRow("folder") << Kind::Folder;
+    QTest::newRow("link to a file") << Kind::LinkToFile;
+    QTest::newRow("dangling link") << Kind::DanglingLink;
+    QTest::newRow("link to a folder") << Kind::LinkToFolder;
+}
+
+void TestTrash::trashesEachKindAsItself()
+{
+    QFETCH(Kind, kind);
+    const QString source = path(u"src/item.txt"_s);
+    const QString target = path(u"src/target"_s);
+    switch (kind) {
+    case Kind::File:
+        QVERIFY(writeFile(source, "content"));
+        break;
+    case Kind::Folder:
+        QVERIFY(makeFolder(source));
+        QVERIFY(writeFile(source + u"/inner"_s, "inner"));
+        break;
+    case Kind::LinkToFile:
+        QVERIFY(writeFile(target, "target"));
+        QVERIFY(makeLink(target, source));
+        break;
+    case Kind::DanglingLink:
+        QVERIFY(makeLink(u"nowhere"_s, source));
+        break;
+    case Kind::LinkToFolder:
+        QVERIFY(makeFolder(target));
+        QVERIFY(writeFile(target + u"/inner"_s, "inner"));
+        QVERIFY(makeLink(target, source));
+        break;
+    }
+
+    FreedesktopTrash trash(dataHome(), m_clock);
+    QCOMPARE(trash.homeTrashDirectory(), homeTrash());
+    const FsResult result = trash.trash(source);
+    QVERIFY2(result.ok(), qPrintable(result.message()));
+
+    QVERIFY(isMissing(source));
+    const QString trashed = homeTrash(u"files/item.txt"_s);
+    switch (kind) {
+    case Kind::File:
+        QCOMPARE(readFile(trashed), "content");
+        break;
+    case Kind::Folder:
+        QCOMPARE(readFile(trashed + u"/inner"_s), "inner");
+        break;
+    case Kind::LinkToFile:
+    case Kind::LinkToFolder:
+        QVERIFY(isLink(trashed));
+        QCOMPARE(QFile::symLinkTarget(trashed), target);
+        QVERIFY(!isLink(target)); // the target stays where it was, whole
+        QCOMPARE(readFile(kind == Kind::LinkToFile ? target : target + u"/inner"_s),
+                 kind == Kind::LinkToFile ? "target" : "inner");
+        break;
+    case Kind::DanglingLink:
+        QVERIFY(isLink(trashed));
+        break;
+    }
+    QCOMPARE(readFile(homeTrash(u"info/item.txt.trashinfo"_s)), trashInfo(native(source)));
+    for (const QString& folder : {homeTrash(), homeTrash(u"files"_s), homeTrash(u"info"_s)}) {
+        QCOMPARE(modeOf(folder), mode_t(0700));
+    }
+    QCOMPARE(listedHere(), QStringList{listed(source)});
+}
+
+void TestTrash::takesTheNextFreeName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("alreadyTrashed");
+    QTest::addColumn<bool>("staleInfo");
+    QTest::addColumn<bool>("orphanFile");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("second of a name")
+        << u"report.txt"_s << 1 << false << false << u"report-1.txt"_s;
+    QTest::newRow("third of a name") << u"report.txt"_s << 2 << false << false << u"report-2.txt"_s;
+    QTest::newRow("two extensions")
+        << u"archive.tar.gz"_s << 1 << false << false << u"archive.tar-1.gz"_s;
+    QTest::newRow("hidden name") << u".profile"_s << 1 << false << false << u".profile-1"_s;
+    QTest::newRow("no extension") << u"README"_s << 1 << false << false << u"README-1"_s;
+    QTest::newRow("trailing dot") << u"notes."_s << 1 << false << false << u"notes.-1"_s;
+    QTest::newRow("held by a stale info file")
+        << u"report.txt"_s << 0 << true << false << u"report-1.txt"_s;
+    QTest::newRow("held by an orphan in files")
+        << u"report.txt"_s << 0 << false << true << u"report-1.txt"_s;
+}
+
+void TestTrash::takesTheNextFreeName()
+{
+    QFETCH(QString, name);
+    QFETCH(int, alreadyTrashed);
+    QFETCH(bool, staleInfo);
+    QFETCH(bool, orphanFile);
+    QFETCH(QString, expected);
+
+    FreedesktopTrash trash(dataHome(), m_clock);
+    QStringList expectedListing;
+    for (int i = 0; i < alreadyTrashed; ++i) {
+        const QString earlier = path(u"src/%1/"_s.arg(i)) + name;
+        QVERIFY(makeFolder(QFileInfo(earlier).path()));
+        QVERIFY(writeFile(earlier, "earlier " + QByteArray::number(i)));
+        QVERIFY(trash.trash(earlier).ok());
+        expectedListing << listed(earlier);
+    }
+    QVERIFY(QDir().mkpath(homeTrash(u"files"_s)));
+    QVERIFY(QDir().mkpath(homeTrash(u"info"_s)));
+    const QByteArray stale = trashInfo("/elsewhere/" + native(name));
+    if (staleInfo) {
+        QVERIFY(writeFile(homeTrash(u"info/"_s + name + u".trashinfo"_s), stale));
+    }
+    if (orphanFile) {
+        QVERIFY(writeFile(homeTrash(u"files/"_s + name), "orphan"));
+    }
+
+    const QString source = path(u"src/"_s) + name;
+    QVERIFY(writeFile(source, "latest"));
+    const FsResult result = trash.trash(source);
+    QVERIFY2(result.ok(), qPrintable(result.message()));
+
+    QCOMPARE(readFile(homeTrash(u"files/"_s + expected)), "latest");
+    QCOMPARE(readFile(homeTrash(u"info/"_s + expected + u".trashinfo"_s)),
+             trashInfo(native(source)));
+    if (alreadyTrashed > 0) {
+        QCOMPARE(readFile(homeTrash(u"files/"_s + name)), "earlier 0");
+    }
+    if (staleInfo) {
+        QCOMPARE(readFile(homeTrash(u"info/"_s + name + u".trashinfo"_s)), stale);
+        QVERIFY(isMissing(homeTrash(u"files/"_s + name)));
+    }
+    if (orphanFile) {
+        QCOMPARE(readFile(homeTrash(u"files/"_s + name)), "orphan");
+        QVERIFY(isMissing(homeTrash(u"info/"_s + name + u".trashinfo"_s)));
+    }
+    expectedListing << listed(source);
+    expectedListing.sort();
+    QCOMPARE(listedHere(), expectedListing);
+}
+
+void TestTrash::escapesThePath_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("escaped");
+
+    QTest::newRow("space and percent") << u"a b%c.txt"_s << QByteArray("a%20b%25c.txt");
+    QTest::newRow("non-ASCII") << u"Ünïcødé 日本.txt"_s
+                               << QByteArray(
+                                      "%C3%9Cn%C3%AFc%C3%B8d%C3%A9%20%E6%97%A5%E6%9C%AC.txt");
+    QTest::newRow("unreserved marks stay")
+        << u"keep-_.~!*'().txt"_s << QByteArray("keep-_.~!*'().txt");
+    QTest::newRow("reserved characters")
+        << u"q?#;&=+$,[]:@.txt"_s << QByteArray("q%3F%23%3B%26%3D%2B%24%2C%5B%5D%3A%40.txt");
+}
+
+void TestTrash::escapesThePath()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, escaped);
+
+    // The temporary root needs no escaping, so the expected line can be written out.
+    QVERIFY(QRegularExpression(u"^[A-Za-z0-9/._-]+$"_s).match(m_root->path()).hasMatch());
+    QVERIFY(makeFolder(path(u"src/with space"_s)));
+    const QString source = path(u"src/with space/"_s) + name;
+    QVERIFY(writeFile(source, "x"));
+
+    FreedesktopTrash trash(dataHome(), m_clock);
+    const FsResult result = trash.trash(source);
+    QVERIFY2(result.ok(), qPrintable(result.message()));
+
+    QCOMPARE(readFile(homeTrash(u"info/"_s + name + u".trashinfo"_s)),
+             trashInfo(native(m_root->path()) + "/src/with%20space/" + escaped));
+    QCOMPARE(readFile(homeTrash(u"files/"_s + name)), "x");
+    QCOMPARE(listedHere(), QStringList{listed(source)});
+}
+
+void TestTrash::writesTheDeletionDateInLocalTime_data()
+{
+    QTest::addColumn<qint64>("utcMilliseconds");
+    QTest::addColumn<QByteArray>("local");
+
+    const auto at = [](sys_days day, milliseconds time) {
+        return (day + time).time_since_epoch().count();
+    };
+    QTest::newRow("fraction dropped") << qint64(at(2024y / March / 5, 10h + 20min + 30s + 750ms))
+                                      << QByteArray(localDeletionDate);
+    QTest::newRow("into the next year")
+        << qint64(at(2024y / December / 31, 20h + 999ms)) << QByteArray("2025-01-01T01:30:00");
+}
+
+void TestTrash::writesTheDeletionDateInLocalTime()
+{
+    QFETCH(qint64, utcMilliseconds);
+    QFETCH(QByteArray, local);
+
+    m_clock.set(Timestamp(milliseconds(utcMilliseconds)));
+    const QString source = path(u"src/dated"_s);
+    QVERIFY(writeFile(source, "x"));
+    FreedesktopTrash trash(dataHome(), m_clock);
+    QVERIFY(trash.trash(source).ok());
+
+    QCOMPARE(readFile(homeTrash(u"info/dated.trashinfo"_s)), trashInfo(native(source), local));
+    QString listedDate = QString::fromLatin1(local);
+    listedDate[10] = u' ';
+    QCOMPARE(listedHere(), QStringList{listed(source, listedDate)});
+}
+
+void TestTrash::refusesAndLeavesNoTrashInfo_data()
+{
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<int>("error"); // 0: any error
+
+    QTest::newRow("missing source") << Refusal::Missing << ENOENT;
+    QTest::newRow("relative path") << Refusal::Relative << EINVAL;
+    QTest::newRow("files is a regular file") << Refusal::FilesIsAFile << ENOTDIR;
+    QTest::newRow("info is a link") << Refusal::InfoIsALink << ENOTDIR;
+    // The move itself fails here, after the info file was written.
+    QTest::newRow("source holds the trash") << Refusal::SourceHoldsTheTrash << 0;
+}
+
+void TestTrash::refusesAndLeavesNoTrashInfo()
+{
+    QFETCH(Refusal, refusal);
+    QFETCH(int, error);
+
+    QString source = path(u"src/item"_s);
+    QVERIFY(writeFile(source, "keep me"));
+    const QString elsewhere = path(u"elsewhere"_s);
+    QVERIFY(makeFolder(elsewhere));
+    switch (refusal) {
+    case Refusal::Missing:
+        source = path(u"src/absent"_s);
+        break;
+    case Refusal::Relative:
+        source = u"src/item"_s;
+        break;
+    case Refusal::FilesIsAFile:
+        QVERIFY(makeFolder(homeTrash()));
+        QVERIFY(makeFolder(homeTrash(u"info"_s)));
+        QVERIFY(writeFile(homeTrash(u"files"_s), "not a folder"));
+        break;
+    case Refusal::InfoIsALink:
+        QVERIFY(makeFolder(homeTrash()));
+        QVERIFY(makeFolder(homeTrash(u"files"_s)));
+        QVERIFY(makeLink(elsewhere, homeTrash(u"info"_s)));
+        break;
+    case Refusal::SourceHoldsTheTrash:
+        source = dataHome();
+        break;
+    }
+
+    FreedesktopTrash trash(dataHome(), m_clock);
+    const FsResult result = trash.trash(source);
+    QVERIFY(!result.ok());
+    QVERIFY(!result.message().isEmpty());
+    if (error != 0) {
+        QCOMPARE(result.error, error);
+    }
+
+    QCOMPARE(readFile(path(u"src/item"_s)), "keep me");
+    QCOMPARE(entriesOf(elsewhere), QStringList());
+    if (!isLink(homeTrash(u"info"_s))) {
+        QCOMPARE(entriesOf(homeTrash(u"info"_s)), QStringList());
+    }
+}
+
+void TestTrash::usesTheTrashOfAnotherMount_data()
+{
+    const QString own = u".Trash-"_s + QString::number(::getuid());
+    const QString shared = u".Trash/"_s + QString::number(::getuid());
+
+    QTest::addColumn<TopLayout>("layout");
+    QTest::addColumn<QString>("expectedTrash"); // relative to the mount; empty: the home trash
+    QTest::addColumn<QString>("untouched");     // a folder on the mount that must stay empty
+
+    QTest::newRow("no trash yet") << TopLayout::Plain << own << QString();
+    QTest::newRow("sticky shared .Trash") << TopLayout::StickyShared << shared << QString();
+    QTest::newRow(".Trash without sticky bit") << TopLayout::SharedNotSticky << own << u".Trash"_s;
+    QTest::newRow(".Trash is a link") << TopLayout::SharedIsALink << own << u"shared"_s;
+    QTest::newRow("own trash is a link") << TopLayout::OwnIsALink << QString() << u"elsewhere"_s;
+    QTest::newRow("own trash belongs to another user")
+        << TopLayout::OwnIsSomeoneElses << QString() << own;
+    QTest::newRow("own trash is a file") << TopLayout::OwnIsAFile << QString() << QString();
+}
+
+void TestTrash::usesTheTrashOfAnotherMount()
+{
+    QFETCH(TopLayout, layout);
+    QFETCH(QString, expectedTrash);
+    QFETCH(QString, untouched);
+
+    if (::geteuid() != 0) {
+        QSKIP("mounting a tmpfs needs root");
+    }
+    const QString mountPoint = path(u"mnt"_s);
+    QVERIFY(makeFolder(mountPoint));
+    TmpfsMount mount(mountPoint);
+    if (!mount.mounted()) {
+        QSKIP(
+            qPrintable(u"cannot mount a tmpfs here: "_s + QString::fromLocal8Bit(strerror(errno))));
+    }
+    const auto onMount = [&](const QString& relative) { return mountPoint + u'/' + relative; };
+    const QString own = onMount(u".Trash-"_s + QString::number(::getuid()));
+    switch (layout) {
+    case TopLayout::Plain:
+        break;
+    case TopLayout::StickyShared:
+        QVERIFY(makeFolder(onMount(u".Trash"_s), 01777));
+        break;
+    case TopLayout::SharedNotSticky:
+        QVERIFY(makeFolder(onMount(u".Trash"_s), 0777));
+        break;
+    case TopLayout::SharedIsALink:
+        QVERIFY(makeFolder(onMount(u"shared"_s), 01777));
+        QVERIFY(makeLink(u"shared"_s, onMount(u".Trash"_s)));
+        break;
+    case TopLayout::OwnIsALink:
+        QVERIFY(makeFolder(onMount(u"elsewhere"_s), 0700));
+        QVERIFY(makeLink(u"elsewhere"_s, own));
+        break;
+    case TopLayout::OwnIsSomeoneElses:
+        QVERIFY(makeFolder(own, 0700));
+        QCOMPARE(::chown(native(own).constData(), 12345, 12345), 0);
+        break;
+    case TopLayout::OwnIsAFile:
+        QVERIFY(writeFile(own, "not a folder"));
+        break;
+    }
+    QVERIFY(makeFolder(onMount(u"sub dir"_s)));
+    const QString source = onMount(u"sub dir/file one.txt"_s);
+    QVERIFY(writeFile(source, "on tmpfs"));
+
+    FreedesktopTrash trash(dataHome(), m_clock);
+    const FsResult result = trash.trash(source);
+    QVERIFY2(result.ok(), qPrintable(result.message()));
+    QVERIFY(isMissing(source));
+
+    if (!expectedTrash.isEmpty()) {
+        const QString trashFolder = onMount(expectedTrash);
+        QCOMPARE(readFile(trashFolder + u"/files/file one.txt"_s), "on tmpfs");
+        QCOMPARE(readFile(trashFolder + u"/info/file one.txt.trashinfo"_s),
+                 trashInfo("sub%20dir/file%20one.txt"));
+        for (const QString& folder :
+             {trashFolder, trashFolder + u"/files"_s, trashFolder + u"/info"_s}) {
+            QCOMPARE(modeOf(folder), mode_t(0700));
+        }
+        QVERIFY(isMissing(homeTrash()));
+    } else {
+        QCOMPARE(readFile(homeTrash(u"files/file one.txt"_s)), "on tmpfs");
+        QCOMPARE(readFile(homeTrash(u"info/file one.txt.trashinfo"_s)),
+                 trashInfo(native(mountPoint) + "/sub%20dir/file%20one.txt"));
+    }
+    if (!untouched.isEmpty()) {
+        QCOMPARE(entriesOf(onMount(untouched)), QStringList());
+    }
+    QCOMPARE(listedHere(), QStringList{listed(source)});
+}
+
+QTEST_GUILESS_MAIN(TestTrash)
+#include "tst_trash.moc"

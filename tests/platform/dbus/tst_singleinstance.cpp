@@ -1,0 +1,174 @@
+#include "PrivateBus.h"
+#include "platform/dbus/SingleInstance.h"
+#include "platform/process/CommandLine.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString appId = u"io.github.ephemora.Test"_s;
+
+// Waits for a call's answer while the event loop keeps serving this process's own objects.
+bool finishes(const QDBusPendingCall& call)
+{
+    QDBusPendingCallWatcher watcher(call);
+    if (watcher.isFinished())
+        return true;
+    QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
+    return finished.wait(5000);
+}
+
+} // namespace
+
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_bus = std::make_unique<PrivateBus>();
+        QVERIFY(m_bus->isValid());
+    }
+    void cleanup() { m_bus.reset(); }
+
+    void firstTakesTheNameAndSecondDefers()
+    {
+        SingleInstance first(appId, m_bus->connect(u"first"_s));
+        QCOMPARE(first.acquire(), SingleInstance::Role::Primary);
+        SingleInstance second(appId, m_bus->connect(u"second"_s));
+        QCOMPARE(second.acquire(), SingleInstance::Role::Secondary);
+        // The one that lost must not have left an object on the bus answering for it.
+        QCOMPARE(first.acquire(), SingleInstance::Role::Primary);
+    }
+
+    void nameIsFreedWhenThePrimaryEnds()
+    {
+        {
+            SingleInstance first(appId, m_bus->connect(u"first"_s));
+            QCOMPARE(first.acquire(), SingleInstance::Role::Primary);
+        }
+        SingleInstance later(appId, m_bus->connect(u"later"_s));
+        QCOMPARE(later.acquire(), SingleInstance::Role::Primary);
+    }
+
+    void openHandsThePathsOver_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        QTest::newRow("one") << QStringList{u"/tmp/report.pdf"_s};
+        QTest::newRow("several, in order")
+            << QStringList{u"/tmp/b.txt"_s, u"/tmp/a.txt"_s, u"/home/me/Folder"_s};
+        QTest::newRow("characters a URI escapes")
+            << QStringList{u"/tmp/with space/50% #1?.txt"_s, u"/tmp/Café 😀"_s};
+    }
+    void openHandsThePathsOver()
+    {
+        QFETCH(QStringList, paths);
+        SingleInstance primary(appId, m_bus->connect(u"primary"_s));
+        QCOMPARE(primary.acquire(), SingleInstance::Role::Primary);
+        QSignalSpy opened(&primary, &SingleInstance::openRequested);
+        QSignalSpy activated(&primary, &SingleInstance::activateRequested);
+
+        const QDBusPendingCall call =
+            SingleInstance::callOpen(m_bus->connect(u"launch"_s), appId, paths);
+        QVERIFY(finishes(call));
+        QVERIFY2(!call.isError(), qPrintable(call.error().message()));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().first().toStringList(), paths);
+        QCOMPARE(activated.size(), 0);
+    }
+
+    void activateAsksForThePanel()
+    {
+        SingleInstance primary(appId, m_bus->connect(u"primary"_s));
+        QCOMPARE(primary.acquire(), SingleInstance::Role::Primary);
+        QSignalSpy activated(&primary, &SingleInstance::activateRequested);
+        QSignalSpy opened(&primary, &SingleInstance::openRequested);
+
+        const QDBusPendingCall call =
+            SingleInstance::callActivate(m_bus->connect(u"launch"_s), appId);
+        QVERIFY(finishes(call));
+        QVERIFY2(!call.isError(), qPrintable(call.error().message()));
+        QCOMPARE(activated.size(), 1);
+        QCOMPARE(opened.size(), 0);
+    }
+
+    void openWithoutAnInstanceFails()
+    {
+        const QDBusPendingCall call =
+            SingleInstance::callOpen(m_bus->connect(u"launch"_s), appId, {u"/tmp/x"_s});
+        QVERIFY(finishes(call));
+        QVERIFY(call.isError());
+    }
+
+    void urisBecomeLocalPaths_data()
+    {
+        QTest::addColumn<QStringList>("uris");
+        QTest::addColumn<QStringList>("paths");
+        QTest::newRow("file URI") << QStringList{u"file:///tmp/a%20b.txt"_s}
+                                  << QStringList{u"/tmp/a b.txt"_s};
+        QTest::newRow("bare absolute path")
+            << QStringList{u"/tmp/plain"_s} << QStringList{u"/tmp/plain"_s};
+        QTest::newRow("other schemes and hosts are dropped")
+            << QStringList{u"https://example.org/x"_s, u"file://otherhost/tmp/x"_s, u"trash:///x"_s,
+                           u"relative/path"_s, u"file:///tmp/kept"_s}
+            << QStringList{u"/tmp/kept"_s};
+    }
+    void urisBecomeLocalPaths()
+    {
+        QFETCH(QStringList, uris);
+        QFETCH(QStringList, paths);
+        QCOMPARE(SingleInstance::pathsForUris(uris), paths);
+    }
+
+    void objectPathFollowsTheId_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("dots") << u"io.github.ephemora.Ephemora"_s
+                              << u"/io/github/ephemora/Ephemora"_s;
+        QTest::newRow("dash") << u"org.example.my-app"_s << u"/org/example/my_app"_s;
+    }
+    void objectPathFollowsTheId()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, path);
+        QCOMPARE(SingleInstance::objectPath(id), path);
+    }
+
+    void commandLinePathsAreAbsolute_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("paths");
+        QTest::newRow("relative to the caller's folder")
+            << QStringList{u"report.pdf"_s, u"../up.txt"_s, u"./sub/x"_s}
+            << QStringList{u"/home/me/work/report.pdf"_s, u"/home/me/up.txt"_s,
+                           u"/home/me/work/sub/x"_s};
+        QTest::newRow("absolute stays")
+            << QStringList{u"/etc/hosts"_s} << QStringList{u"/etc/hosts"_s};
+        QTest::newRow("file URI from a file manager")
+            << QStringList{u"file:///tmp/a%20b"_s} << QStringList{u"/tmp/a b"_s};
+        QTest::newRow("remote URIs and empty arguments dropped")
+            << QStringList{u"sftp://host/x"_s, QString(), u"x"_s}
+            << QStringList{u"/home/me/work/x"_s};
+        // Not "/otherhost/tmp/x": that would be some other file of this machine.
+        QTest::newRow("file URI of another host dropped")
+            << QStringList{u"file://otherhost/tmp/x"_s, u"x"_s}
+            << QStringList{u"/home/me/work/x"_s};
+    }
+    void commandLinePathsAreAbsolute()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, paths);
+        QCOMPARE(CommandLine::absolutePaths(arguments, u"/home/me/work"_s), paths);
+    }
+
+private:
+    std::unique_ptr<PrivateBus> m_bus;
+};
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"

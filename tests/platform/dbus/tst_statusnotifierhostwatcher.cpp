@@ -1,0 +1,158 @@
+#include "PrivateBus.h"
+#include "platform/dbus/StatusNotifierHostWatcher.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString watcherService = u"org.kde.StatusNotifierWatcher"_s;
+const QString watcherPath = u"/StatusNotifierWatcher"_s;
+
+// Returns once the bus has handled everything this connection sent before the call.
+void flush(const QDBusConnection& connection)
+{
+    QDBusConnection(connection).interface()->serviceOwner(u"org.freedesktop.DBus"_s);
+}
+
+// Returns once this connection has delivered everything the bus queued for it before.
+bool roundTrip(const QDBusConnection& connection)
+{
+    const QDBusMessage ping =
+        QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
+                                       u"org.freedesktop.DBus"_s, u"GetId"_s);
+    QDBusPendingCallWatcher watcher(QDBusConnection(connection).asyncCall(ping));
+    QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
+    return finished.wait(5000);
+}
+
+} // namespace
+
+// A StatusNotifierWatcher of our own, with a host that comes and goes.
+class FakeWatcher : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
+public:
+    FakeWatcher(QDBusConnection connection, bool hostRegistered)
+        : m_connection(std::move(connection))
+        , m_hostRegistered(hostRegistered)
+    {
+    }
+
+    bool start()
+    {
+        return m_connection.registerObject(watcherPath, this,
+                                           QDBusConnection::ExportAllProperties |
+                                               QDBusConnection::ExportAllSignals) &&
+               m_connection.registerService(watcherService);
+    }
+    void stop() { m_connection.unregisterService(watcherService); }
+
+    bool isHostRegistered() const { return m_hostRegistered; }
+    void setHost(bool registered)
+    {
+        m_hostRegistered = registered;
+        m_connection.send(QDBusMessage::createSignal(
+            watcherPath, watcherService,
+            registered ? u"StatusNotifierHostRegistered"_s : u"StatusNotifierHostUnregistered"_s));
+    }
+
+private:
+    QDBusConnection m_connection;
+    bool m_hostRegistered;
+};
+
+class TestStatusNotifierHostWatcher : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_bus = std::make_unique<PrivateBus>();
+        QVERIFY(m_bus->isValid());
+    }
+    void cleanup() { m_bus.reset(); }
+
+    void hostAlreadyThere()
+    {
+        FakeWatcher peer(m_bus->connect(u"panel"_s), true);
+        QVERIFY(peer.start());
+        StatusNotifierHostWatcher watcher(m_bus->connect(u"program"_s));
+        QSignalSpy changed(&watcher, &StatusNotifierHostWatcher::hostRegisteredChanged);
+        watcher.start();
+        QVERIFY(changed.wait(5000));
+        QVERIFY(watcher.isHostRegistered());
+    }
+
+    void watcherWithoutHostIsNoHost()
+    {
+        FakeWatcher peer(m_bus->connect(u"panel"_s), false);
+        QVERIFY(peer.start());
+        StatusNotifierHostWatcher watcher(m_bus->connect(u"program"_s));
+        QSignalSpy changed(&watcher, &StatusNotifierHostWatcher::hostRegisteredChanged);
+        watcher.start();
+        // The host registers later (a panel still starting up): that is seen without asking.
+        peer.setHost(true);
+        QVERIFY(changed.wait(5000));
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(watcher.isHostRegistered());
+    }
+
+    void trayStartingAfterTheProgram()
+    {
+        const QDBusConnection program = m_bus->connect(u"program"_s);
+        StatusNotifierHostWatcher watcher(program);
+        watcher.start();
+        QVERIFY(roundTrip(program));
+        QVERIFY(!watcher.isHostRegistered());
+
+        FakeWatcher peer(m_bus->connect(u"panel"_s), true);
+        QVERIFY(peer.start());
+        QTRY_VERIFY_WITH_TIMEOUT(watcher.isHostRegistered(), 5000);
+    }
+
+    void hostGoingAway()
+    {
+        FakeWatcher peer(m_bus->connect(u"panel"_s), true);
+        QVERIFY(peer.start());
+        StatusNotifierHostWatcher watcher(m_bus->connect(u"program"_s));
+        watcher.start();
+        QTRY_VERIFY_WITH_TIMEOUT(watcher.isHostRegistered(), 5000);
+
+        peer.setHost(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!watcher.isHostRegistered(), 5000);
+        peer.setHost(true);
+        QTRY_VERIFY_WITH_TIMEOUT(watcher.isHostRegistered(), 5000);
+        // The whole watcher leaves the bus (the panel quit).
+        peer.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!watcher.isHostRegistered(), 5000);
+    }
+
+    void signalsFromOthersAreNotTheWatchers()
+    {
+        FakeWatcher peer(m_bus->connect(u"panel"_s), false);
+        QVERIFY(peer.start());
+        const QDBusConnection program = m_bus->connect(u"program"_s);
+        StatusNotifierHostWatcher watcher(program);
+        watcher.start();
+        QVERIFY(roundTrip(program)); // the watcher's answer (no host) is in
+        // Someone else on the bus claims a host registered on the watcher's path.
+        QDBusConnection stranger = m_bus->connect(u"stranger"_s);
+        stranger.send(QDBusMessage::createSignal(watcherPath, watcherService,
+                                                 u"StatusNotifierHostRegistered"_s));
+        flush(stranger);
+        QVERIFY(roundTrip(program));
+        QVERIFY(!watcher.isHostRegistered());
+    }
+
+private:
+    std::unique_ptr<PrivateBus> m_bus;
+};
+
+QTEST_GUILESS_MAIN(TestStatusNotifierHostWatcher)
+#include "tst_statusnotifierhostwatcher.moc"

@@ -1,0 +1,211 @@
+#include "LanguageScope.h"
+#include "StoreFixture.h"
+#include "ui/panel/FileRowView.h"
+#include "ui/widgets/RowIconButton.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using namespace Qt::Literals::StringLiterals;
+
+class TestFileRowView : public QObject {
+    Q_OBJECT
+
+    static QStringList entries(QMenu* menu)
+    {
+        QStringList texts;
+        const QList<QAction*> actions = menu->actions();
+        for (QAction* action : actions) {
+            texts.append(action->isSeparator() ? u"--"_s : action->text());
+        }
+        return texts;
+    }
+
+    static QAction* entry(QMenu* menu, const QString& text)
+    {
+        const QList<QAction*> actions = menu->actions();
+        for (QAction* action : actions) {
+            if (action->text() == text) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+
+private slots:
+    void init() { Localized::setLanguageOverride(false); }
+    void cleanup() { Localized::setLanguageOverride(std::nullopt); }
+
+    void remainingText_data()
+    {
+        QTest::addColumn<qint64>("millisecondsLeft");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<bool>("italian");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("90 s is 2 min") << qint64(90'000) << false << false << u"2min left"_s;
+        QTest::newRow("60 s is 1 min") << qint64(60'000) << false << false << u"1min left"_s;
+        QTest::newRow("61 s is 2 min") << qint64(61'000) << false << false << u"2min left"_s;
+        QTest::newRow("a fraction is cut") << qint64(60'900) << false << false << u"1min left"_s;
+        QTest::newRow("passed") << qint64(-45'000) << false << false << u"1min left"_s;
+        QTest::newRow("none left") << qint64(0) << false << false << u"1min left"_s;
+        QTest::newRow("days and hours")
+            << qint64((1440 + 150) * 60'000 - 20'000) << false << false << u"1d 2h 30min left"_s;
+        QTest::newRow("italian") << qint64(2 * 1440 * 60'000) << false << true << u"2g rimanenti"_s;
+        QTest::newRow("locked") << qint64(90'000) << true << false << u"locked"_s;
+        QTest::newRow("locked and passed") << qint64(-90'000) << true << false << u"locked"_s;
+        QTest::newRow("locked italian") << qint64(90'000) << true << true << u"bloccato"_s;
+    }
+    void remainingText()
+    {
+        QFETCH(qint64, millisecondsLeft);
+        QFETCH(bool, locked);
+        QFETCH(bool, italian);
+        QFETCH(QString, expected);
+        LanguageScope language(italian);
+        const Timestamp now = *Timestamps::fromIso("2026-03-01T10:00:00Z");
+        EphemoraItem item;
+        item.expiresAt = now + std::chrono::milliseconds(millisecondsLeft);
+        item.locked = locked;
+        QCOMPARE(FileRowView::remainingText(item, now), expected);
+    }
+
+    void contextMenu_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("italian");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList file{u"Open file"_s, u"Reveal in Finder"_s, u"--"_s, u"Copy file path"_s,
+                               u"Copy containing folder path"_s};
+        QTest::newRow("file") << u"file"_s << false << file;
+        QTest::newRow("missing path is a file") << u"missing"_s << false << file;
+        QTest::newRow("folder") << u"folder"_s << false
+                                << QStringList{u"Open folder"_s, u"Reveal in Finder"_s, u"--"_s,
+                                               u"Copy folder path"_s};
+        QTest::newRow("file, italian")
+            << u"file"_s << true
+            << QStringList{u"Apri file"_s, u"Mostra nel Finder"_s, u"--"_s,
+                           u"Copia percorso file"_s, u"Copia cartella del file"_s};
+        QTest::newRow("folder, italian") << u"folder"_s << true
+                                         << QStringList{u"Apri cartella"_s, u"Mostra nel Finder"_s,
+                                                        u"--"_s, u"Copia percorso cartella"_s};
+    }
+    void contextMenu()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, italian);
+        QFETCH(QStringList, expected);
+        LanguageScope language(italian);
+        StoreFixture f;
+        EphemoraStore& store = f.makeStore();
+        const QString path =
+            kind == u"folder" ? f.makeFolder(u"docs"_s) : f.makeFile(u"docs/report.pdf"_s);
+        store.addFiles({path}, 30, false);
+        if (kind == u"missing") {
+            QVERIFY(QFile::remove(path));
+        }
+        FileRowView row(store);
+        row.setItem(store.items().at(0), store.now());
+        std::unique_ptr<QMenu> menu(row.createContextMenu(nullptr));
+        QCOMPARE(entries(menu.get()), expected);
+    }
+
+    void contextMenuActsOnTheItem()
+    {
+        StoreFixture f;
+        EphemoraStore& store = f.makeStore();
+        const QString path = f.makeFile(u"docs/report.pdf"_s);
+        store.addFiles({path}, 30, false);
+        FileRowView row(store);
+        row.setItem(store.items().at(0), store.now());
+        std::unique_ptr<QMenu> menu(row.createContextMenu(nullptr));
+
+        entry(menu.get(), u"Copy containing folder path"_s)->trigger();
+        QCOMPARE(f.desktop.clipboard, f.work(u"docs"_s));
+        entry(menu.get(), u"Copy file path"_s)->trigger();
+        QCOMPARE(f.desktop.clipboard, path);
+        entry(menu.get(), u"Open file"_s)->trigger();
+        entry(menu.get(), u"Reveal in Finder"_s)->trigger();
+        QCOMPARE(f.desktop.opened, QStringList{path});
+        QCOMPARE(f.desktop.revealed, QStringList{path});
+    }
+
+    void buttonsFollowTheLock()
+    {
+        LanguageScope language(false);
+        StoreFixture f;
+        EphemoraStore& store = f.makeStore();
+        store.addFiles({f.makeFile(u"a.txt"_s)}, 30, false);
+        FileRowView row(store);
+        row.setItem(store.items().at(0), store.now());
+        RowIconButton* lock = row.button(FileRowView::LockButton);
+        QCOMPARE(lock->symbol(), Symbol::LockOpen);
+        QCOMPARE(lock->toolTip(), u"Lock"_s);
+
+        lock->click();
+        QVERIFY(store.items().at(0).locked);
+        row.setItem(store.items().at(0), store.now());
+        QCOMPARE(lock->symbol(), Symbol::LockFill);
+        QCOMPARE(lock->toolTip(), u"Unlock"_s);
+        QCOMPARE(row.remainingText(), u"locked"_s);
+    }
+
+    void trashDeletesALockedItemAtOnce()
+    {
+        StoreFixture f;
+        EphemoraStore& store = f.makeStore();
+        const QString path = f.makeFile(u"a.txt"_s);
+        store.addFiles({path}, 30, false);
+        store.toggleLock(store.items().at(0));
+        FileRowView row(store);
+        row.setItem(store.items().at(0), store.now());
+        row.button(FileRowView::DeleteButton)->click();
+        QVERIFY(store.items().isEmpty());
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void removeKeepsTheFile()
+    {
+        StoreFixture f;
+        EphemoraStore& store = f.makeStore();
+        const QString path = f.makeFile(u"a.txt"_s);
+        store.addFiles({path}, 30, false);
+        FileRowView row(store);
+        row.setItem(store.items().at(0), store.now());
+        row.button(FileRowView::RemoveButton)->click();
+        QVERIFY(store.items().isEmpty());
+        QVERIFY(QFile::exists(path));
+    }
+
+    void doubleClickOnTheNameOpens()
+    {
+        StoreFixture f;
+        EphemoraStore& store = f.makeStore();
+        const QString path = f.makeFile(u"a.txt"_s);
+        store.addFiles({path}, 30, false);
+        FileRowView row(store);
+        row.resize(380, FileRowView::rowHeight);
+        row.setItem(store.items().at(0), store.now());
+        QTest::mouseDClick(&row, Qt::LeftButton, {}, row.textRect().center());
+        QCOMPARE(f.desktop.opened, QStringList{path});
+        // Beside the name (on the icon) nothing opens.
+        QTest::mouseDClick(&row, Qt::LeftButton, {}, QPoint(20, row.height() / 2));
+        QCOMPARE(f.desktop.opened.size(), 1);
+    }
+
+    void setNowRedrawsTheTimeLeft()
+    {
+        StoreFixture f;
+        EphemoraStore& store = f.makeStore();
+        store.addFiles({f.makeFile(u"a.txt"_s)}, 30, false);
+        FileRowView row(store);
+        row.setItem(store.items().at(0), store.now());
+        QCOMPARE(row.remainingText(), u"30min left"_s);
+        row.setNow(store.now() + 10min);
+        QCOMPARE(row.remainingText(), u"20min left"_s);
+    }
+};
+
+QTEST_MAIN(TestFileRowView)
+#include "tst_filerowview.moc"

@@ -1,0 +1,284 @@
+#include "LanguageScope.h"
+#include "StoreFixture.h"
+#include "core/text/Localized.h"
+#include "ui/panel/EphemoraPanelView.h"
+#include "ui/panel/PanelController.h"
+#include "ui/panel/PanelPlacement.h"
+#include "ui/preferences/PreferencesView.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_DECLARE_METATYPE(PanelPlacement::Edge)
+
+namespace {
+
+const QSize panelSize(430, 560);
+
+} // namespace
+
+class TestPanelController : public QObject {
+    Q_OBJECT
+
+    // The controller on a store whose settings keep the panel open or not.
+    struct Fixture {
+        StoreFixture data;
+        qint64 now = 1000;
+        std::unique_ptr<PanelController> controller;
+
+        explicit Fixture(bool keepPanelOpen)
+        {
+            data.makeStore();
+            data.changeSettings([&](EphemoraSettings& s) { s.keepPanelOpen = keepPanelOpen; });
+            controller = std::make_unique<PanelController>(*data.store);
+            controller->setMonotonicClock([this] { return now; });
+        }
+
+        void show() { controller->show(QRect(600, 0, 24, 24), QPoint(610, 10)); }
+        void toggle() { controller->toggle(QRect(600, 0, 24, 24), QPoint(610, 10)); }
+    };
+
+    // Gives the focus to a window of someone else's, as a click elsewhere does.
+    static void focusElsewhere(QWidget& other)
+    {
+        other.setGeometry(0, 300, 100, 100);
+        other.show();
+        other.activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &other, 5000);
+    }
+
+private slots:
+    void placement_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("topLeft");
+
+        const QRect screen(0, 0, 1280, 800);
+        // A tray at the top right: under the icon, pushed left to stay on screen.
+        QTest::newRow("top bar, icon at the right end")
+            << QRect(1250, 4, 24, 24) << screen << QRect(0, 32, 1280, 768) << QPoint(850, 32);
+        // Centred under an icon in the middle of a top bar; the bar is not covered.
+        QTest::newRow("top bar, icon in the middle")
+            << QRect(628, 4, 24, 24) << screen << QRect(0, 32, 1280, 768) << QPoint(424, 32);
+        // A taskbar at the bottom: above the icon, its bottom on the bar's top.
+        QTest::newRow("bottom bar")
+            << QRect(1200, 770, 24, 24) << screen << QRect(0, 0, 1280, 764) << QPoint(850, 204);
+        QTest::newRow("left dock")
+            << QRect(4, 400, 24, 24) << screen << QRect(32, 0, 1248, 800) << QPoint(32, 131);
+        QTest::newRow("right dock")
+            << QRect(1252, 100, 24, 24) << screen << QRect(0, 0, 1248, 800) << QPoint(818, 0);
+        // No geometry from the tray: a point at the pointer stands in for the icon.
+        QTest::newRow("pointer near the top")
+            << QRect(700, 10, 1, 1) << screen << QRect(0, 28, 1280, 772) << QPoint(485, 28);
+        // A second screen to the right of the first.
+        QTest::newRow("second screen") << QRect(3800, 5, 22, 22) << QRect(1920, 0, 1920, 1080)
+                                       << QRect(1920, 30, 1920, 1050) << QPoint(3410, 30);
+        // A screen smaller than the panel: its top-left corner stays in view.
+        QTest::newRow("screen smaller than the panel")
+            << QRect(300, 2, 20, 20) << QRect(0, 0, 400, 500) << QRect(0, 24, 400, 476)
+            << QPoint(0, 24);
+        // Available area unknown: the whole screen bounds it.
+        QTest::newRow("no available area")
+            << QRect(1270, 2, 8, 8) << screen << QRect() << QPoint(850, 10);
+    }
+    void placement()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, topLeft);
+        const QPoint placed = PanelPlacement::topLeft(panelSize, anchor, screen, available);
+        QCOMPARE(placed, topLeft);
+        const QRect area = available.isValid() ? available : screen;
+        if (area.width() >= panelSize.width() && area.height() >= panelSize.height())
+            QVERIFY(area.contains(QRect(placed, panelSize)));
+    }
+
+    void nearestEdge_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<PanelPlacement::Edge>("edge");
+        QTest::newRow("top") << QRect(640, 0, 20, 20) << PanelPlacement::Edge::Top;
+        QTest::newRow("bottom") << QRect(640, 790, 10, 10) << PanelPlacement::Edge::Bottom;
+        QTest::newRow("left") << QRect(0, 400, 10, 10) << PanelPlacement::Edge::Left;
+        QTest::newRow("right") << QRect(1270, 400, 10, 10) << PanelPlacement::Edge::Right;
+        QTest::newRow("top-left corner, tie to the bar")
+            << QRect(0, 0, 10, 10) << PanelPlacement::Edge::Top;
+    }
+    void nearestEdge()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(PanelPlacement::Edge, edge);
+        QCOMPARE(PanelPlacement::nearestEdge(anchor, QRect(0, 0, 1280, 800)), edge);
+    }
+
+    void toggleOpensAndCloses()
+    {
+        Fixture f(true);
+        QVERIFY(!f.controller->panelWindow()); // built on first use
+        f.toggle();
+        QVERIFY(f.controller->isPanelShown());
+        QWidget* window = f.controller->panelWindow();
+        QCOMPARE(window->size(), panelSize);
+        QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(window->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+        f.toggle();
+        QVERIFY(!f.controller->isPanelShown());
+        f.toggle();
+        // The same window and view, with their state, every time.
+        QCOMPARE(f.controller->panelWindow(), window);
+    }
+
+    void showNeverCloses()
+    {
+        Fixture f(true);
+        f.show();
+        f.show();
+        QVERIFY(f.controller->isPanelShown());
+    }
+
+    void focusLossClosesATransientPanel()
+    {
+        Fixture f(false);
+        f.show();
+        QVERIFY(f.controller->isTransient());
+        QTRY_VERIFY_WITH_TIMEOUT(f.controller->panelWindow()->isActiveWindow(), 5000);
+        QWidget other;
+        focusElsewhere(other);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.controller->isPanelShown(), 5000);
+    }
+
+    // The click on the icon that took the focus from the panel arrives as a toggle right
+    // after the panel closed: it must not open the panel again.
+    void theClosingClickDoesNotReopen_data()
+    {
+        QTest::addColumn<qint64>("later");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("the same click") << qint64(40) << false;
+        QTest::newRow("just inside the guard") << PanelController::reopenGuardMs - 1 << false;
+        QTest::newRow("a new click") << PanelController::reopenGuardMs << true;
+    }
+    void theClosingClickDoesNotReopen()
+    {
+        QFETCH(qint64, later);
+        QFETCH(bool, opens);
+        Fixture f(false);
+        f.show();
+        QTRY_VERIFY_WITH_TIMEOUT(f.controller->panelWindow()->isActiveWindow(), 5000);
+        QWidget other;
+        focusElsewhere(other);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.controller->isPanelShown(), 5000);
+        f.now += later;
+        f.toggle();
+        QCOMPARE(f.controller->isPanelShown(), opens);
+        if (!opens) {
+            // Only that one click is swallowed.
+            f.toggle();
+            QVERIFY(f.controller->isPanelShown());
+        }
+    }
+
+    void keptOpenPanelSurvivesFocusLoss()
+    {
+        Fixture f(true);
+        f.show();
+        QTRY_VERIFY_WITH_TIMEOUT(f.controller->panelWindow()->isActiveWindow(), 5000);
+        QWidget other;
+        focusElsewhere(other);
+        QCoreApplication::processEvents();
+        QVERIFY(f.controller->isPanelShown());
+        f.toggle();
+        QVERIFY(!f.controller->isPanelShown());
+    }
+
+    void settingTakesEffectOnNextOpening()
+    {
+        Fixture f(true);
+        f.show();
+        f.data.changeSettings([](EphemoraSettings& s) { s.keepPanelOpen = false; });
+        QVERIFY(!f.controller->isTransient());
+        QWidget other;
+        focusElsewhere(other);
+        QCoreApplication::processEvents();
+        QVERIFY(f.controller->isPanelShown());
+
+        f.toggle();
+        f.toggle();
+        QVERIFY(f.controller->isTransient());
+    }
+
+    void ordinaryWindowWithoutTray()
+    {
+        Fixture f(false);
+        int prepared = 0;
+        f.controller->setWindowPreparer([&](QWidget*) { ++prepared; });
+        f.controller->setPresentation(PanelController::Presentation::Window);
+        f.show();
+        QWidget* window = f.controller->panelWindow();
+        QCOMPARE(window->windowFlags() & Qt::WindowType_Mask, Qt::Window);
+        QVERIFY(!window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(window->size(), panelSize);
+        QCOMPARE(prepared, 0); // an ordinary window belongs in the taskbar
+        // Someone else's window taking the focus leaves an ordinary window alone.
+        QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), 5000);
+        QWidget other;
+        focusElsewhere(other);
+        QCoreApplication::processEvents();
+        QVERIFY(f.controller->isPanelShown());
+
+        // The tray turned up: the next opening hangs from it again, prepared before each
+        // mapping (window managers forget the hints of a hidden window).
+        f.controller->closePanel();
+        f.controller->setPresentation(PanelController::Presentation::Popup);
+        f.show();
+        QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        f.show(); // already shown: not mapped again
+        f.controller->closePanel();
+        f.show();
+        QCOMPARE(prepared, 2);
+    }
+
+    void preferencesWindowIsBuiltOnce_data()
+    {
+        QTest::addColumn<bool>("italian");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("English") << false << u"Preferences"_s;
+        QTest::newRow("Italian") << true << u"Preferenze"_s;
+    }
+    void preferencesWindowIsBuiltOnce()
+    {
+        QFETCH(bool, italian);
+        QFETCH(QString, title);
+        LanguageScope language(italian);
+        Fixture f(true);
+        f.controller->showPreferences();
+        QWidget* window = f.controller->preferencesWindow();
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->windowTitle(), title);
+        QCOMPARE(window->size(), QSize(620, 620));
+        QCOMPARE(window->minimumSize(), window->maximumSize()); // not resizable
+
+        window->close();
+        QVERIFY(!window->isVisible());
+        QCOMPARE(f.controller->preferencesWindow(), window); // hidden, not destroyed
+        f.controller->showPreferences();
+        QCOMPARE(f.controller->preferencesWindow(), window);
+        QVERIFY(window->isVisible());
+    }
+
+    void panelsButtonOpensPreferences()
+    {
+        Fixture f(true);
+        f.show();
+        emit f.controller->panelView()->preferencesRequested();
+        QVERIFY(f.controller->preferencesWindow() &&
+                f.controller->preferencesWindow()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestPanelController)
+#include "tst_panelcontroller.moc"

@@ -1,0 +1,201 @@
+#include "LanguageScope.h"
+#include "StoreFixture.h"
+#include "ui/panel/DropZoneView.h"
+#include "ui/panel/EphemoraPanelView.h"
+#include "ui/panel/FileRowView.h"
+#include "ui/panel/ItemListView.h"
+
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using namespace Qt::Literals::StringLiterals;
+
+class TestPanelView : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<StoreFixture> f;
+
+    void drop(DropZoneView* zone, QMimeData* mime)
+    {
+        const QPointF at = zone->rect().center();
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(zone, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent dropped(at, Qt::CopyAction, mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(zone, &dropped);
+        QVERIFY(dropped.isAccepted());
+    }
+
+private slots:
+    void init()
+    {
+        Localized::setLanguageOverride(false);
+        f = std::make_unique<StoreFixture>();
+        f->makeStore();
+    }
+    void cleanup()
+    {
+        f.reset();
+        Localized::setLanguageOverride(std::nullopt);
+    }
+
+    void headerCountsItems_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("italian");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("0") << 0 << false << u"0 items present"_s;
+        QTest::newRow("1") << 1 << false << u"1 item present"_s;
+        QTest::newRow("2") << 2 << false << u"2 items present"_s;
+        QTest::newRow("0 it") << 0 << true << u"0 elementi presenti"_s;
+        QTest::newRow("1 it") << 1 << true << u"1 elemento presente"_s;
+        QTest::newRow("2 it") << 2 << true << u"2 elementi presenti"_s;
+    }
+    void headerCountsItems()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, italian);
+        QFETCH(QString, expected);
+        LanguageScope language(italian);
+        EphemoraPanelView panel(*f->store);
+        for (int i = 0; i < count; ++i) {
+            f->store->addFiles({f->makeFile(u"f%1.txt"_s.arg(i))}, 30, false);
+        }
+        QCOMPARE(panel.headerText(), expected);
+        QCOMPARE(panel.isShowingEmptyText(), count == 0);
+    }
+
+    void headerFollowsRemovals()
+    {
+        EphemoraPanelView panel(*f->store);
+        f->store->addFiles({f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s)}, 30, false);
+        f->store->removeFromList(f->store->items().at(0));
+        QCOMPARE(panel.headerText(), u"1 item present"_s);
+        f->store->removeFromList(f->store->items().at(0));
+        QCOMPARE(panel.headerText(), u"0 items present"_s);
+        QVERIFY(panel.isShowingEmptyText());
+        QCOMPARE(panel.emptyText(), Localized::nothingHere());
+    }
+
+    void dropAddsEachLocationByItself()
+    {
+        EphemoraPanelView panel(*f->store);
+        QSignalSpy additions(f->store.get(), &EphemoraStore::itemsInserted);
+        auto* mime = new QMimeData;
+        mime->setUrls({QUrl::fromLocalFile(f->makeFile(u"a.txt"_s)),
+                       QUrl(u"https://example.org/x.txt"_s),
+                       QUrl::fromLocalFile(f->makeFile(u"b.pdf"_s)),
+                       QUrl::fromLocalFile(f->makeFolder(u"folder"_s))});
+        drop(panel.dropZone(), mime);
+        delete mime;
+        QCOMPARE(additions.size(), 3);
+        QCOMPARE(f->store->items().size(), 3);
+        QCOMPARE(f->store->items().at(2).displayName, u"folder"_s);
+    }
+
+    void dropWithoutFilesIsAcceptedAndAddsNothing()
+    {
+        EphemoraPanelView panel(*f->store);
+        auto* mime = new QMimeData;
+        mime->setUrls({QUrl(u"https://example.org/"_s)});
+        drop(panel.dropZone(), mime);
+        delete mime;
+        QVERIFY(f->store->items().isEmpty());
+    }
+
+    void dropUsesTheFileTypeRules()
+    {
+        f->changeSettings([](EphemoraSettings& s) {
+            s.fileTypeRules = {EphemoraFileTypeRule::newRule()};
+            s.fileTypeRules[0].extensionsCSV = u".pdf"_s;
+            s.fileTypeRules[0].lifespanMinutes = 7;
+        });
+        EphemoraPanelView panel(*f->store);
+        panel.addDroppedPath(f->makeFile(u"b.pdf"_s));
+        QCOMPARE(f->store->items().at(0).expiresAt, f->clock.now() + 7min);
+    }
+
+    void chosenPathsGoInOneCall()
+    {
+        EphemoraPanelView panel(*f->store);
+        QSignalSpy additions(f->store.get(), &EphemoraStore::itemsInserted);
+        panel.addChosenPaths({f->makeFile(u"a.txt"_s), f->makeFolder(u"dir"_s)});
+        panel.addChosenPaths({});
+        QCOMPARE(additions.size(), 1);
+        QCOMPARE(f->store->items().size(), 2);
+    }
+
+    void dropZoneShowsTheDefaultExpiry()
+    {
+        EphemoraPanelView panel(*f->store);
+        f->changeSettings([](EphemoraSettings& s) { s.defaultExpirationMinutes = 1500; });
+        QCOMPARE(panel.dropZone()->caption(), u"Default expiry: 1d 1h"_s);
+        QCOMPARE(panel.dropZone()->title(), Localized::dropFiles());
+    }
+
+    void clockRunsOnlyWhileShown()
+    {
+        f->store->addFiles({f->makeFile(u"a.txt"_s)}, 30, false);
+        EphemoraPanelView panel(*f->store);
+        QVERIFY(!panel.isClockRunning());
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(panel.isClockRunning());
+        FileRowView* row = panel.listView()->rowView(0);
+        QVERIFY(row != nullptr);
+        QCOMPARE(row->remainingText(), u"30min left"_s);
+        f->clock.advance(12min);
+        QTRY_COMPARE_WITH_TIMEOUT(row->remainingText(), u"18min left"_s, 3000);
+        panel.hide();
+        QVERIFY(!panel.isClockRunning());
+    }
+
+    void showingAppliesTheTheme()
+    {
+        f->changeSettings([](EphemoraSettings& s) { s.theme = EphemoraTheme::Dark; });
+        EphemoraPanelView panel(*f->store);
+        f->theme.applied.clear();
+        panel.show();
+        QCOMPARE(f->theme.applied, QList<EphemoraTheme>{EphemoraTheme::Dark});
+    }
+
+    void onlyRowsInSightExist()
+    {
+        QStringList paths;
+        for (int i = 0; i < 600; ++i) {
+            paths.append(f->makeFile(u"f%1.txt"_s.arg(i)));
+        }
+        f->store->addFiles(paths, 30, false);
+        EphemoraPanelView panel(*f->store);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const auto rows = panel.findChildren<FileRowView*>();
+        QVERIFY2(rows.size() < 20, qPrintable(QString::number(rows.size())));
+        ItemListView* list = panel.listView();
+        QCOMPARE(list->firstVisibleRow(), 0);
+        QCOMPARE(list->rowView(0)->item().displayName, u"f0.txt"_s);
+        // Scrolled to the end, the same few rows show the last items.
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        QCOMPARE(list->rowView(599)->item().displayName, u"f599.txt"_s);
+        QCOMPARE(panel.findChildren<FileRowView*>().size(), rows.size());
+    }
+
+    void rowsFollowChangesInSight()
+    {
+        f->store->addFiles({f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s)}, 30, false);
+        EphemoraPanelView panel(*f->store);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        f->store->toggleLock(f->store->items().at(1));
+        QCOMPARE(panel.listView()->rowView(1)->remainingText(), u"locked"_s);
+        f->store->removeFromList(f->store->items().at(0));
+        QCOMPARE(panel.listView()->rowView(0)->item().displayName, u"b.txt"_s);
+        QCOMPARE(panel.listView()->visibleRowCount(), 1);
+    }
+};
+
+QTEST_MAIN(TestPanelView)
+#include "tst_panelview.moc"

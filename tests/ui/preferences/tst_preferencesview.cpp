@@ -1,0 +1,279 @@
+#include "LanguageScope.h"
+#include "StoreFixture.h"
+#include "ui/preferences/AutoCleanFolderRow.h"
+#include "ui/preferences/AutoCleanFoldersEditor.h"
+#include "ui/preferences/FileTypeRuleRow.h"
+#include "ui/preferences/FileTypeRulesEditor.h"
+#include "ui/preferences/GeneralPreferencesPage.h"
+#include "ui/preferences/PreferencesView.h"
+#include "ui/widgets/DurationEditor.h"
+#include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/FormSection.h"
+#include "ui/widgets/StepperControl.h"
+#include "ui/widgets/ToggleSwitch.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using Part = DurationEditor::Part;
+
+class TestPreferencesView : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<StoreFixture> f;
+    std::unique_ptr<PreferencesView> view;
+
+    const EphemoraSettings& settings() const { return f->store->settings(); }
+    GeneralPreferencesPage* general() const { return view->generalPage(); }
+
+private slots:
+    void init()
+    {
+        Localized::setLanguageOverride(false);
+        f = std::make_unique<StoreFixture>();
+        f->makeStore();
+        f->changeSettings([](EphemoraSettings& s) {
+            s.fileTypeRules.clear();
+            s.autoCleanFolders.clear();
+        });
+        view = std::make_unique<PreferencesView>(*f->store);
+    }
+    void cleanup()
+    {
+        view.reset();
+        f.reset();
+        Localized::setLanguageOverride(std::nullopt);
+    }
+
+    void writesGoThroughTheSanitizer()
+    {
+        emit general()->defaultExpiryEditor()->totalMinutesEdited(0);
+        QCOMPARE(settings().defaultExpirationMinutes, 1);
+        QCOMPARE(general()->defaultExpiryEditor()->totalMinutes(), 1);
+        emit general()->defaultExpiryEditor()->totalMinutesEdited(900000);
+        QCOMPARE(settings().defaultExpirationMinutes, 525600);
+        QVERIFY(f->settingsStore->hasPendingSave());
+    }
+
+    void defaultExpiryStaysWithinItsLimits()
+    {
+        f->changeSettings([](EphemoraSettings& s) { s.defaultExpirationMinutes = 1; });
+        general()->defaultExpiryEditor()->step(Part::Minutes, -1);
+        QCOMPARE(settings().defaultExpirationMinutes, 1);
+        general()->defaultExpiryEditor()->step(Part::Hours, 2);
+        QCOMPARE(settings().defaultExpirationMinutes, 121);
+        QCOMPARE(general()->defaultExpiryText(), u"Default expiry: 2h 1min"_s);
+    }
+
+    void leadTimeIsShownAsStored()
+    {
+        // The editor offers a week, the sanitizer keeps an hour at most.
+        general()->notifyBeforeEditor()->step(Part::Hours, 2);
+        QCOMPARE(settings().notifyBeforeMinutes, 60);
+        QCOMPARE(general()->notifyBeforeText(), u"1h"_s);
+        QCOMPARE(general()->notifyBeforeEditor()->valueText(Part::Hours), u"1 h"_s);
+        QCOMPARE(general()->notifyBeforeEditor()->valueText(Part::Minutes), u"0 min"_s);
+    }
+
+    void togglesWriteTheirOwnField_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("useTrash") << 0;
+        QTest::newRow("pauseAllCountdowns") << 1;
+        QTest::newRow("keepPanelOpen") << 2;
+        QTest::newRow("enableExpiryNotifications") << 3;
+        QTest::newRow("useRecoveryWindow") << 4;
+    }
+    void togglesWriteTheirOwnField()
+    {
+        QFETCH(int, which);
+        const std::array<ToggleRow*, 5> rows{
+            general()->useTrashRow(), general()->pauseAllRow(), general()->keepPanelOpenRow(),
+            general()->notificationsRow(), general()->useRecoveryRow()};
+        const std::array<bool EphemoraSettings::*, 5> fields{
+            &EphemoraSettings::useTrash, &EphemoraSettings::pauseAllCountdowns,
+            &EphemoraSettings::keepPanelOpen, &EphemoraSettings::enableExpiryNotifications,
+            &EphemoraSettings::useRecoveryWindow};
+        const auto index = static_cast<size_t>(which);
+        EphemoraSettings expected = settings();
+        expected.*fields[index] = !(expected.*fields[index]);
+        rows[index]->toggle()->click();
+        QCOMPARE(settings(), expected);
+        QCOMPARE(rows[index]->toggle()->isChecked(), expected.*fields[index]);
+        QVERIFY(f->settingsStore->hasPendingSave());
+    }
+
+    void retentionStopsAtItsEnds_data()
+    {
+        QTest::addColumn<qint64>("hours");
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<bool>("italian");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("top") << qint64(168) << 1 << qint64(168) << false
+                             << u"Recovery retention: 168 h"_s;
+        QTest::newRow("bottom") << qint64(1) << -1 << qint64(1) << false
+                                << u"Recovery retention: 1 h"_s;
+        QTest::newRow("up") << qint64(71) << 1 << qint64(72) << true
+                            << u"Conservazione recupero: 72 h"_s;
+    }
+    void retentionStopsAtItsEnds()
+    {
+        QFETCH(qint64, hours);
+        QFETCH(int, delta);
+        QFETCH(qint64, stored);
+        QFETCH(bool, italian);
+        QFETCH(QString, label);
+        LanguageScope language(italian);
+        f->changeSettings([hours](EphemoraSettings& s) { s.recoveryRetentionHours = hours; });
+        StepperControl* stepper = general()->retentionStepper();
+        delta > 0 ? stepper->stepUp() : stepper->stepDown();
+        QCOMPARE(settings().recoveryRetentionHours, stored);
+        QCOMPARE(general()->retentionText(), label);
+    }
+
+    void themePicker()
+    {
+        QComboBox* picker = general()->themePicker();
+        QCOMPARE(picker->itemText(0), u"System"_s);
+        f->theme.applied.clear();
+        view->show();
+        QCOMPARE(f->theme.applied.size(), 1);
+        picker->setCurrentIndex(1);
+        emit picker->activated(1);
+        QCOMPARE(settings().theme, EphemoraTheme::Dark);
+        QCOMPARE(f->theme.applied.last(), EphemoraTheme::Dark);
+        {
+            LanguageScope language(true);
+            view->refresh();
+            QCOMPARE((QStringList{picker->itemText(0), picker->itemText(1), picker->itemText(2)}),
+                     (QStringList{u"Sistema"_s, u"Dark"_s, u"Light"_s}));
+            QCOMPARE(view->tabs()->tabText(0), u"Generale"_s);
+        }
+    }
+
+    void showsReplacementsMadeElsewhere()
+    {
+        f->changeSettings([](EphemoraSettings& s) {
+            s.useTrash = false;
+            s.defaultExpirationMinutes = 90;
+            s.theme = EphemoraTheme::Light;
+        });
+        QVERIFY(!general()->useTrashRow()->toggle()->isChecked());
+        QCOMPARE(general()->defaultExpiryEditor()->totalMinutes(), 90);
+        QCOMPARE(general()->themePicker()->currentIndex(), 2);
+    }
+
+    void ruleRowsAreAddedAndTitled()
+    {
+        FileTypeRulesEditor* rules = view->fileTypeRulesPage();
+        QVERIFY(rules->rows().isEmpty());
+        rules->addButton()->click();
+        QCOMPARE(settings().fileTypeRules.size(), 1);
+        QCOMPARE(rules->rows().size(), 1);
+        FileTypeRuleRow* row = rules->rows().at(0);
+        QCOMPARE(row->enabledRow()->label()->text(), u"New rule"_s);
+
+        // Typed as it stands, and the title follows each keystroke.
+        QTest::keyClicks(row->extensionsField(), u" .PDF, .Png,"_s);
+        QCOMPARE(settings().fileTypeRules.at(0).extensionsCSV, u" .PDF, .Png,"_s);
+        QCOMPARE(rules->rows().at(0), row);
+        QCOMPARE(row->enabledRow()->label()->text(), u" .PDF, .Png,"_s);
+    }
+
+    void ruleLifespanIsClamped()
+    {
+        view->fileTypeRulesPage()->addButton()->click();
+        FileTypeRuleRow* row = view->fileTypeRulesPage()->rows().at(0);
+        emit row->lifespanEditor()->totalMinutesEdited(0);
+        QCOMPARE(settings().fileTypeRules.at(0).lifespanMinutes, 1);
+        emit row->lifespanEditor()->totalMinutesEdited(600000);
+        QCOMPARE(settings().fileTypeRules.at(0).lifespanMinutes, 525600);
+        QCOMPARE(row->lifespanText(), u"365d"_s);
+    }
+
+    void aWriteToARemovedRuleIsDropped()
+    {
+        FileTypeRulesEditor* rules = view->fileTypeRulesPage();
+        rules->addButton()->click();
+        FileTypeRuleRow* row = rules->rows().at(0);
+        const EphemoraFileTypeRule built = settings().fileTypeRules.at(0);
+        // The rule leaves behind the row's back (the row is only deleted later).
+        f->changeSettings([](EphemoraSettings& s) { s.fileTypeRules.clear(); });
+        QSignalSpy published(f->settingsStore.get(), &SettingsStore::settingsChanged);
+        emit row->lifespanEditor()->totalMinutesEdited(30);
+        row->enabledRow()->toggle()->click();
+        QCOMPARE(published.size(), 0);
+        QVERIFY(settings().fileTypeRules.isEmpty());
+        // A row that is going away still shows what it was built with.
+        row->refresh();
+        QCOMPARE(row->lifespanEditor()->totalMinutes(), built.lifespanMinutes);
+    }
+
+    void removeTakesOnlyThatRule()
+    {
+        FileTypeRulesEditor* rules = view->fileTypeRulesPage();
+        rules->addButton()->click();
+        rules->addButton()->click();
+        f->changeSettings([](EphemoraSettings& s) {
+            for (EphemoraFileTypeRule& rule : s.fileTypeRules) {
+                rule.extensionsCSV = u".txt"_s;
+            }
+        });
+        const QUuid second = settings().fileTypeRules.at(1).id;
+        rules->rows().at(0)->removeButton()->click();
+        QCOMPARE(settings().fileTypeRules.size(), 1);
+        QCOMPARE(settings().fileTypeRules.at(0).id, second);
+        QCOMPARE(rules->rows().size(), 1);
+        QCOMPARE(rules->rows().at(0)->ruleId(), second);
+    }
+
+    void chosenFolderIsAddedOnce()
+    {
+        AutoCleanFoldersEditor* folders = view->foldersPage();
+        folders->addChosenFolders({});
+        QVERIFY(settings().autoCleanFolders.isEmpty());
+        folders->addChosenFolders({f->makeFolder(u"one"_s), f->makeFolder(u"two"_s)});
+        QCOMPARE(settings().autoCleanFolders.size(), 1);
+        QCOMPARE(settings().autoCleanFolders.at(0).folderPath, f->work(u"one"_s));
+        QCOMPARE(folders->rows().size(), 1);
+        QCOMPARE(folders->rows().at(0)->enabledRow()->label()->text(), f->work(u"one"_s));
+    }
+
+    void folderTogglesTouchOnlyTheirFolder()
+    {
+        AutoCleanFoldersEditor* folders = view->foldersPage();
+        folders->addChosenFolders({f->makeFolder(u"one"_s)});
+        folders->addChosenFolders({f->makeFolder(u"two"_s)});
+        const EphemoraAutoCleanFolderRule first = settings().autoCleanFolders.at(0);
+        EphemoraAutoCleanFolderRule second = settings().autoCleanFolders.at(1);
+        folders->rows().at(1)->includeExistingRow()->toggle()->click();
+        folders->rows().at(1)->applyRulesRow()->toggle()->click();
+        second.includeExistingFiles = !second.includeExistingFiles;
+        second.applyFileTypeRules = !second.applyFileTypeRules;
+        QCOMPARE(settings().autoCleanFolders.at(0), first);
+        QCOMPARE(settings().autoCleanFolders.at(1), second);
+
+        folders->rows().at(0)->removeButton()->click();
+        QCOMPARE(settings().autoCleanFolders.size(), 1);
+        QCOMPARE(settings().autoCleanFolders.at(0).id, second.id);
+    }
+
+    void folderWithoutPath()
+    {
+        LanguageScope language(true);
+        f->changeSettings([this](EphemoraSettings& s) {
+            s.autoCleanFolders = {EphemoraAutoCleanFolderRule::newRule({}, f->clock.now())};
+        });
+        QCOMPARE(view->foldersPage()->rows().at(0)->enabledRow()->label()->text(),
+                 u"Cartella non impostata"_s);
+    }
+};
+
+QTEST_MAIN(TestPreferencesView)
+#include "tst_preferencesview.moc"
