@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The countdown engine at scale: the tick over large watched folders and adding many files to a
 // long list, each against the bare system calls it cannot avoid.
 #include "BenchSupport.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saving and loading a state file of 100,000 items, each against its baseline on the same data:
 // saving against writing the same bytes with write + fdatasync + rename (target: at most 2.5
 // times), loading and validating against Python's json.load of the same file (target: faster).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The panel at scale: opening it over 10,000 items, and one tick of its one-second clock.
 // Run under QT_QPA_PLATFORM=offscreen.
 #include "BenchSupport.h"

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Ephemora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Warnings and sanitizers shared by every target of the project.
 add_library(ephemora_flags INTERFACE)
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Ephemora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Desktop integration under the install prefix: the desktop entry, the D-Bus service, AppStream
 # metainfo, the hicolor icons, the file-manager actions and the man page. Also the validators'
 # tests and the Debian package.
@@ -53,6 +56,9 @@ install(PROGRAMS ${EPHEMORA_DATA_DIR}/file-manager/nautilus-script
     DESTINATION ${EPHEMORA_DATADIR}/ephemora)
 install(FILES ${EPHEMORA_DATA_DIR}/file-manager/thunar-action.xml
     DESTINATION ${EPHEMORA_DATADIR}/ephemora)
+
+# The licence, where Debian's packages keep it.
+install(FILES ${EPHEMORA_DATA_DIR}/copyright DESTINATION ${EPHEMORA_DATADIR}/doc/ephemora)
 
 # Man pages are installed compressed, as Debian's policy asks.
 set(EPHEMORA_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/data/ephemora.1.gz)

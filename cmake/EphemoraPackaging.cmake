@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Ephemora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package: cpack -G DEB in a Release build folder.
 set(CPACK_PACKAGE_NAME ephemora)
 set(CPACK_PACKAGE_VENDOR "The Ephemora developers")

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ephemora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that building, running and testing Ephemora need.
 # Safe to run again: it only calls apt-get when a package is missing.
 set -euo pipefail

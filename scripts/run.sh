@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ephemora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Ephemora needs, builds it and runs it. Arguments go to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."

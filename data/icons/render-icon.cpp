@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Renders an SVG icon into a square PNG of the given size, for the hicolor theme's fixed sizes.
 //
 //   ephemora-render-icon SOURCE.svg SIZE OUTPUT.png

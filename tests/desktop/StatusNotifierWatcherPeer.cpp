@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A StatusNotifierWatcher of our own for the desktop test: it takes the watcher's name, says a
 // host is registered, and prints every item that registers as "<milliseconds since the epoch>
 // <service> <path>" on standard output, so the test can time the registration and click the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ephemora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end test of the installed file-manager actions and of D-Bus activation, in an X11
 # session of its own (Xvfb, openbox, tint2) on a private session bus. The program is installed
 # into a temporary prefix; nothing on the machine changes.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ephemora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the installed program on a private X11 session and bus: the time from the start to
 # the tray icon's StatusNotifierItem registration (with a watcher of our own), and, idle with
 # the panel closed, its wake-ups (context switches of all its threads) and resident memory.

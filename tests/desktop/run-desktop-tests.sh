@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ephemora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end test of the installed program in a real X11 session of its own: Xvfb, openbox,
 # tint2 (an X11 tray) and dunst (notifications) on a private session bus, driven with xdotool
 # and xclip. Installs nothing on the machine: the program goes into a temporary prefix.

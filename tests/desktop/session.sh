@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Ephemora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Shared by the desktop tests, sourced after `set -euo pipefail`: the checks' reporting, waiting,
 # an X server with a window manager, and finding the program's windows.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The X11 backends against a real X server: an Xvfb of the test's own, driven with xdotool and
 // setxkbmap. Without Xvfb or xdotool the tests are skipped.
 #include "LogCapture.h"
