@@ -103,18 +103,21 @@ void writeSyncRename(const QByteArray& path, const QByteArray& bytes)
 {
     const QByteArray temporary = path + ".tmp";
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (fd < 0) {
         qFatal("cannot create %s", temporary.constData());
+    }
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (n < 0)
+        if (n < 0) {
             qFatal("write failed");
+        }
         done += n;
     }
     if (::fdatasync(fd) != 0 || ::close(fd) != 0 ||
-        ::rename(temporary.constData(), path.constData()) != 0)
+        ::rename(temporary.constData(), path.constData()) != 0) {
         qFatal("flush or rename failed");
+    }
 }
 
 void BM_SaveItems(benchmark::State& state)
@@ -123,8 +126,9 @@ void BM_SaveItems(benchmark::State& state)
     timed(state, "save", [&] {
         const QByteArray json = EphemoraJson::encodeItems(d.items);
         const FsResult result = FileSystem::writeAtomically(d.statePath, json);
-        if (!result.ok())
+        if (!result.ok()) {
             qFatal("save failed: %s", qPrintable(result.message()));
+        }
     });
 }
 
@@ -141,8 +145,9 @@ void BM_LoadItems(benchmark::State& state)
     timed(state, "load", [&] {
         const ReadResult file = FileSystem::readAll(d.statePath);
         const auto items = EphemoraJson::decodeItems(file.data);
-        if (!items || items->size() != itemCount)
+        if (!items || items->size() != itemCount) {
             qFatal("load failed");
+        }
         benchmark::DoNotOptimize(items->constData());
     });
 }
@@ -156,11 +161,13 @@ void BM_LoadPython(benchmark::State& state)
     char* argv[] = {python, dashC, script, const_cast<char*>(path.constData()), nullptr};
     timed(state, "load python", [&] {
         pid_t pid = 0;
-        if (posix_spawnp(&pid, "python3", nullptr, nullptr, argv, environ) != 0)
+        if (posix_spawnp(&pid, "python3", nullptr, nullptr, argv, environ) != 0) {
             qFatal("cannot start python3");
+        }
         int status = 0;
-        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             qFatal("python3 failed");
+        }
     });
 }
 
@@ -172,8 +179,9 @@ BENCHMARK(BM_LoadPython)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTim
 void printRatio(const char* what, const char* ours, const char* baseline, const char* target)
 {
     const auto& results = meanSeconds();
-    if (!results.count(ours) || !results.count(baseline))
+    if (!results.count(ours) || !results.count(baseline)) {
         return;
+    }
     const double a = results.at(ours);
     const double b = results.at(baseline);
     std::printf("%-6s ours %8.1f ms, baseline %8.1f ms, ratio %.2f (target %s)\n", what, a * 1e3,
@@ -185,14 +193,16 @@ void printRatio(const char* what, const char* ours, const char* baseline, const 
 int main(int argc, char** argv)
 {
     Data& d = data();
-    if (!d.folder.isValid())
+    if (!d.folder.isValid()) {
         qFatal("cannot create a temporary folder");
+    }
     d.statePath = d.folder.filePath(u"state.json"_s);
     d.baselinePath = d.folder.filePath(u"baseline.json"_s);
     d.items = generateItems();
     d.encoded = EphemoraJson::encodeItems(d.items);
-    if (!FileSystem::writeAtomically(d.statePath, d.encoded).ok())
+    if (!FileSystem::writeAtomically(d.statePath, d.encoded).ok()) {
         qFatal("cannot write the state file");
+    }
     std::printf("%d items, %.1f MB in %s\n", itemCount, double(d.encoded.size()) / 1e6,
                 qPrintable(d.folder.path()));
 

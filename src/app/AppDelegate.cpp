@@ -40,8 +40,9 @@ AppDelegate* runningDelegate = nullptr;
 // X11 session; the termination sequence still runs on the way out.
 void terminateAtExit()
 {
-    if (runningDelegate)
+    if (runningDelegate) {
         runningDelegate->terminate();
+    }
 }
 
 } // namespace
@@ -58,8 +59,9 @@ AppDelegate::AppDelegate(AppPaths paths, QObject* parent)
 AppDelegate::~AppDelegate()
 {
     terminate();
-    if (runningDelegate == this)
+    if (runningDelegate == this) {
         runningDelegate = nullptr;
+    }
 }
 
 void AppDelegate::applicationDidFinishLaunching()
@@ -79,13 +81,15 @@ void AppDelegate::applicationDidFinishLaunching()
     m_store = std::make_unique<EphemoraStore>(
         *m_settingsStore,
         EphemoraStore::Services{SystemClock::instance(), *m_trash, *m_desktop, *m_theme});
-    if (!m_heldPaths.isEmpty())
+    if (!m_heldPaths.isEmpty()) {
         m_store->addFiles(std::exchange(m_heldPaths, {}), std::nullopt, true);
+    }
 
-    if (QDBusConnection::sessionBus().isConnected())
+    if (QDBusConnection::sessionBus().isConnected()) {
         m_notificationService = std::make_unique<FreedesktopNotificationService>();
-    else
+    } else {
         m_notificationService = std::make_unique<NullNotificationService>();
+    }
 
     m_cleanupService = std::make_unique<CleanupService>(m_store.get(), *m_notificationService);
     m_panelController = std::make_unique<PanelController>(*m_store);
@@ -93,8 +97,9 @@ void AppDelegate::applicationDidFinishLaunching()
 
     QPointer<AppDelegate> self(this);
     m_hotKeyManager = std::make_unique<HotKeyManager>([self] {
-        if (self)
+        if (self) {
             self->addFinderSelectionFromShortcut();
+        }
     });
 
     connect(m_notificationService.get(), &NotificationService::warningActivated, this,
@@ -128,8 +133,9 @@ void AppDelegate::setupStatusItem()
     connect(m_tray.get(), &TrayIconHost::quitRequested, this, &AppDelegate::quit);
     connect(m_tray.get(), &TrayIconHost::noTrayFound, this, [this] {
         // Nothing to click: the program must still be reachable.
-        if (m_openedWithoutTray)
+        if (m_openedWithoutTray) {
             return;
+        }
         m_openedWithoutTray = true;
         openPanel();
     });
@@ -158,18 +164,21 @@ void AppDelegate::choosePresentation()
 
 void AppDelegate::togglePanel()
 {
-    if (!m_panelController)
+    if (!m_panelController) {
         return;
+    }
     choosePresentation();
     m_panelController->toggle(m_tray->iconGeometry(), pointer());
 }
 
 void AppDelegate::openPanel()
 {
-    if (!m_panelController)
+    if (!m_panelController) {
         return;
-    if (!m_panelController->isPanelShown())
+    }
+    if (!m_panelController->isPanelShown()) {
         choosePresentation();
+    }
     m_panelController->show(m_tray->iconGeometry(), pointer());
 }
 
@@ -180,30 +189,35 @@ void AppDelegate::activate()
 
 void AppDelegate::openPreferences()
 {
-    if (m_panelController)
+    if (m_panelController) {
         m_panelController->showPreferences();
+    }
 }
 
 void AppDelegate::addFinderSelectionFromShortcut()
 {
-    if (!m_store)
+    if (!m_store) {
         return;
+    }
     const QStringList paths = FinderSelectionReader::selectedFileURLs();
-    if (!paths.isEmpty())
+    if (!paths.isEmpty()) {
         m_store->addFiles(paths, std::nullopt, true);
+    }
     openPanel();
 }
 
 void AppDelegate::openDataFolder()
 {
-    if (m_desktop)
+    if (m_desktop) {
         m_desktop->reveal(m_paths.applicationSupportDirectory());
+    }
 }
 
 void AppDelegate::openPaths(const QStringList& paths)
 {
-    if (paths.isEmpty())
+    if (paths.isEmpty()) {
         return;
+    }
     if (!m_store) {
         m_heldPaths += paths;
         return;
@@ -213,17 +227,20 @@ void AppDelegate::openPaths(const QStringList& paths)
 
 void AppDelegate::saveEverythingNow()
 {
-    if (m_store)
+    if (m_store) {
         m_store->saveNow();
+    }
     // A settings change still waiting for its debounce would otherwise be lost.
-    if (m_settingsStore && m_settingsStore->hasPendingSave())
+    if (m_settingsStore && m_settingsStore->hasPendingSave()) {
         m_settingsStore->saveNow();
+    }
 }
 
 void AppDelegate::terminate()
 {
-    if (m_terminated || !m_store)
+    if (m_terminated || !m_store) {
         return;
+    }
     m_terminated = true;
     m_cleanupService->stop();
     m_hotKeyManager->unregisterHotKey();

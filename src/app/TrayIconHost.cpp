@@ -44,8 +44,9 @@ void TrayIconHost::buildMenu()
 
 void TrayIconHost::start()
 {
-    if (m_watcher)
+    if (m_watcher) {
         return;
+    }
     m_watcher = new StatusNotifierHostWatcher(QDBusConnection::sessionBus(), this);
     connect(m_watcher, &StatusNotifierHostWatcher::hostRegisteredChanged, this,
             [this](bool registered) {
@@ -67,8 +68,9 @@ bool TrayIconHost::isWayland()
 
 void TrayIconHost::onFallbackTimeout()
 {
-    if (m_icon)
+    if (m_icon) {
         return;
+    }
     if (isWayland()) {
         emit noTrayFound();
         return;
@@ -76,8 +78,9 @@ void TrayIconHost::onFallbackTimeout()
     // From here on Qt stays with the X11 tray for this process.
     const bool available = QSystemTrayIcon::isSystemTrayAvailable();
     createIcon();
-    if (!available)
+    if (!available) {
         emit noTrayFound();
+    }
 }
 
 void TrayIconHost::createIcon()
@@ -104,18 +107,21 @@ void TrayIconHost::createIcon()
     m_icon->setContextMenu(m_menu);
     connect(m_icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger)
+                if (reason == QSystemTrayIcon::Trigger) {
                     emit activated();
+                }
             });
     m_icon->show();
 }
 
 bool TrayIconHost::isShownInTray() const
 {
-    if (!m_icon)
+    if (!m_icon) {
         return false;
-    if (m_viaStatusNotifier)
+    }
+    if (m_viaStatusNotifier) {
         return m_watcher && m_watcher->isHostRegistered();
+    }
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 

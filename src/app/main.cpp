@@ -44,11 +44,13 @@ bool asksForTextOnly(int argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
-        if (argument == "--")
+        if (argument == "--") {
             return false;
+        }
         if (argument == "-h" || argument == "--help" || argument == "--help-all" ||
-            argument == "-v" || argument == "--version")
+            argument == "-v" || argument == "--version") {
             return true;
+        }
     }
     return false;
 }
@@ -86,8 +88,9 @@ int main(int argc, char* argv[])
     const QStringList paths = CommandLine::absolutePaths(parse(app), QDir::currentPath());
 
     SingleInstance instance(ApplicationInfo::id());
-    if (instance.acquire() == SingleInstance::Role::Secondary)
+    if (instance.acquire() == SingleInstance::Role::Secondary) {
         return forward(ApplicationInfo::id(), paths);
+    }
 
     auto delegate = std::make_unique<AppDelegate>(AppPaths::fromEnvironment());
     QObject::connect(&instance, &SingleInstance::openRequested, delegate.get(),

@@ -87,10 +87,12 @@ public:
 private:
     QVariant property(const QString& name) const
     {
-        if (name == u"RegisteredStatusNotifierItems"_s)
+        if (name == u"RegisteredStatusNotifierItems"_s) {
             return m_items;
-        if (name == u"IsStatusNotifierHostRegistered"_s)
+        }
+        if (name == u"IsStatusNotifierHostRegistered"_s) {
             return true;
+        }
         return 0;
     }
 

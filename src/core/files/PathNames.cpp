@@ -12,8 +12,9 @@ namespace {
 QStringView withoutTrailingSlashes(QStringView path)
 {
     qsizetype end = path.size();
-    while (end > 1 && path[end - 1] == u'/')
+    while (end > 1 && path[end - 1] == u'/') {
         --end;
+    }
     return path.first(end);
 }
 
@@ -27,8 +28,9 @@ QStringView lastComponentView(QStringView name)
 qsizetype extensionDot(QStringView name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot <= 0 || dot == name.size() - 1)
+    if (dot <= 0 || dot == name.size() - 1) {
         return -1;
+    }
     return dot;
 }
 
@@ -39,23 +41,28 @@ namespace PathNames {
 QString lastComponent(const QString& path)
 {
     const QStringView trimmed = withoutTrailingSlashes(path);
-    if (trimmed == u"/")
+    if (trimmed == u"/") {
         return trimmed.toString();
+    }
     return lastComponentView(trimmed).toString();
 }
 
 QString parentPath(const QString& path)
 {
     QStringView trimmed = withoutTrailingSlashes(path);
-    if (trimmed == u"/")
+    if (trimmed == u"/") {
         return trimmed.toString();
+    }
     qsizetype slash = trimmed.lastIndexOf(u'/');
-    if (slash < 0)
+    if (slash < 0) {
         return {};
-    while (slash > 0 && trimmed[slash - 1] == u'/')
+    }
+    while (slash > 0 && trimmed[slash - 1] == u'/') {
         --slash;
-    if (slash == 0)
+    }
+    if (slash == 0) {
         return QStringLiteral("/");
+    }
     return trimmed.first(slash).toString();
 }
 
@@ -78,19 +85,24 @@ namespace {
 // Already absolute, with no empty, "." or ".." component and no trailing separator.
 bool isStandard(QStringView path)
 {
-    if (!path.startsWith(u'/'))
+    if (!path.startsWith(u'/')) {
         return false;
-    if (path.size() == 1)
+    }
+    if (path.size() == 1) {
         return true;
-    if (path.endsWith(u'/'))
+    }
+    if (path.endsWith(u'/')) {
         return false;
+    }
     qsizetype start = 1;
     for (qsizetype i = 1; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != u'/')
+        if (i < path.size() && path[i] != u'/') {
             continue;
+        }
         const QStringView part = path.sliced(start, i - start);
-        if (part.isEmpty() || part == u"." || part == u"..")
+        if (part.isEmpty() || part == u"." || part == u"..") {
             return false;
+        }
         start = i + 1;
     }
     return true;
@@ -100,28 +112,33 @@ bool isStandard(QStringView path)
 
 QString standardized(const QString& path)
 {
-    if (isStandard(path))
+    if (isStandard(path)) {
         return path;
+    }
     const QString absolute = path.startsWith(u'/') ? path : QDir::currentPath() + u'/' + path;
 
     QList<QStringView> parts;
     for (const QStringView part : QStringView(absolute).split(u'/', Qt::SkipEmptyParts)) {
-        if (part == u".")
+        if (part == u".") {
             continue;
+        }
         if (part == u"..") {
-            if (!parts.isEmpty())
+            if (!parts.isEmpty()) {
                 parts.removeLast();
+            }
             continue;
         }
         parts.append(part);
     }
-    if (parts.isEmpty())
+    if (parts.isEmpty()) {
         return QStringLiteral("/");
+    }
 
     QString result;
     qsizetype length = 0;
-    for (const QStringView part : parts)
+    for (const QStringView part : parts) {
         length += part.size() + 1;
+    }
     result.reserve(length);
     for (const QStringView part : parts) {
         result += u'/';

@@ -25,8 +25,9 @@ const char* storedText(EphemoraTheme theme)
 std::optional<EphemoraTheme> fromStoredText(std::string_view text)
 {
     for (const EphemoraTheme theme : all) {
-        if (text == storedText(theme))
+        if (text == storedText(theme)) {
             return theme;
+        }
     }
     return std::nullopt;
 }
@@ -48,14 +49,17 @@ template <typename Visit> void forEachExtension(QStringView csv, Visit visit)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i <= csv.size(); ++i) {
-        if (i < csv.size() && csv[i] != u',' && csv[i] != u';' && csv[i] != u' ')
+        if (i < csv.size() && csv[i] != u',' && csv[i] != u';' && csv[i] != u' ') {
             continue;
+        }
         QStringView piece = csv.sliced(start, i - start).trimmed();
         start = i + 1;
-        if (piece.startsWith(u'.'))
+        if (piece.startsWith(u'.')) {
             piece = piece.sliced(1);
-        if (!piece.isEmpty() && visit(piece))
+        }
+        if (!piece.isEmpty() && visit(piece)) {
             return;
+        }
     }
 }
 
@@ -73,11 +77,13 @@ QStringList EphemoraFileTypeRule::extensions() const
 
 bool EphemoraFileTypeRule::matches(const QString& path) const
 {
-    if (!enabled)
+    if (!enabled) {
         return false;
+    }
     const QStringView ext = PathNames::extension(path);
-    if (ext.isEmpty())
+    if (ext.isEmpty()) {
         return false;
+    }
     // Same answer as looking ".ext" up in extensions(), without building the list.
     bool found = false;
     forEachExtension(extensionsCSV, [&](QStringView extension) {
@@ -123,9 +129,11 @@ EphemoraSettings EphemoraSettings::sanitize(EphemoraSettings settings)
     settings.defaultExpirationMinutes = lifespan(settings.defaultExpirationMinutes);
     settings.notifyBeforeMinutes = std::clamp<qint64>(settings.notifyBeforeMinutes, 1, 60);
     settings.recoveryRetentionHours = std::clamp<qint64>(settings.recoveryRetentionHours, 1, 168);
-    for (EphemoraFileTypeRule& rule : settings.fileTypeRules)
+    for (EphemoraFileTypeRule& rule : settings.fileTypeRules) {
         rule.lifespanMinutes = lifespan(rule.lifespanMinutes);
-    for (EphemoraAutoCleanFolderRule& folder : settings.autoCleanFolders)
+    }
+    for (EphemoraAutoCleanFolderRule& folder : settings.autoCleanFolders) {
         folder.lifespanMinutes = lifespan(folder.lifespanMinutes);
+    }
     return settings;
 }

@@ -27,8 +27,9 @@ bool readDigits(std::string_view text, std::size_t at, int count, unsigned& valu
     value = 0;
     for (int i = 0; i < count; ++i) {
         const char c = text[at + static_cast<std::size_t>(i)];
-        if (c < '0' || c > '9')
+        if (c < '0' || c > '9') {
             return false;
+        }
         value = value * 10 + static_cast<unsigned>(c - '0');
     }
     return true;
@@ -70,17 +71,21 @@ QByteArray toIso(Timestamp time)
 std::optional<Timestamp> fromIso(std::string_view text)
 {
     if (text.size() != isoLength || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-        text[13] != ':' || text[16] != ':' || text[19] != 'Z')
+        text[13] != ':' || text[16] != ':' || text[19] != 'Z') {
         return std::nullopt;
+    }
 
     unsigned y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     if (!readDigits(text, 0, 4, y) || !readDigits(text, 5, 2, mo) || !readDigits(text, 8, 2, d) ||
-        !readDigits(text, 11, 2, h) || !readDigits(text, 14, 2, mi) || !readDigits(text, 17, 2, s))
+        !readDigits(text, 11, 2, h) || !readDigits(text, 14, 2, mi) ||
+        !readDigits(text, 17, 2, s)) {
         return std::nullopt;
+    }
 
     const year_month_day date{year{static_cast<int>(y)}, month{mo}, day{d}};
-    if (!date.ok() || h > 23 || mi > 59 || s > 59)
+    if (!date.ok() || h > 23 || mi > 59 || s > 59) {
         return std::nullopt;
+    }
     return Timestamp{sys_days{date} + hours{h} + minutes{mi} + seconds{s}};
 }
 

@@ -19,12 +19,15 @@ bool isHyphenAt(std::size_t i)
 
 int hexValue(char c)
 {
-    if (c >= '0' && c <= '9')
+    if (c >= '0' && c <= '9') {
         return c - '0';
-    if (c >= 'a' && c <= 'f')
+    }
+    if (c >= 'a' && c <= 'f') {
         return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
+    }
+    if (c >= 'A' && c <= 'F') {
         return c - 'A' + 10;
+    }
     return -1;
 }
 
@@ -41,8 +44,9 @@ void writeText(const QUuid& id, char* out)
         id.data4[4],           id.data4[5],           id.data4[6],          id.data4[7]};
     std::size_t at = 0;
     for (const uchar byte : bytes) {
-        if (isHyphenAt(at))
+        if (isHyphenAt(at)) {
             out[at++] = '-';
+        }
         out[at++] = hexDigits[byte >> 4];
         out[at++] = hexDigits[byte & 0xf];
     }
@@ -78,8 +82,9 @@ QString createRandomText()
     QChar* out = result.data();
     std::size_t at = 0;
     for (const uchar byte : bytes) {
-        if (isHyphenAt(at))
+        if (isHyphenAt(at)) {
             out[at++] = u'-';
+        }
         out[at++] = QLatin1Char(hexDigits[byte >> 4]);
         out[at++] = QLatin1Char(hexDigits[byte & 0xf]);
     }
@@ -100,27 +105,31 @@ QString toText(const QUuid& id)
     // Widened in place: every new item gets one of these.
     QString result(qsizetype(textLength), Qt::Uninitialized);
     QChar* out = result.data();
-    for (std::size_t i = 0; i < textLength; ++i)
+    for (std::size_t i = 0; i < textLength; ++i) {
         out[i] = QLatin1Char(text[i]);
+    }
     return result;
 }
 
 std::optional<QUuid> fromText(std::string_view text)
 {
-    if (text.size() != textLength)
+    if (text.size() != textLength) {
         return std::nullopt;
+    }
     std::array<char, 16> bytes{};
     std::size_t byte = 0;
     for (std::size_t i = 0; i < textLength; ++i) {
         if (isHyphenAt(i)) {
-            if (text[i] != '-')
+            if (text[i] != '-') {
                 return std::nullopt;
+            }
             continue;
         }
         const int high = hexValue(text[i]);
         const int low = hexValue(text[i + 1]);
-        if (high < 0 || low < 0 || isHyphenAt(i + 1))
+        if (high < 0 || low < 0 || isHyphenAt(i + 1)) {
             return std::nullopt;
+        }
         bytes[byte++] = static_cast<char>(high << 4 | low);
         ++i;
     }

@@ -47,8 +47,9 @@ public:
     // Room for count more bytes; the caller writes them through next() and advance().
     void reserve(std::size_t count)
     {
-        if (std::size_t(m_end - m_next) < count)
+        if (std::size_t(m_end - m_next) < count) {
             grow(count);
+        }
     }
     void putUnsafe(char c) { *m_next++ = c; }
     char* next() { return m_next; }
@@ -326,16 +327,19 @@ public:
     bool string(const char* key, QString& out)
     {
         const Value* value = find(key);
-        if (!value)
+        if (!value) {
             return false;
-        if (!value->IsString())
+        }
+        if (!value->IsString()) {
             return fail(key, "is not a string");
+        }
         // The parser checks the file's bytes, but an escaped lone surrogate (such as DC00) still
         // comes out as a byte sequence that is not UTF-8; it would read as U+FFFD and so name
         // another file. Such sequences all start with 0xED, which is rare in real text.
         const QByteArrayView bytes(value->GetString(), value->GetStringLength());
-        if (bytes.contains(char(0xed)) && !bytes.isValidUtf8())
+        if (bytes.contains(char(0xed)) && !bytes.isValidUtf8()) {
             return fail(key, "is not valid Unicode");
+        }
         out = QString::fromUtf8(bytes);
         return true;
     }
@@ -343,10 +347,12 @@ public:
     bool boolean(const char* key, bool& out)
     {
         const Value* value = find(key);
-        if (!value)
+        if (!value) {
             return false;
-        if (!value->IsBool())
+        }
+        if (!value->IsBool()) {
             return fail(key, "is not a boolean");
+        }
         out = value->GetBool();
         return true;
     }
@@ -355,10 +361,12 @@ public:
     bool integer(const char* key, qint64& out)
     {
         const Value* value = find(key);
-        if (!value)
+        if (!value) {
             return false;
-        if (!value->IsInt64())
+        }
+        if (!value->IsInt64()) {
             return fail(key, "is not an integer");
+        }
         out = value->GetInt64();
         return true;
     }
@@ -366,13 +374,16 @@ public:
     bool date(const char* key, Timestamp& out)
     {
         const Value* value = find(key);
-        if (!value)
+        if (!value) {
             return false;
-        if (!value->IsString())
+        }
+        if (!value->IsString()) {
             return fail(key, "is not a date");
+        }
         const auto time = Timestamps::fromIso(view(*value));
-        if (!time)
+        if (!time) {
             return fail(key, "is not a date");
+        }
         out = *time;
         return true;
     }
@@ -380,13 +391,16 @@ public:
     bool uuid(const char* key, QUuid& out)
     {
         const Value* value = find(key);
-        if (!value)
+        if (!value) {
             return false;
-        if (!value->IsString())
+        }
+        if (!value->IsString()) {
             return fail(key, "is not a UUID");
+        }
         const auto id = Uuids::fromText(view(*value));
-        if (!id)
+        if (!id) {
             return fail(key, "is not a UUID");
+        }
         out = *id;
         return true;
     }
@@ -394,13 +408,16 @@ public:
     bool theme(const char* key, EphemoraTheme& out)
     {
         const Value* value = find(key);
-        if (!value)
+        if (!value) {
             return false;
-        if (!value->IsString())
+        }
+        if (!value->IsString()) {
             return fail(key, "is not a string");
+        }
         const auto theme = Themes::fromStoredText(view(*value));
-        if (!theme)
+        if (!theme) {
             return fail(key, "is not a known theme");
+        }
         out = *theme;
         return true;
     }
@@ -417,8 +434,9 @@ public:
 
     bool fail(const char* key, const char* problem)
     {
-        if (m_error)
+        if (m_error) {
             *m_error = where() + QLatin1StringView(key) + u' ' + QLatin1StringView(problem);
+        }
         return false;
     }
 
@@ -432,8 +450,9 @@ private:
     {
         const auto member = m_object.FindMember(key);
         if (member == m_object.MemberEnd()) {
-            if (m_error)
+            if (m_error) {
                 *m_error = where() + u"missing key "_s + QLatin1StringView(key);
+            }
             return nullptr;
         }
         return &member->value;
@@ -442,8 +461,9 @@ private:
     QString where() const
     {
         QString text = QLatin1StringView(m_label);
-        if (m_index >= 0)
+        if (m_index >= 0) {
             text += u' ' + QString::number(m_index + 1);
+        }
         return text + u": "_s;
     }
 
@@ -455,8 +475,9 @@ private:
 
 bool fail(QString* error, QString text)
 {
-    if (error)
+    if (error) {
         *error = std::move(text);
+    }
     return false;
 }
 
@@ -491,16 +512,18 @@ bool parse(rapidjson::Document& document, QByteArrayView json, QByteArray& text,
 
 bool isObject(const Value& value, const char* label, qsizetype index, QString* error)
 {
-    if (value.IsObject())
+    if (value.IsObject()) {
         return true;
+    }
     return fail(error, QLatin1StringView(label) + u' ' + QString::number(index + 1) +
                            u": not an object"_s);
 }
 
 bool readItem(const Value& value, qsizetype index, EphemoraItem& item, QString* error)
 {
-    if (!isObject(value, "item", index, error))
+    if (!isObject(value, "item", index, error)) {
         return false;
+    }
     ObjectReader in(value, "item", index, error);
     return in.string("id", item.id) && in.string("path", item.path) &&
            in.string("displayName", item.displayName) && in.date("addedAt", item.addedAt) &&
@@ -511,8 +534,9 @@ bool readItem(const Value& value, qsizetype index, EphemoraItem& item, QString* 
 bool readFileTypeRule(const Value& value, qsizetype index, EphemoraFileTypeRule& rule,
                       QString* error)
 {
-    if (!isObject(value, "fileTypeRules", index, error))
+    if (!isObject(value, "fileTypeRules", index, error)) {
         return false;
+    }
     ObjectReader in(value, "fileTypeRules", index, error);
     return in.uuid("id", rule.id) && in.string("extensionsCSV", rule.extensionsCSV) &&
            in.integer("lifespanMinutes", rule.lifespanMinutes) &&
@@ -522,8 +546,9 @@ bool readFileTypeRule(const Value& value, qsizetype index, EphemoraFileTypeRule&
 bool readFolderRule(const Value& value, qsizetype index, EphemoraAutoCleanFolderRule& rule,
                     QString* error)
 {
-    if (!isObject(value, "autoCleanFolders", index, error))
+    if (!isObject(value, "autoCleanFolders", index, error)) {
         return false;
+    }
     ObjectReader in(value, "autoCleanFolders", index, error);
     return in.uuid("id", rule.id) && in.string("folderPath", rule.folderPath) &&
            in.integer("lifespanMinutes", rule.lifespanMinutes) &&
@@ -536,8 +561,9 @@ bool readFolderRule(const Value& value, qsizetype index, EphemoraAutoCleanFolder
 bool readRecoveryItem(const Value& value, qsizetype index, EphemoraRecoveryItem& item,
                       QString* error)
 {
-    if (!isObject(value, "recovery item", index, error))
+    if (!isObject(value, "recovery item", index, error)) {
         return false;
+    }
     ObjectReader in(value, "recovery item", index, error);
     return in.uuid("id", item.id) && in.string("originalPath", item.originalPath) &&
            in.string("recoveryPath", item.recoveryPath) &&
@@ -553,8 +579,9 @@ bool readList(const Value& array, QList<Record>& out, QString* error, ReadOne re
     out.reserve(array.Size());
     qsizetype index = 0;
     for (const Value& element : array.GetArray()) {
-        if (!readOne(element, index++, out.emplace_back(), error))
+        if (!readOne(element, index++, out.emplace_back(), error)) {
             return false;
+        }
     }
     return true;
 }
@@ -565,15 +592,17 @@ std::optional<QList<Record>> decodeList(QByteArrayView json, QString* error, Rea
 {
     QByteArray text; // holds the document's strings
     rapidjson::Document document;
-    if (!parse(document, json, text, error))
+    if (!parse(document, json, text, error)) {
         return std::nullopt;
+    }
     if (!document.IsArray()) {
         fail(error, u"the top level is not an array"_s);
         return std::nullopt;
     }
     QList<Record> records;
-    if (!readList(document, records, error, readOne))
+    if (!readList(document, records, error, readOne)) {
         return std::nullopt;
+    }
     return records;
 }
 
@@ -584,12 +613,14 @@ namespace EphemoraJson {
 QByteArray encodeItems(const QList<EphemoraItem>& items)
 {
     std::size_t expected = 16;
-    for (const EphemoraItem& item : items)
+    for (const EphemoraItem& item : items) {
         expected += 240 + textSize(item.path) + textSize(item.displayName) + textSize(item.id);
+    }
     Encoder out(expected);
     out.startArray();
-    for (const EphemoraItem& item : items)
+    for (const EphemoraItem& item : items) {
         writeItem(out, item);
+    }
     out.endArray();
     return out.finish();
 }
@@ -600,8 +631,9 @@ QByteArray encodeSettings(const EphemoraSettings& settings)
     out.startObject();
     out.key("autoCleanFolders");
     out.startArray();
-    for (const EphemoraAutoCleanFolderRule& rule : settings.autoCleanFolders)
+    for (const EphemoraAutoCleanFolderRule& rule : settings.autoCleanFolders) {
         writeFolderRule(out, rule);
+    }
     out.endArray();
     out.key("defaultExpirationMinutes");
     out.integer(settings.defaultExpirationMinutes);
@@ -609,8 +641,9 @@ QByteArray encodeSettings(const EphemoraSettings& settings)
     out.boolean(settings.enableExpiryNotifications);
     out.key("fileTypeRules");
     out.startArray();
-    for (const EphemoraFileTypeRule& rule : settings.fileTypeRules)
+    for (const EphemoraFileTypeRule& rule : settings.fileTypeRules) {
         writeFileTypeRule(out, rule);
+    }
     out.endArray();
     out.key("keepPanelOpen");
     out.boolean(settings.keepPanelOpen);
@@ -633,13 +666,15 @@ QByteArray encodeSettings(const EphemoraSettings& settings)
 QByteArray encodeRecoveryItems(const QList<EphemoraRecoveryItem>& items)
 {
     std::size_t expected = 16;
-    for (const EphemoraRecoveryItem& item : items)
+    for (const EphemoraRecoveryItem& item : items) {
         expected += 280 + textSize(item.originalPath) + textSize(item.recoveryPath) +
                     textSize(item.displayName);
+    }
     Encoder out(expected);
     out.startArray();
-    for (const EphemoraRecoveryItem& item : items)
+    for (const EphemoraRecoveryItem& item : items) {
         writeRecoveryItem(out, item);
+    }
     out.endArray();
     return out.finish();
 }
@@ -653,8 +688,9 @@ std::optional<EphemoraSettings> decodeSettings(QByteArrayView json, QString* err
 {
     QByteArray text; // holds the document's strings
     rapidjson::Document document;
-    if (!parse(document, json, text, error))
+    if (!parse(document, json, text, error)) {
         return std::nullopt;
+    }
     if (!document.IsObject()) {
         fail(error, u"the top level is not an object"_s);
         return std::nullopt;
@@ -672,16 +708,19 @@ std::optional<EphemoraSettings> decodeSettings(QByteArrayView json, QString* err
         in.boolean("useRecoveryWindow", settings.useRecoveryWindow) &&
         in.integer("recoveryRetentionHours", settings.recoveryRetentionHours) &&
         in.theme("theme", settings.theme);
-    if (!scalarsRead)
+    if (!scalarsRead) {
         return std::nullopt;
+    }
 
     const Value* fileTypeRules = in.array("fileTypeRules");
     if (!fileTypeRules ||
-        !readList(*fileTypeRules, settings.fileTypeRules, error, readFileTypeRule))
+        !readList(*fileTypeRules, settings.fileTypeRules, error, readFileTypeRule)) {
         return std::nullopt;
+    }
     const Value* folders = in.array("autoCleanFolders");
-    if (!folders || !readList(*folders, settings.autoCleanFolders, error, readFolderRule))
+    if (!folders || !readList(*folders, settings.autoCleanFolders, error, readFolderRule)) {
         return std::nullopt;
+    }
     return settings;
 }
 

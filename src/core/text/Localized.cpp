@@ -22,15 +22,17 @@ bool isItalian(const QLocale& locale)
 {
     // The C locale and "any language" carry no language code at all.
     const QLocale::Language language = locale.language();
-    if (language == QLocale::C || language == QLocale::AnyLanguage)
+    if (language == QLocale::C || language == QLocale::AnyLanguage) {
         return false;
+    }
     return QLocale::languageToCode(language) == u"it"_s;
 }
 
 bool isItalian()
 {
-    if (languageOverride)
+    if (languageOverride) {
         return *languageOverride;
+    }
     return isItalian(QLocale::system());
 }
 

@@ -18,8 +18,9 @@ AutostartEntry::AutostartEntry(QString configHome, QString applicationId)
 QString AutostartEntry::configHomeFromEnvironment()
 {
     const QString fromEnvironment = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!fromEnvironment.isEmpty() && QDir::isAbsolutePath(fromEnvironment))
+    if (!fromEnvironment.isEmpty() && QDir::isAbsolutePath(fromEnvironment)) {
         return QDir::cleanPath(fromEnvironment);
+    }
     return QDir::homePath() + u"/.config"_s;
 }
 
@@ -41,21 +42,25 @@ bool AutostartEntry::isEnabled() const
 
 bool AutostartEntry::enable(const QString& programPath) const
 {
-    if (isEnabled())
+    if (isEnabled()) {
         return true;
-    if (!QDir().mkpath(m_configHome + u"/autostart"_s))
+    }
+    if (!QDir().mkpath(m_configHome + u"/autostart"_s)) {
         return false;
+    }
     QSaveFile file(path());
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
         return false;
+    }
     file.write(entryText(programPath, m_applicationId).toUtf8());
     return file.commit();
 }
 
 bool AutostartEntry::disable() const
 {
-    if (!isEnabled())
+    if (!isEnabled()) {
         return true;
+    }
     return QFile::remove(path()) && !isEnabled();
 }
 
@@ -63,15 +68,17 @@ QString AutostartEntry::execArgument(const QString& argument)
 {
     static const QString reserved = u" \t\n\"'\\><~|&;$*?#()`"_s;
     bool needsQuotes = argument.isEmpty();
-    for (const QChar c : argument)
+    for (const QChar c : argument) {
         needsQuotes = needsQuotes || reserved.contains(c);
+    }
 
     QString exec;
     if (needsQuotes) {
         exec += u'"';
         for (const QChar c : argument) {
-            if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') {
                 exec += u'\\';
+            }
             exec += c;
         }
         exec += u'"';
@@ -87,8 +94,9 @@ QString AutostartEntry::execArgument(const QString& argument)
 QString AutostartEntry::entryText(const QString& programPath, const QString& applicationId)
 {
     bool usable = !programPath.isEmpty() && QDir::isAbsolutePath(programPath);
-    for (const QChar c : programPath)
+    for (const QChar c : programPath) {
         usable = usable && c.category() != QChar::Other_Control;
+    }
     const QString program = usable ? programPath : u"ephemora"_s;
 
     return u"[Desktop Entry]\n"

@@ -26,8 +26,9 @@ constexpr qint64 maxActionsFileSize = 4 * 1024 * 1024;
 bool readAll(const QString& path, QByteArray& contents, qint64 limit = maxActionsFileSize)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
+    if (!file.open(QIODevice::ReadOnly) || file.size() > limit) {
         return false;
+    }
     contents = file.readAll();
     return file.error() == QFileDevice::NoError;
 }
@@ -35,13 +36,16 @@ bool readAll(const QString& path, QByteArray& contents, qint64 limit = maxAction
 bool writeAtomically(const QString& path, const QByteArray& contents,
                      QFileDevice::Permissions permissions = {})
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         return false;
+    }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
         return false;
-    if (permissions && !file.setPermissions(permissions))
+    }
+    if (permissions && !file.setPermissions(permissions)) {
         return false;
+    }
     file.write(contents);
     return file.commit();
 }
@@ -69,13 +73,15 @@ QString FileManagerActions::findTemplateDirectory(const QString& applicationDire
                QFileInfo::exists(directory + u'/' + thunarTemplateName);
     };
     const QString besideProgram = QDir::cleanPath(applicationDirectory + u"/../share/ephemora"_s);
-    if (holdsTemplates(besideProgram))
+    if (holdsTemplates(besideProgram)) {
         return besideProgram;
+    }
     const QStringList found = QStandardPaths::locateAll(
         QStandardPaths::GenericDataLocation, u"ephemora"_s, QStandardPaths::LocateDirectory);
     for (const QString& directory : found) {
-        if (holdsTemplates(directory))
+        if (holdsTemplates(directory)) {
             return directory;
+        }
     }
     return {};
 }
@@ -94,16 +100,18 @@ FileManagerActions::Outcome FileManagerActions::installNautilusScript() const
 {
     QByteArray script;
     if (m_templateDirectory.isEmpty() ||
-        !readAll(m_templateDirectory + u'/' + nautilusTemplateName, script))
+        !readAll(m_templateDirectory + u'/' + nautilusTemplateName, script)) {
         return Outcome::MissingTemplate;
+    }
 
     const QString target = nautilusScriptPath();
     const QFileInfo existing(target);
     if (existing.exists() || existing.isSymLink()) {
         QByteArray current;
         if (!existing.isSymLink() && existing.isFile() && readAll(target, current) &&
-            current == script)
+            current == script) {
             return Outcome::AlreadyPresent;
+        }
         return Outcome::KeptUsersFile;
     }
     const auto executable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -116,8 +124,9 @@ FileManagerActions::Outcome FileManagerActions::installThunarAction() const
 {
     QByteArray actionBytes;
     if (m_templateDirectory.isEmpty() ||
-        !readAll(m_templateDirectory + u'/' + thunarTemplateName, actionBytes))
+        !readAll(m_templateDirectory + u'/' + thunarTemplateName, actionBytes)) {
         return Outcome::MissingTemplate;
+    }
     const QString action = QString::fromUtf8(actionBytes).trimmed();
 
     const QString target = thunarActionsPath();
@@ -128,23 +137,28 @@ FileManagerActions::Outcome FileManagerActions::installThunarAction() const
         return writeAtomically(target, fresh.toUtf8()) ? Outcome::Written : Outcome::Failed;
     }
     // A link points at a file kept elsewhere (a dotfiles repository, say): not ours to rewrite.
-    if (existing.isSymLink() || !existing.isFile())
+    if (existing.isSymLink() || !existing.isFile()) {
         return Outcome::CannotMerge;
+    }
 
     QByteArray bytes;
-    if (!readAll(target, bytes))
+    if (!readAll(target, bytes)) {
         return Outcome::CannotMerge;
+    }
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder(bytes);
-    if (decoder.hasError())
+    if (decoder.hasError()) {
         return Outcome::CannotMerge;
+    }
 
     bool alreadyPresent = false;
     const QString merged = mergeThunarAction(text, action, &alreadyPresent);
-    if (alreadyPresent)
+    if (alreadyPresent) {
         return Outcome::AlreadyPresent;
-    if (merged.isEmpty())
+    }
+    if (merged.isEmpty()) {
         return Outcome::CannotMerge;
+    }
     // Written beside and renamed over, keeping the file's permissions: a failure leaves the
     // user's file as it was.
     return writeAtomically(target, merged.toUtf8(), existing.permissions()) ? Outcome::Written
@@ -164,10 +178,12 @@ QString FileManagerActions::mergeThunarAction(const QString& existing, const QSt
         if (token == QXmlStreamReader::StartElement) {
             ++depth;
             const QStringView name = reader.name();
-            if (depth == 1 && name != u"actions"_s)
+            if (depth == 1 && name != u"actions"_s) {
                 return {};
-            if (depth == 2)
+            }
+            if (depth == 2) {
                 inAction = name == u"action"_s;
+            }
             if (depth == 3 && inAction && (name == u"unique-id"_s || name == u"command"_s)) {
                 const bool isId = name == u"unique-id"_s;
                 const QString value = reader.readElementText(); // consumes the end tag
@@ -178,17 +194,20 @@ QString FileManagerActions::mergeThunarAction(const QString& existing, const QSt
                 }
             }
         } else if (token == QXmlStreamReader::EndElement) {
-            if (depth == 1)
+            if (depth == 1) {
                 rootEnd = reader.characterOffset();
+            }
             --depth;
         }
     }
-    if (reader.hasError() || rootEnd < 0)
+    if (reader.hasError() || rootEnd < 0) {
         return {};
+    }
     // Our action goes just before "</actions>"; a root written as "<actions/>" has no such tag.
     const qsizetype closing = existing.lastIndexOf(u'<', rootEnd - 1);
-    if (closing < 0 || !QStringView(existing).mid(closing).startsWith(u"</"_s))
+    if (closing < 0 || !QStringView(existing).mid(closing).startsWith(u"</"_s)) {
         return {};
+    }
     QString merged = existing;
     merged.insert(closing, action + u'\n');
     return merged;

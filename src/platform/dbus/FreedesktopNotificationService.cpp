@@ -23,14 +23,15 @@ QString escapeMarkup(const QString& text)
     QString escaped;
     escaped.reserve(text.size());
     for (const QChar c : text) {
-        if (c == u'&')
+        if (c == u'&') {
             escaped += u"&amp;"_s;
-        else if (c == u'<')
+        } else if (c == u'<') {
             escaped += u"&lt;"_s;
-        else if (c == u'>')
+        } else if (c == u'>') {
             escaped += u"&gt;"_s;
-        else
+        } else {
             escaped += c;
+        }
     }
     return escaped;
 }
@@ -94,20 +95,24 @@ void FreedesktopNotificationService::sendWarning(const EphemoraItem& item, qint6
                 w->deleteLater();
                 const QDBusPendingReply<uint> answer = *w;
                 // No server, or one that failed: the warning is lost, as with a refused permission.
-                if (answer.isError())
+                if (answer.isError()) {
                     return;
+                }
                 // The bus hands a call to the name's owner, so the answer names that owner: it
                 // may arrive before the question of who owns the name has been answered.
                 const QString server = answer.reply().service();
-                if (m_owner.isEmpty())
+                if (m_owner.isEmpty()) {
                     setOwner(server);
+                }
                 // An answer from a server that has since been replaced names nothing of the new
                 // one.
-                if (server != m_owner)
+                if (server != m_owner) {
                     return;
+                }
                 const uint id = answer.value();
-                if (id == 0)
+                if (id == 0) {
                     return;
+                }
                 m_warnings.insert(id, {warningIdentifier(itemId), itemId});
                 m_idByItem.insert(itemId, id);
             });
@@ -115,8 +120,9 @@ void FreedesktopNotificationService::sendWarning(const EphemoraItem& item, qint6
 
 bool FreedesktopNotificationService::sentByServer() const
 {
-    if (!calledFromDBus())
+    if (!calledFromDBus()) {
         return false;
+    }
     const QString sender = message().service();
     return !sender.isEmpty() && sender == m_owner;
 }
@@ -125,11 +131,13 @@ void FreedesktopNotificationService::handleActionInvoked(uint id, const QString&
 {
     // Only one action is offered; whichever key the server reports, it is a click on the warning.
     Q_UNUSED(actionKey);
-    if (!sentByServer())
+    if (!sentByServer()) {
         return;
+    }
     const auto warning = m_warnings.constFind(id);
-    if (warning == m_warnings.constEnd())
+    if (warning == m_warnings.constEnd()) {
         return;
+    }
     const QString itemId = warning->itemId;
     emit warningActivated(itemId);
 }
@@ -137,34 +145,39 @@ void FreedesktopNotificationService::handleActionInvoked(uint id, const QString&
 void FreedesktopNotificationService::handleNotificationClosed(uint id, uint reason)
 {
     Q_UNUSED(reason);
-    if (!sentByServer())
+    if (!sentByServer()) {
         return;
+    }
     forget(id);
 }
 
 void FreedesktopNotificationService::forget(uint id)
 {
     const auto warning = m_warnings.constFind(id);
-    if (warning == m_warnings.constEnd())
+    if (warning == m_warnings.constEnd()) {
         return;
+    }
     const auto current = m_idByItem.constFind(warning->itemId);
-    if (current != m_idByItem.constEnd() && *current == id)
+    if (current != m_idByItem.constEnd() && *current == id) {
         m_idByItem.erase(current);
+    }
     m_warnings.erase(warning);
 }
 
 void FreedesktopNotificationService::setOwner(const QString& owner)
 {
-    if (owner == m_owner)
+    if (owner == m_owner) {
         return;
+    }
     m_owner = owner;
     ++m_ownerGeneration;
     // A new server knows none of the old one's notifications.
     m_warnings.clear();
     m_idByItem.clear();
     m_bodyMarkup = true;
-    if (!m_owner.isEmpty())
+    if (!m_owner.isEmpty()) {
         fetchCapabilities();
+    }
 }
 
 void FreedesktopNotificationService::fetchOwner()
@@ -179,8 +192,9 @@ void FreedesktopNotificationService::fetchOwner()
                 w->deleteLater();
                 const QDBusPendingReply<QString> answer = *w;
                 // A change of owner seen meanwhile is newer than this answer.
-                if (answer.isError() || generation != m_ownerGeneration)
+                if (answer.isError() || generation != m_ownerGeneration) {
                     return;
+                }
                 setOwner(answer.value());
             });
 }
@@ -191,8 +205,9 @@ void FreedesktopNotificationService::fetchCapabilities()
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const QDBusPendingReply<QStringList> answer = *w;
-        if (answer.isError() || answer.reply().service() != m_owner)
+        if (answer.isError() || answer.reply().service() != m_owner) {
             return;
+        }
         m_bodyMarkup = answer.value().contains(u"body-markup"_s);
     });
 }

@@ -48,8 +48,9 @@ public slots:
     {
         Q_UNUSED(platformData);
         const QStringList paths = SingleInstance::pathsForUris(uris);
-        if (!paths.isEmpty())
+        if (!paths.isEmpty()) {
             emit m_owner->openRequested(paths);
+        }
     }
 
     // The program declares no actions; an activation of any still brings up the panel.
@@ -77,16 +78,19 @@ SingleInstance::SingleInstance(QString applicationId, const QDBusConnection& con
 
 SingleInstance::~SingleInstance()
 {
-    if (m_role == Role::Primary)
+    if (m_role == Role::Primary) {
         m_connection.unregisterService(m_applicationId);
-    if (m_objectRegistered)
+    }
+    if (m_objectRegistered) {
         m_connection.unregisterObject(objectPath(m_applicationId));
+    }
 }
 
 SingleInstance::Role SingleInstance::acquire()
 {
-    if (m_role == Role::Primary)
+    if (m_role == Role::Primary) {
         return m_role;
+    }
     if (!m_connection.isConnected() || !m_connection.interface()) {
         Log::write(u"Ephemora single instance: no session bus, running on its own"_s);
         return m_role = Role::Standalone;
@@ -103,8 +107,9 @@ SingleInstance::Role SingleInstance::acquire()
         Log::write(u"Ephemora single instance: "_s + reply.error().message());
         return m_role = Role::Standalone;
     }
-    if (reply.value() == QDBusConnectionInterface::ServiceRegistered)
+    if (reply.value() == QDBusConnectionInterface::ServiceRegistered) {
         return m_role = Role::Primary;
+    }
     if (m_objectRegistered) {
         m_connection.unregisterObject(objectPath(m_applicationId));
         m_objectRegistered = false;
@@ -124,8 +129,9 @@ QStringList SingleInstance::urisForPaths(const QStringList& paths)
 {
     QStringList uris;
     uris.reserve(paths.size());
-    for (const QString& path : paths)
+    for (const QString& path : paths) {
         uris.append(QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded()));
+    }
     return uris;
 }
 
@@ -141,8 +147,9 @@ QStringList SingleInstance::pathsForUris(const QStringList& uris)
         const QUrl url(uri, QUrl::StrictMode);
         if (url.isValid() && url.isLocalFile() && url.host().isEmpty()) {
             const QString path = url.toLocalFile();
-            if (path.startsWith(u'/'))
+            if (path.startsWith(u'/')) {
                 paths.append(path);
+            }
         }
     }
     return paths;

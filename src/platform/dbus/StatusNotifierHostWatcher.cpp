@@ -20,17 +20,19 @@ StatusNotifierHostWatcher::StatusNotifierHostWatcher(const QDBusConnection& conn
 
 void StatusNotifierHostWatcher::start()
 {
-    if (m_serviceWatcher || !m_connection.isConnected())
+    if (m_serviceWatcher || !m_connection.isConnected()) {
         return;
+    }
     const QString service = QLatin1String(watcherService);
     m_serviceWatcher = new QDBusServiceWatcher(service, m_connection,
                                                QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(m_serviceWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
-                if (newOwner.isEmpty())
+                if (newOwner.isEmpty()) {
                     setHostRegistered(false);
-                else
+                } else {
                     ask();
+                }
             });
     // Matched on the well-known name: QtDBus follows its owner for us.
     m_connection.connect(service, QLatin1String(watcherPath), QLatin1String(watcherInterface),
@@ -63,8 +65,9 @@ void StatusNotifierHostWatcher::ask()
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, question](QDBusPendingCallWatcher* call) {
                 call->deleteLater();
-                if (question != m_question)
+                if (question != m_question) {
                     return;
+                }
                 const QDBusPendingReply<QDBusVariant> reply = *call;
                 setHostRegistered(!reply.isError() && reply.value().variant().toBool());
             });
@@ -72,8 +75,9 @@ void StatusNotifierHostWatcher::ask()
 
 void StatusNotifierHostWatcher::setHostRegistered(bool registered)
 {
-    if (registered == m_hostRegistered)
+    if (registered == m_hostRegistered) {
         return;
+    }
     m_hostRegistered = registered;
     emit hostRegisteredChanged(registered);
 }

@@ -16,14 +16,16 @@ QStringList absolutePaths(const QStringList& arguments, const QString& currentFo
     QStringList paths;
     paths.reserve(arguments.size());
     for (const QString& argument : arguments) {
-        if (argument.isEmpty())
+        if (argument.isEmpty()) {
             continue;
+        }
         QString path = argument;
         if (argument.startsWith(u"file:"_s)) {
             const QUrl url(argument);
             // A host would come back as "//host/..." and be read as a path of this machine.
-            if (!url.isLocalFile() || !url.host().isEmpty())
+            if (!url.isLocalFile() || !url.host().isEmpty()) {
                 continue;
+            }
             path = url.toLocalFile();
         } else if (!argument.startsWith(u'/') && argument.contains(u"://"_s)) {
             continue;

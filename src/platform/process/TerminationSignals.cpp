@@ -38,8 +38,9 @@ TerminationSignals::TerminationSignals(QObject* parent)
 
 TerminationSignals::~TerminationSignals()
 {
-    if (!m_installed)
+    if (!m_installed) {
         return;
+    }
     for (int signalNumber : handledSignals()) {
         struct sigaction action {};
         action.sa_handler = SIG_DFL;
@@ -59,8 +60,9 @@ QList<int> TerminationSignals::handledSignals()
 
 bool TerminationSignals::install()
 {
-    if (m_installed)
+    if (m_installed) {
         return true;
+    }
     if (pipeFds[0] != -1 || ::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
         Log::write(u"Ephemora could not watch for termination signals: "_s +
                    QString::fromLocal8Bit(std::strerror(errno)));
@@ -84,7 +86,8 @@ void TerminationSignals::readPending()
     unsigned char bytes[16];
     ssize_t count = 0;
     while ((count = ::read(pipeFds[0], bytes, sizeof bytes)) > 0) {
-        for (ssize_t i = 0; i < count; ++i)
+        for (ssize_t i = 0; i < count; ++i) {
             emit received(bytes[i]);
+        }
     }
 }

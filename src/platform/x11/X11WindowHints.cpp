@@ -33,8 +33,9 @@ namespace X11WindowHints {
 void setSkipTaskbar(QWindow* window)
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !window)
+    if (!x11 || !window) {
         return;
+    }
     xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window->winId());
     const std::array<xcb_atom_t, 2> states = {
@@ -42,8 +43,9 @@ void setSkipTaskbar(QWindow* window)
         internAtom(connection, "_NET_WM_STATE_SKIP_PAGER"),
     };
     const xcb_atom_t property = internAtom(connection, "_NET_WM_STATE");
-    if (property == XCB_ATOM_NONE || states[0] == XCB_ATOM_NONE)
+    if (property == XCB_ATOM_NONE || states[0] == XCB_ATOM_NONE) {
         return;
+    }
     // Window managers drop the state of a withdrawn window, so this runs before every
     // mapping; atoms already there are not added twice.
     const xcb_get_property_cookie_t cookie =

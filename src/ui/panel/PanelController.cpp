@@ -31,8 +31,9 @@ QScreen* screenFor(const QPoint& point)
 
 Qt::WindowFlags flagsFor(PanelController::Presentation presentation)
 {
-    if (presentation == PanelController::Presentation::Popup)
+    if (presentation == PanelController::Presentation::Popup) {
         return Qt::Tool | Qt::FramelessWindowHint;
+    }
     return Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
            Qt::WindowMinimizeButtonHint;
 }
@@ -66,8 +67,9 @@ bool PanelController::isPanelShown() const
 
 void PanelController::ensurePanel()
 {
-    if (m_panelWindow)
+    if (m_panelWindow) {
         return;
+    }
     auto* window = new QWidget(nullptr, flagsFor(m_presentation));
     window->setWindowTitle(u"Ephemora"_s);
     window->setAttribute(Qt::WA_QuitOnClose, false);
@@ -85,8 +87,9 @@ void PanelController::ensurePanel()
 
 void PanelController::applyPresentation()
 {
-    if (m_builtPresentation == m_presentation)
+    if (m_builtPresentation == m_presentation) {
         return;
+    }
     // Only ever changed while hidden; a hidden widget takes new flags without flicker.
     m_panelWindow->setWindowFlags(flagsFor(m_presentation));
     m_panelWindow->setFixedSize(EphemoraPanelView::contentSize);
@@ -114,17 +117,18 @@ void PanelController::show(const QRect& iconGeometry, const QPoint& pointer)
         applyPresentation();
         // Like the setting itself, a change takes effect the next time the panel opens.
         m_transient = !m_store.settings().keepPanelOpen;
-        if (m_presentation == Presentation::Popup)
+        if (m_presentation == Presentation::Popup) {
             place(iconGeometry, pointer);
-        else if (!m_windowPlaced) {
+        } else if (!m_windowPlaced) {
             // Centred once; afterwards where the user left it.
             const QRect area = screenFor(pointer)->availableGeometry();
             m_panelWindow->move(area.center() - m_panelWindow->rect().center());
             m_windowPlaced = true;
         }
         m_autoClosedAt.reset();
-        if (m_preparer && m_presentation == Presentation::Popup)
+        if (m_preparer && m_presentation == Presentation::Popup) {
             m_preparer(m_panelWindow);
+        }
         m_panelWindow->show();
         emit panelShown();
     }
@@ -144,29 +148,34 @@ void PanelController::place(const QRect& iconGeometry, const QPoint& pointer)
 
 void PanelController::closePanel()
 {
-    if (!isPanelShown())
+    if (!isPanelShown()) {
         return;
+    }
     m_panelWindow->hide();
     emit panelClosed();
 }
 
 bool PanelController::ownsActiveWindow() const
 {
-    if (QApplication::activePopupWidget())
+    if (QApplication::activePopupWidget()) {
         return true;
+    }
     for (QWidget* window = QApplication::activeWindow(); window; window = window->parentWidget()) {
-        if (window == m_panelWindow)
+        if (window == m_panelWindow) {
             return true;
+        }
     }
     return false;
 }
 
 void PanelController::closeIfFocusLeft()
 {
-    if (!isPanelShown() || !m_transient || m_presentation != Presentation::Popup)
+    if (!isPanelShown() || !m_transient || m_presentation != Presentation::Popup) {
         return;
-    if (ownsActiveWindow())
+    }
+    if (ownsActiveWindow()) {
         return;
+    }
     m_autoClosedAt = now();
     closePanel();
 }

@@ -16,12 +16,15 @@ Edge nearestEdge(const QRect& anchor, const QRect& screen)
     const int right = screen.right() - centre.x();
     const int nearest = std::min({top, bottom, left, right});
     // Ties go to the horizontal edges, where trays usually sit.
-    if (nearest == top)
+    if (nearest == top) {
         return Edge::Top;
-    if (nearest == bottom)
+    }
+    if (nearest == bottom) {
         return Edge::Bottom;
-    if (nearest == left)
+    }
+    if (nearest == left) {
         return Edge::Left;
+    }
     return Edge::Right;
 }
 

@@ -240,10 +240,11 @@ void GeneralPreferencesPage::refresh()
 void GeneralPreferencesPage::setStartAtLogin(bool on)
 {
     const AutostartEntry entry = AutostartEntry::fromEnvironment();
-    if (on)
+    if (on) {
         entry.enable(QCoreApplication::applicationFilePath());
-    else
+    } else {
         entry.disable();
+    }
     // Shows what is on disk, whether the write worked or not.
     m_startAtLogin->toggle()->setChecked(entry.isEnabled());
 }

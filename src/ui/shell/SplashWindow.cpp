@@ -43,8 +43,9 @@ SplashWindow::SplashWindow()
         const QIcon splash(file);
         m_splash = splash.pixmap(cardSize, ratio);
     }
-    if (const QIcon logo = AppImages::icon(u"EphemoraLogo"_s); !logo.isNull())
+    if (const QIcon logo = AppImages::icon(u"EphemoraLogo"_s); !logo.isNull()) {
         m_logo = logo.pixmap(QSize(logoSide, logoSide), ratio);
+    }
 }
 
 SplashWindow* SplashWindow::current()
@@ -54,8 +55,9 @@ SplashWindow* SplashWindow::current()
 
 void SplashWindow::showSplash(double seconds, const std::function<void(QWidget*)>& prepare)
 {
-    if (s_current)
+    if (s_current) {
         s_current->close();
+    }
     auto* splash = new SplashWindow;
     s_current = splash;
 
@@ -65,8 +67,9 @@ void SplashWindow::showSplash(double seconds, const std::function<void(QWidget*)
         splash->move(area.center() - splash->rect().center());
     }
     splash->setWindowOpacity(0.0);
-    if (prepare)
+    if (prepare) {
         prepare(splash);
+    }
     splash->show();
     splash->raise();
 
@@ -127,8 +130,9 @@ void SplashWindow::paintEvent(QPaintEvent*)
     const qreal stackHeight = logoSide + titleGap + metrics.height();
     const qreal top = card.center().y() - stackHeight / 2;
     const QRectF logoRect(card.center().x() - logoSide / 2.0, top, logoSide, logoSide);
-    if (!m_logo.isNull())
+    if (!m_logo.isNull()) {
         painter.drawPixmap(logoRect, m_logo, m_logo.rect());
+    }
     painter.setFont(title);
     painter.setPen(glowColour);
     painter.drawText(

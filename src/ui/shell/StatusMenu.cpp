@@ -20,6 +20,7 @@ StatusMenu::StatusMenu(QWidget* parent)
     addSeparator();
     QAction* quit = addAction(Localized::quit(), this, &StatusMenu::quitRequested);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    for (QAction* action : actions())
+    for (QAction* action : actions()) {
         action->setShortcutContext(Qt::WidgetShortcut);
+    }
 }

@@ -25,8 +25,9 @@ QString path(const QString& name)
     initImageResources();
     for (const auto& extension : {u".svg"_s, u".png"_s}) {
         const QString candidate = u":/images/"_s + name + extension;
-        if (QFile::exists(candidate))
+        if (QFile::exists(candidate)) {
             return candidate;
+        }
     }
     return {};
 }

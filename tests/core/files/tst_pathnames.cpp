@@ -97,8 +97,9 @@ void TestPathNames::standardizes()
     QVERIFY(folder.isValid());
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder.path()));
-    if (expected.startsWith(u'~'))
+    if (expected.startsWith(u'~')) {
         expected = QDir::cleanPath(QDir::currentPath() + expected.sliced(1));
+    }
     const QString result = PathNames::standardized(path);
     QDir::setCurrent(previous);
     QCOMPARE(result, expected);

@@ -196,8 +196,9 @@ void TestRecords::themeTexts()
     QFETCH(QByteArray, text);
     QFETCH(std::optional<EphemoraTheme>, theme);
     QCOMPARE(Themes::fromStoredText(text.toStdString()), theme);
-    if (theme)
+    if (theme) {
         QCOMPARE(QByteArray(Themes::storedText(*theme)), text);
+    }
 }
 
 void TestRecords::extensions_data()

@@ -168,8 +168,9 @@ void TestTimestamp::readsUuids()
     QFETCH(bool, valid);
     const auto id = Uuids::fromText(text.toStdString());
     QCOMPARE(id.has_value(), valid);
-    if (valid)
+    if (valid) {
         QCOMPARE(Uuids::toText(*id), QString::fromLatin1(text).toUpper());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTimestamp)

@@ -21,8 +21,9 @@ Timestamp iso(const char* text)
 QByteArray fixture(const QString& name)
 {
     QFile file(QStringLiteral(EPHEMORA_FIXTURES_DIR "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         qFatal("missing fixture %s", qPrintable(name));
+    }
     return file.readAll();
 }
 
@@ -37,8 +38,9 @@ Members changed(Members members, const QByteArray& key, const QByteArray& value)
     const auto at = std::find_if(members.begin(), members.end(),
                                  [&](const auto& member) { return member.first == key; });
     if (value == missing) {
-        if (at != members.end())
+        if (at != members.end()) {
             members.erase(at);
+        }
     } else if (at != members.end()) {
         at->second = value;
     } else {
@@ -50,8 +52,9 @@ Members changed(Members members, const QByteArray& key, const QByteArray& value)
 QByteArray object(const Members& members)
 {
     QByteArray text = "{";
-    for (const auto& [key, value] : members)
+    for (const auto& [key, value] : members) {
         text += (text.size() > 1 ? ", \"" : "\"") + key + "\": " + value;
+    }
     return text + "}";
 }
 
@@ -111,12 +114,15 @@ const Members recoveryMembers{{"id", "\"B1C2D3E4-F5A6-4B7C-8D9E-0F1A2B3C4D5E\""}
 QList<std::pair<const char*, QByteArray>> wrongValues(const QByteArray& key, const char* kind)
 {
     QList<std::pair<const char*, QByteArray>> values{{"missing", missing}, {"null", "null"}};
-    if (qstrcmp(kind, "string") != 0 && qstrcmp(kind, "date") != 0 && qstrcmp(kind, "uuid") != 0)
+    if (qstrcmp(kind, "string") != 0 && qstrcmp(kind, "date") != 0 && qstrcmp(kind, "uuid") != 0) {
         values.emplace_back("a string", "\"5\"");
-    if (qstrcmp(kind, "bool") != 0)
+    }
+    if (qstrcmp(kind, "bool") != 0) {
         values.emplace_back("a boolean", "true");
-    if (qstrcmp(kind, "int") != 0)
+    }
+    if (qstrcmp(kind, "int") != 0) {
         values.emplace_back("a number", "1");
+    }
     if (qstrcmp(kind, "int") == 0) {
         values.emplace_back("2.5", "2.5");
         values.emplace_back("2.0", "2.0");
@@ -188,15 +194,18 @@ void verifyKeysSorted(const QByteArray& json)
     for (const QByteArray& line : json.split('\n')) {
         const QString text = QString::fromUtf8(line);
         qsizetype indent = 0;
-        while (indent < text.size() && text[indent] == u' ')
+        while (indent < text.size() && text[indent] == u' ') {
             ++indent;
+        }
         lastKeyAtIndent.removeIf([&](const auto& entry) { return entry.key() > indent; });
         const auto match = keyLine.match(text);
-        if (!match.hasMatch())
+        if (!match.hasMatch()) {
             continue;
+        }
         const QString key = match.captured(2);
-        if (lastKeyAtIndent.contains(indent) && !(lastKeyAtIndent[indent] < key))
+        if (lastKeyAtIndent.contains(indent) && !(lastKeyAtIndent[indent] < key)) {
             QFAIL(qPrintable(u"key "_s + key + u" follows "_s + lastKeyAtIndent[indent]));
+        }
         lastKeyAtIndent[indent] = key;
     }
 }
@@ -344,20 +353,23 @@ void TestJsonCoding::keysAreSortedAndAllWritten()
     EphemoraItem defaultItem; // false flags and empty texts are written too
     const QByteArray items = EphemoraJson::encodeItems({defaultItem});
     verifyKeysSorted(items);
-    for (const auto& [key, kind] : itemKinds)
+    for (const auto& [key, kind] : itemKinds) {
         QVERIFY2(items.contains("\"" + key + "\": "), key.constData());
+    }
 
     const QByteArray settings = EphemoraJson::encodeSettings(sampleSettings());
     verifyKeysSorted(settings);
     for (const auto* kinds : {&settingsKinds, &fileTypeRuleKinds, &folderRuleKinds}) {
-        for (const auto& [key, kind] : *kinds)
+        for (const auto& [key, kind] : *kinds) {
             QVERIFY2(settings.contains("\"" + key + "\": "), key.constData());
+        }
     }
 
     const QByteArray records = EphemoraJson::encodeRecoveryItems(sampleRecoveryItems());
     verifyKeysSorted(records);
-    for (const auto& [key, kind] : recoveryKinds)
+    for (const auto& [key, kind] : recoveryKinds) {
         QVERIFY2(records.contains("\"" + key + "\": "), key.constData());
+    }
 }
 
 void TestJsonCoding::settingsLayoutIsStable()
@@ -476,8 +488,9 @@ void TestJsonCoding::strictItems_data()
                       object(changed(itemMembers(3), key, value))});
     };
     for (const auto& [key, kind] : itemKinds) {
-        for (const auto& [what, value] : wrongValues(key, kind))
+        for (const auto& [what, value] : wrongValues(key, kind)) {
             QTest::addRow("%s %s", key.constData(), what) << file(key, value) << false;
+        }
     }
     QTest::newRow("lower-case date designator")
         << file("expiresAt", "\"2025-03-01T16:05:09z\"") << false;
@@ -501,8 +514,9 @@ void TestJsonCoding::strictItems()
     const auto items = EphemoraJson::decodeItems(json, &error);
     QCOMPARE(items.has_value(), readable);
     QCOMPARE(error.isEmpty(), readable);
-    if (readable)
+    if (readable) {
         QCOMPARE(items->size(), 3);
+    }
 }
 
 void TestJsonCoding::strictSettings_data()
@@ -528,8 +542,9 @@ void TestJsonCoding::strictSettings_data()
     for (const auto& [where, kinds] : levels) {
         for (const auto& [key, kind] : *kinds) {
             for (const auto& [what, value] : wrongValues(key, kind)) {
-                if (qstrcmp(kind, "list") == 0 && value.startsWith('['))
+                if (qstrcmp(kind, "list") == 0 && value.startsWith('[')) {
                     continue; // an array is the right type for a list
+                }
                 QTest::addRow("%s %s %s", where.constData(), key.constData(), what)
                     << file(where, key, value) << false;
             }
@@ -569,8 +584,9 @@ void TestJsonCoding::strictRecoveryItems_data()
         return array({object(recoveryMembers), object(changed(recoveryMembers, key, value))});
     };
     for (const auto& [key, kind] : recoveryKinds) {
-        for (const auto& [what, value] : wrongValues(key, kind))
+        for (const auto& [what, value] : wrongValues(key, kind)) {
             QTest::addRow("%s %s", key.constData(), what) << file(key, value) << false;
+        }
     }
     QTest::newRow("extra key") << file("size", "1234") << true;
     QTest::newRow("top level an object") << object(recoveryMembers) << false;

@@ -42,8 +42,9 @@ QStringList thunarActions(const QByteArray& xml)
     QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
         if (reader.readNext() == QXmlStreamReader::StartElement &&
-            (reader.name() == u"unique-id"_s || reader.name() == u"command"_s))
+            (reader.name() == u"unique-id"_s || reader.name() == u"command"_s)) {
             actions.append(reader.readElementText());
+        }
     }
     return reader.hasError() ? QStringList{u"<malformed>"_s} : actions;
 }

@@ -270,8 +270,9 @@ private slots:
         QTRY_VERIFY(!activated.isEmpty() && activated.last().first() == u"B-2"_s);
 
         QStringList items;
-        for (const QList<QVariant>& arguments : std::as_const(activated))
+        for (const QList<QVariant>& arguments : std::as_const(activated)) {
             items << arguments.first().toString();
+        }
         const QStringList expected =
             activates ? QStringList{u"A-1"_s, u"B-2"_s} : QStringList{u"B-2"_s};
         QCOMPARE(items, expected);

@@ -20,8 +20,9 @@ const QString appId = u"io.github.ephemora.Test"_s;
 bool finishes(const QDBusPendingCall& call)
 {
     QDBusPendingCallWatcher watcher(call);
-    if (watcher.isFinished())
+    if (watcher.isFinished()) {
         return true;
+    }
     QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
     return finished.wait(5000);
 }

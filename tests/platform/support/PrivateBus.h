@@ -17,12 +17,14 @@ class PrivateBus {
 public:
     PrivateBus()
     {
-        if (!m_dir.isValid())
+        if (!m_dir.isValid()) {
             return;
+        }
         const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
         QFile file(config);
-        if (!file.open(QIODevice::WriteOnly))
+        if (!file.open(QIODevice::WriteOnly)) {
             return;
+        }
         file.write(
             "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
             " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
@@ -56,11 +58,13 @@ public:
 
     ~PrivateBus()
     {
-        for (const QString& name : std::as_const(m_names))
+        for (const QString& name : std::as_const(m_names)) {
             QDBusConnection::disconnectFromBus(name);
+        }
         m_daemon.terminate();
-        if (!m_daemon.waitForFinished(5000))
+        if (!m_daemon.waitForFinished(5000)) {
             m_daemon.kill();
+        }
     }
 
     PrivateBus(const PrivateBus&) = delete;

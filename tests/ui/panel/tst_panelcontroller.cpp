@@ -97,8 +97,9 @@ private slots:
         const QPoint placed = PanelPlacement::topLeft(panelSize, anchor, screen, available);
         QCOMPARE(placed, topLeft);
         const QRect area = available.isValid() ? available : screen;
-        if (area.width() >= panelSize.width() && area.height() >= panelSize.height())
+        if (area.width() >= panelSize.width() && area.height() >= panelSize.height()) {
             QVERIFY(area.contains(QRect(placed, panelSize)));
+        }
     }
 
     void nearestEdge_data()

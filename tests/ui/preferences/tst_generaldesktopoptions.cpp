@@ -33,8 +33,9 @@ class TestGeneralDesktopOptions : public QObject {
         const QString from = QStringLiteral(EPHEMORA_FIXTURES_DIR "/../../data/file-manager/");
         const QString to = home->path() + u"/data/ephemora/"_s;
         QVERIFY(QDir().mkpath(to));
-        for (const QString& name : {u"nautilus-script"_s, u"thunar-action.xml"_s})
+        for (const QString& name : {u"nautilus-script"_s, u"thunar-action.xml"_s}) {
             QVERIFY(QFile::copy(from + name, to + name));
+        }
     }
 
 private slots:

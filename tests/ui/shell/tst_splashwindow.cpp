@@ -14,8 +14,9 @@ class TestSplashWindow : public QObject {
 private slots:
     void cleanup()
     {
-        if (SplashWindow* splash = SplashWindow::current())
+        if (SplashWindow* splash = SplashWindow::current()) {
             splash->close();
+        }
         QTRY_VERIFY(!SplashWindow::current());
     }
 
@@ -65,9 +66,11 @@ private slots:
         // The title is cyan, under the logo; the logo has colour in its upper half.
         auto countWhere = [&](QRect area, auto test) {
             int count = 0;
-            for (int y = area.top(); y <= area.bottom(); ++y)
-                for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
                     count += test(face.pixelColor(int(x * ratio), int(y * ratio))) ? 1 : 0;
+                }
+            }
             return count;
         };
         const auto cyan = [](const QColor& c) {

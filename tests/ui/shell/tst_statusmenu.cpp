@@ -19,8 +19,9 @@ class TestStatusMenu : public QObject {
         const QList<QAction*> actions = menu.actions();
         for (QAction* action : actions) {
             QString text = action->isSeparator() ? u"--"_s : action->text();
-            if (!action->shortcut().isEmpty())
+            if (!action->shortcut().isEmpty()) {
                 text += u" ["_s + action->shortcut().toString(QKeySequence::PortableText) + u']';
+            }
             texts.append(text);
         }
         return texts;
@@ -78,8 +79,9 @@ private slots:
         const QList<int> rows = {0, 1, 3, 4, 6};
         for (qsizetype i = 0; i < rows.size(); ++i) {
             actions.at(rows.at(i))->trigger();
-            for (qsizetype j = 0; j < spies.size(); ++j)
+            for (qsizetype j = 0; j < spies.size(); ++j) {
                 QCOMPARE(spies.at(j)->size(), j <= i ? 1 : 0);
+            }
         }
     }
 };
