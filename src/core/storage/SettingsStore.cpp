@@ -6,8 +6,8 @@
 #include "core/desktop/Clock.h"
 #include "core/desktop/Log.h"
 #include "core/files/FileSystem.h"
+#include "core/storage/DataFile.h"
 #include "core/storage/JsonCoding.h"
-#include "core/storage/UnreadableFiles.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,17 +27,13 @@ SettingsStore::SettingsStore(AppPaths paths, const Clock& clock, QObject* parent
 
 void SettingsStore::load()
 {
-    const QString path = m_paths.settingsURL();
-    const ReadResult read = FileSystem::readAll(path);
-    if (read.ok()) {
-        if (auto decoded = EphemoraJson::decodeSettings(read.data)) {
-            // Written back after the debounce, in the current layout.
-            setSettings(std::move(*decoded));
-            return;
-        }
-    }
-    if (!read.missing()) {
-        keepUnreadableFile(path, m_clock.now());
+    if (auto loaded = DataFile::load(m_paths.settingsURL(), m_clock.now(),
+                                     [](QByteArrayView json, QString* error) {
+                                         return EphemoraJson::decodeSettings(json, error);
+                                     })) {
+        // Written back after the debounce, in the current layout.
+        setSettings(std::move(*loaded));
+        return;
     }
     setSettings(EphemoraSettings::defaults());
     saveNow();

@@ -1,0 +1,37 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "core/files/FileSystem.h"
+#include "core/model/Timestamp.h"
+#include "core/storage/UnreadableFiles.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace DataFile {
+
+// Reads a data file whole and decodes it with decode(bytes, &error). Nothing comes back when
+// the file is missing, cannot be read or does not decode; in the last two cases it is kept
+// aside first, so that the default the caller then writes over it loses nothing.
+template <class Decode>
+auto load(const QString& path, Timestamp now, Decode&& decode)
+    -> decltype(decode(QByteArrayView(), static_cast<QString*>(nullptr)))
+{
+    const ReadResult read = FileSystem::readAll(path);
+    if (read.ok()) {
+        QString error;
+        if (auto decoded = decode(QByteArrayView(read.data), &error)) {
+            return decoded;
+        }
+    }
+    if (!read.missing()) {
+        keepUnreadableFile(path, now);
+    }
+    return std::nullopt;
+}
+
+} // namespace DataFile
