@@ -10,9 +10,9 @@
 #include "core/desktop/TrashService.h"
 #include "core/files/PathNames.h"
 #include "core/model/FileTypeMatcher.h"
+#include "core/storage/DataFile.h"
 #include "core/storage/JsonCoding.h"
 #include "core/storage/SettingsStore.h"
-#include "core/storage/UnreadableFiles.h"
 
 #include <algorithm>
 
@@ -30,14 +30,17 @@ EphemoraStore::EphemoraStore(SettingsStore& settingsStore, Services services, QO
     : QObject(parent)
     , m_settingsStore(settingsStore)
     , m_services(services)
+    , m_recovery(settingsStore.paths(), services.clock)
 {
     // The timers belong to the store: a save pending when it goes away never runs.
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(saveDelay);
     connect(&m_saveTimer, &QTimer::timeout, this, &EphemoraStore::saveNow);
-    m_recoverySaveTimer.setSingleShot(true);
-    m_recoverySaveTimer.setInterval(recoverySaveDelay);
-    connect(&m_recoverySaveTimer, &QTimer::timeout, this, &EphemoraStore::saveRecoveryNow);
+    connect(&m_recovery, &RecoveryArea::changed, this, [this] {
+        emit recoveryItemsChanged();
+        emit changed();
+    });
+    connect(&m_recovery, &RecoveryArea::saved, this, &EphemoraStore::recoverySaved);
 
     m_settingsStore.setSettings(EphemoraSettings::sanitize(m_settingsStore.settings()));
     connect(&m_settingsStore, &SettingsStore::settingsChanged, this,
@@ -48,7 +51,7 @@ EphemoraStore::EphemoraStore(SettingsStore& settingsStore, Services services, QO
             });
     applyAppTheme(settings().theme);
     loadItems();
-    loadRecoveryItems();
+    m_recovery.load();
     purgeExpiredRecovery();
 }
 
@@ -74,38 +77,17 @@ void EphemoraStore::setSettings(const EphemoraSettings& settings)
 void EphemoraStore::loadItems()
 {
     const QString path = m_settingsStore.paths().stateURL();
-    const ReadResult read = FileSystem::readAll(path);
-    if (read.ok()) {
-        if (auto decoded = EphemoraJson::decodeItems(read.data)) {
-            m_items = std::move(*decoded);
-            rebuildIndexes();
-            return;
-        }
-    }
-    if (!read.missing()) {
-        keepUnreadableFile(path, now());
+    if (auto loaded = DataFile::load(path, now(), [](QByteArrayView json, QString* error) {
+            return EphemoraJson::decodeItems(json, error);
+        })) {
+        m_items = std::move(*loaded);
+        m_index.rebuild(m_items);
+        return;
     }
     const FsResult written = FileSystem::writeAtomically(path, EphemoraJson::encodeItems({}));
     if (!written.ok()) {
         Log::write(u"Ephemora state save failed: "_s + written.message());
     }
-}
-
-void EphemoraStore::loadRecoveryItems()
-{
-    const QString path = m_settingsStore.paths().recoveryStateURL();
-    const ReadResult read = FileSystem::readAll(path);
-    if (read.ok()) {
-        if (auto decoded = EphemoraJson::decodeRecoveryItems(read.data)) {
-            m_recoveryItems = std::move(*decoded);
-            rebuildRecoveryIndex();
-            return;
-        }
-    }
-    if (!read.missing()) {
-        keepUnreadableFile(path, now());
-    }
-    saveRecoveryNow();
 }
 
 void EphemoraStore::saveSoon()
@@ -129,95 +111,24 @@ void EphemoraStore::saveNow()
 
 void EphemoraStore::saveRecoverySoon()
 {
-    m_recoverySaveTimer.start();
+    m_recovery.saveSoon();
 }
 
 void EphemoraStore::saveRecoveryNow()
 {
-    m_recoverySaveTimer.stop();
-    const FsResult written =
-        FileSystem::writeAtomically(m_settingsStore.paths().recoveryStateURL(),
-                                    EphemoraJson::encodeRecoveryItems(m_recoveryItems));
-    if (!written.ok()) {
-        Log::write(u"Ephemora recovery save failed: "_s + written.message());
-    }
-    emit recoverySaved(written.ok());
+    m_recovery.saveNow();
 }
 
 void EphemoraStore::purgeExpiredRecovery()
 {
-    const Timestamp purgeTime = now();
-    QList<EphemoraRecoveryItem> kept;
-    kept.reserve(m_recoveryItems.size());
-    bool purged = false;
-    for (const EphemoraRecoveryItem& record : std::as_const(m_recoveryItems)) {
-        if (record.purgeAfter > purgeTime) {
-            kept.append(record);
-            continue;
-        }
-        purged = true;
-        // Only what we moved into the Recovery folder is ever deleted from it; a record that
-        // points elsewhere is dropped and its path left alone.
-        if (isInsideRecoveryFolder(record.recoveryPath)) {
-            FileSystem::removeRecursively(record.recoveryPath);
-        } else {
-            Log::write(u"Ephemora dropped a recovery record outside the Recovery folder: "_s +
-                       record.recoveryPath);
-        }
-    }
-    if (!purged) {
-        return;
-    }
-    m_recoveryItems = std::move(kept);
-    rebuildRecoveryIndex();
-    emit recoveryItemsChanged();
-    emit changed();
-    saveRecoverySoon();
-}
-
-bool EphemoraStore::isInsideRecoveryFolder(const QString& path) const
-{
-    // Only the standard form: the kernel resolves "link/.." through the link, so a path that
-    // merely tidies up to one inside the folder may name a file anywhere.
-    if (PathNames::standardized(path) != path) {
-        return false;
-    }
-    return PathNames::parentPath(path) == m_settingsStore.paths().recoveryDirectoryPath();
+    m_recovery.purgeExpired();
 }
 
 // --- Indexes and change notification ------------------------------------------------------
 
-void EphemoraStore::rebuildIndexes()
-{
-    m_rowByPath.clear();
-    m_rowById.clear();
-    m_rowByPath.reserve(m_items.size());
-    m_rowById.reserve(m_items.size());
-    for (qsizetype row = 0; row < m_items.size(); ++row) {
-        const EphemoraItem& item = m_items.at(row);
-        // Only the first row of a path or id counts: operations act on the first match.
-        QByteArray pathKey = item.path.toUtf8();
-        if (!m_rowByPath.contains(pathKey)) {
-            m_rowByPath.insert(std::move(pathKey), row);
-        }
-        if (!m_rowById.contains(item.id)) {
-            m_rowById.insert(item.id, row);
-        }
-    }
-}
-
-void EphemoraStore::rebuildRecoveryIndex()
-{
-    m_heldRecoveryPaths.clear();
-    m_heldRecoveryPaths.reserve(m_recoveryItems.size());
-    for (const EphemoraRecoveryItem& record : std::as_const(m_recoveryItems)) {
-        m_heldRecoveryPaths.insert(record.recoveryPath);
-    }
-}
-
 qsizetype EphemoraStore::indexOfId(const QString& id) const
 {
-    return m_rowById.value(id, -1);
+    return m_index.rowOfId(id);
 }
 
 void EphemoraStore::changeItem(qsizetype row, const std::function<void(EphemoraItem&)>& change)
@@ -253,7 +164,7 @@ void EphemoraStore::removeRows(const QList<bool>& remove)
             }
         }
         m_items = std::move(kept);
-        rebuildIndexes();
+        m_index.rebuild(m_items);
         emit itemsReset();
     } else {
         // From the back, so that the rows of the runs still to go keep their numbers.
@@ -262,14 +173,14 @@ void EphemoraStore::removeRows(const QList<bool>& remove)
             m_items.remove(run->first, run->second - run->first + 1);
             emit itemsRemoved(run->first, run->second);
         }
-        rebuildIndexes();
+        m_index.rebuild(m_items);
     }
     emit changed();
 }
 
 void EphemoraStore::removeAllWithId(const QString& id)
 {
-    if (!m_rowById.contains(id)) {
+    if (!m_index.containsId(id)) {
         return;
     }
     QList<bool> remove(m_items.size(), false);
@@ -294,7 +205,7 @@ void EphemoraStore::addFiles(const QStringList& paths)
 void EphemoraStore::addFiles(const QStringList& paths, std::optional<qint64> fixedLifespan,
                              bool applyFileTypeRules)
 {
-    QList<CheckedPath> present;
+    QList<CandidatePath> present;
     present.reserve(paths.size());
     for (const QString& given : paths) {
         if (given.isEmpty()) {
@@ -315,7 +226,7 @@ void EphemoraStore::addFiles(const QStringList& paths, std::optional<qint64> fix
     addCheckedPaths(present, fixedLifespan, applyFileTypeRules);
 }
 
-void EphemoraStore::addCheckedPaths(const QList<CheckedPath>& paths,
+void EphemoraStore::addCheckedPaths(const QList<CandidatePath>& paths,
                                     std::optional<qint64> fixedLifespan, bool applyFileTypeRules)
 {
     if (paths.isEmpty()) {
@@ -324,10 +235,9 @@ void EphemoraStore::addCheckedPaths(const QList<CheckedPath>& paths,
     const Timestamp addedAt = now();
     const qsizetype firstNewRow = m_items.size();
     const FileTypeMatcher rules(settings().fileTypeRules);
-    m_rowByPath.reserve(m_items.size() + paths.size());
-    m_rowById.reserve(m_items.size() + paths.size());
+    m_index.reserve(m_items.size() + paths.size());
     QList<EphemoraItem> appended;
-    for (const CheckedPath& entry : paths) {
+    for (const CandidatePath& entry : paths) {
         qint64 lifespan = settings().defaultExpirationMinutes;
         if (fixedLifespan) {
             lifespan = *fixedLifespan;
@@ -338,10 +248,9 @@ void EphemoraStore::addCheckedPaths(const QList<CheckedPath>& paths,
         const Timestamp expiresAt = expiryFromNow(lifespan, addedAt);
 
         QByteArray key = entry.utf8.isEmpty() ? entry.path.toUtf8() : entry.utf8;
-        const auto found = m_rowByPath.constFind(key);
-        if (found != m_rowByPath.cend()) {
+        const qsizetype row = m_index.rowOfPath(key);
+        if (row >= 0) {
             // Already on the list (or earlier in this call): restart its countdown only.
-            const qsizetype row = found.value();
             if (row >= firstNewRow) {
                 EphemoraItem& item = appended[row - firstNewRow];
                 item.expiresAt = expiresAt;
@@ -361,11 +270,7 @@ void EphemoraStore::addCheckedPaths(const QList<CheckedPath>& paths,
             entry.displayName.isEmpty() ? PathNames::lastComponent(entry.path) : entry.displayName;
         item.addedAt = addedAt;
         item.expiresAt = expiresAt;
-        const qsizetype row = firstNewRow + appended.size();
-        m_rowByPath.insert(std::move(key), row);
-        if (!m_rowById.contains(item.id)) {
-            m_rowById.insert(item.id, row);
-        }
+        m_index.append(std::move(key), item.id, firstNewRow + appended.size());
         appended.append(std::move(item));
     }
     if (!appended.isEmpty()) {
@@ -376,11 +281,6 @@ void EphemoraStore::addCheckedPaths(const QList<CheckedPath>& paths,
         emit changed();
     }
     saveSoon();
-}
-
-qint64 EphemoraStore::lifespanFor(const QString& path) const
-{
-    return lifespanFor(path, FileTypeMatcher(settings().fileTypeRules));
 }
 
 qint64 EphemoraStore::lifespanFor(const QString& path, const FileTypeMatcher& rules) const
@@ -525,70 +425,12 @@ void EphemoraStore::copyFolderPath(const EphemoraItem& item)
 
 FsResult EphemoraStore::moveToRecovery(const EphemoraItem& item)
 {
-    const QString folder = m_settingsStore.paths().recoveryDirectory();
-    // The name comes from the state file: one that could climb out of the Recovery folder is
-    // replaced by the last component of the item's path.
-    QString name = item.displayName;
-    if (name.isEmpty() || name == u"."_s || name == u".."_s || name.contains(u'/')) {
-        name = PathNames::lastComponent(item.path);
-    }
-    if (name.isEmpty() || name == u"."_s || name == u".."_s) {
-        name = u"item"_s;
-    }
-    FsResult moved;
-    QString target;
-    // uniqueURL finds a free name; if something takes it before the move, try the next one.
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        target = uniqueURL(folder + u'/' + name);
-        moved = FileSystem::move(item.path, target);
-        if (moved.error != EEXIST) {
-            break;
-        }
-    }
-    if (!moved.ok()) {
-        return moved;
-    }
-    const Timestamp movedAt = now();
-    const qint64 retentionHours = std::max<qint64>(settings().recoveryRetentionHours, 1);
-    EphemoraRecoveryItem record;
-    record.id = QUuid::createUuid();
-    record.originalPath = item.path;
-    record.recoveryPath = target;
-    record.displayName = item.displayName;
-    record.deletedAt = movedAt;
-    record.purgeAfter = movedAt + std::chrono::hours(retentionHours);
-    m_heldRecoveryPaths.insert(target);
-    m_recoveryItems.append(std::move(record));
-    emit recoveryItemsChanged();
-    emit changed();
-    return FsResult::success();
+    return m_recovery.moveIn(item, settings().recoveryRetentionHours);
 }
 
 QString EphemoraStore::uniqueURL(const QString& path) const
 {
-    // A name is taken when something is on the disk there, or when a record still holds it: a
-    // file the user took out of the Recovery folder by hand leaves its record behind, and that
-    // record's purge must never hit a newcomer of the same name.
-    const auto taken = [&](const QString& candidate) {
-        return m_heldRecoveryPaths.contains(candidate) || FileSystem::exists(candidate);
-    };
-    if (!taken(path)) {
-        return path;
-    }
-    const QString folder = PathNames::parentPath(path);
-    const QString name = PathNames::lastComponent(path);
-    const QString base = PathNames::baseName(name).toString();
-    const QString extension = PathNames::extension(name).toString();
-    const QString prefix = (folder == u"/"_s ? QString() : folder) + u'/' + base + u'-';
-    for (qint64 number = 1;; ++number) {
-        QString candidate = prefix + QString::number(number);
-        if (!extension.isEmpty()) {
-            candidate += u'.' + extension;
-        }
-        if (!taken(candidate)) {
-            return candidate;
-        }
-    }
+    return m_recovery.uniqueURL(path);
 }
 
 // --- Auto-clean folders -------------------------------------------------------------------
@@ -604,49 +446,7 @@ void EphemoraStore::scanAutoCleanFolders()
         if (!rule.enabled || rule.folderPath.isEmpty()) {
             continue;
         }
-        const QString folder = PathNames::standardized(rule.folderPath);
-        DirectoryReader reader(folder);
-        if (!reader.isOpen()) {
-            continue;
-        }
-        const QString textPrefix = folder == u"/"_s ? folder : folder + u'/';
-        const QByteArray prefix = textPrefix.toUtf8();
-        QByteArray candidate = prefix;
-        QList<CheckedPath> taken;
-        DirectoryReader::Entry entry;
-        while (reader.next(entry)) {
-            // Only plain files: never a folder (packages are folders too), never a link (its
-            // target is not in the watched folder), never a socket or device.
-            if (entry.kind != FileKind::File) {
-                continue;
-            }
-            // The name is looked up before anything else is asked of the disk, so that files
-            // already on the list cost nothing more.
-            candidate.resize(prefix.size());
-            candidate.append(entry.name.data(), entry.name.size());
-            if (m_rowByPath.contains(candidate)) {
-                continue;
-            }
-            if (!rule.includeExistingFiles) {
-                const std::optional<Timestamp> created = reader.birthTime(entry);
-                if (!created || *created < rule.createdAt) {
-                    continue;
-                }
-            }
-            // Only the name is decoded: the folder's part of the path is known text.
-            const std::optional<QString> name = FileSystem::pathFromNative(entry.name);
-            if (!name) {
-                if (!m_reportedNames.contains(candidate)) {
-                    m_reportedNames.insert(QByteArray(candidate.constData(), candidate.size()));
-                    Log::write(u"Ephemora skipped a file whose name is not valid UTF-8 in "_s +
-                               folder);
-                }
-                continue;
-            }
-            // A copy of its own: candidate stays unshared, so the next entry reuses its buffer.
-            taken.append({textPrefix + *name, false,
-                          QByteArray(candidate.constData(), candidate.size()), *name});
-        }
+        const QList<CandidatePath> taken = m_scanner.newFiles(rule, m_index);
         if (!taken.isEmpty()) {
             if (rule.applyFileTypeRules) {
                 addCheckedPaths(taken, std::nullopt, true);

@@ -3,15 +3,17 @@
 
 #pragma once
 
+#include "core/engine/AutoCleanScanner.h"
+#include "core/engine/CandidatePath.h"
+#include "core/engine/ItemIndex.h"
+#include "core/engine/RecoveryArea.h"
 #include "core/files/FileSystem.h"
 #include "core/model/EphemoraItem.h"
 #include "core/model/EphemoraRecoveryItem.h"
 #include "core/model/EphemoraSettings.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QStringList>
 #include <QTimer>
 
@@ -33,7 +35,7 @@ class EphemoraStore : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds saveDelay{300};
-    static constexpr std::chrono::milliseconds recoverySaveDelay{350};
+    static constexpr std::chrono::milliseconds recoverySaveDelay = RecoveryArea::saveDelay;
 
     // The desktop services the store calls; all must outlive the store.
     struct Services {
@@ -49,7 +51,7 @@ public:
     ~EphemoraStore() override;
 
     const QList<EphemoraItem>& items() const { return m_items; }
-    const QList<EphemoraRecoveryItem>& recoveryItems() const { return m_recoveryItems; }
+    const QList<EphemoraRecoveryItem>& recoveryItems() const { return m_recovery.records(); }
     SettingsStore& settingsStore() const { return m_settingsStore; }
     const Clock& clock() const { return m_services.clock; }
     Timestamp now() const;
@@ -64,7 +66,7 @@ public:
     void saveRecoverySoon();
     void saveRecoveryNow();
     bool hasPendingSave() const { return m_saveTimer.isActive(); }
-    bool hasPendingRecoverySave() const { return m_recoverySaveTimer.isActive(); }
+    bool hasPendingRecoverySave() const { return m_recovery.hasPendingSave(); }
 
     void purgeExpiredRecovery();
 
@@ -72,7 +74,6 @@ public:
     void addFiles(const QStringList& paths);
     void addFiles(const QStringList& paths, std::optional<qint64> fixedLifespan,
                   bool applyFileTypeRules);
-    qint64 lifespanFor(const QString& path) const;
 
     // Expiry.
     void deleteExpiredItems();
@@ -128,41 +129,22 @@ signals:
     void recoverySaved(bool ok);
 
 private:
-    struct CheckedPath {
-        QString path; // standardized, and something was there a moment ago
-        bool isDirectory = false;
-        QByteArray utf8;     // the path as UTF-8 when the caller has it already
-        QString displayName; // the last component when the caller has it already
-    };
-
     void loadItems();
-    void loadRecoveryItems();
-    void addCheckedPaths(const QList<CheckedPath>& paths, std::optional<qint64> fixedLifespan,
+    void addCheckedPaths(const QList<CandidatePath>& paths, std::optional<qint64> fixedLifespan,
                          bool applyFileTypeRules);
     qint64 lifespanFor(const QString& path, const FileTypeMatcher& rules) const;
-    void rebuildIndexes();
-    void rebuildRecoveryIndex();
     void changeItem(qsizetype row, const std::function<void(EphemoraItem&)>& change);
     // Removes the rows whose flag is set, keeping the order of the others.
     void removeRows(const QList<bool>& remove);
     void removeAllWithId(const QString& id);
     void deleteFileForItem(const EphemoraItem& item);
-    bool isInsideRecoveryFolder(const QString& path) const;
     Timestamp expiryFromNow(qint64 minutes, Timestamp now) const;
 
     SettingsStore& m_settingsStore;
     Services m_services;
     QList<EphemoraItem> m_items;
-    QList<EphemoraRecoveryItem> m_recoveryItems;
-    // First row of each path (as UTF-8, the form the scan reads from the disk) and of each id,
-    // so that adding and the scan stay linear in the number of items.
-    QHash<QByteArray, qsizetype> m_rowByPath;
-    QHash<QString, qsizetype> m_rowById;
-    // Every record's recoveryPath, so that finding a free name does not read the whole recovery
-    // list again for each item an expiry pass moves.
-    QSet<QString> m_heldRecoveryPaths;
+    ItemIndex m_index;
+    RecoveryArea m_recovery;
+    AutoCleanScanner m_scanner;
     QTimer m_saveTimer;
-    QTimer m_recoverySaveTimer;
-    // Names that are not valid UTF-8, reported once each rather than at every tick.
-    QSet<QByteArray> m_reportedNames;
 };

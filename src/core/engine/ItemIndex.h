@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "core/model/EphemoraItem.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// The first row of each path and of each id in the countdown list, so that adding, the scan and
+// the item operations stay linear in the number of items. Paths are keyed by their UTF-8 form,
+// the form the scan reads from the disk. Only the first row of a path or id counts: operations
+// act on the first match.
+class ItemIndex {
+public:
+    void rebuild(const QList<EphemoraItem>& items);
+    void reserve(qsizetype size);
+
+    // -1 when the path or id is not listed.
+    qsizetype rowOfPath(const QByteArray& utf8Path) const
+    {
+        return m_rowByPath.value(utf8Path, -1);
+    }
+    qsizetype rowOfId(const QString& id) const { return m_rowById.value(id, -1); }
+    bool containsPath(const QByteArray& utf8Path) const { return m_rowByPath.contains(utf8Path); }
+    bool containsId(const QString& id) const { return m_rowById.contains(id); }
+
+    // Records a row appended at the end of the list; an earlier row of the same path or id keeps
+    // its place.
+    void append(QByteArray utf8Path, const QString& id, qsizetype row);
+
+private:
+    QHash<QByteArray, qsizetype> m_rowByPath;
+    QHash<QString, qsizetype> m_rowById;
+};

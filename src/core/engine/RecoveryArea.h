@@ -1,0 +1,66 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "core/files/FileSystem.h"
+#include "core/model/EphemoraItem.h"
+#include "core/model/EphemoraRecoveryItem.h"
+#include "core/storage/AppPaths.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+
+class Clock;
+
+// The Recovery folder and its records: moving an item in under a free name, purging what has
+// outlived the retention, and "recovery.json". The countdown store owns it and forwards its
+// changes.
+class RecoveryArea : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds saveDelay{350};
+
+    RecoveryArea(AppPaths paths, const Clock& clock, QObject* parent = nullptr);
+
+    // Reads "recovery.json"; an unreadable file is kept aside and the empty list written.
+    void load();
+
+    const QList<EphemoraRecoveryItem>& records() const { return m_records; }
+
+    // Moves the item's file or folder in and appends its record; on failure nothing is recorded.
+    FsResult moveIn(const EphemoraItem& item, qint64 retentionHours);
+
+    // The path itself when nothing holds it, else the first free "name-1.ext", "name-2.ext"...
+    QString uniqueURL(const QString& path) const;
+
+    // Deletes every record whose purge time has come, with its file or folder, and schedules
+    // the save; false when nothing was due.
+    bool purgeExpired();
+
+    void saveSoon();
+    void saveNow();
+    bool hasPendingSave() const { return m_saveTimer.isActive(); }
+
+signals:
+    void changed();
+    // After each write attempt of "recovery.json"; ok is false on failure.
+    void saved(bool ok);
+
+private:
+    bool isInsideRecoveryFolder(const QString& path) const;
+    void rebuildIndex();
+
+    AppPaths m_paths;
+    const Clock& m_clock;
+    QList<EphemoraRecoveryItem> m_records;
+    // Every record's recoveryPath, so that finding a free name does not read the whole list
+    // again for each item an expiry pass moves.
+    QSet<QString> m_heldPaths;
+    QTimer m_saveTimer;
+};
