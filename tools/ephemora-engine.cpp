@@ -10,7 +10,7 @@
 #include "core/storage/AppPaths.h"
 #include "core/storage/SettingsStore.h"
 #include "core/text/Localized.h"
-#include "core/xdg/FreedesktopTrash.h"
+#include "platform/xdg/FreedesktopTrash.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/xdg/QtDesktopServices.h"
+#include "platform/desktop/QtDesktopServices.h"
 
 #include "core/files/PathNames.h"
 

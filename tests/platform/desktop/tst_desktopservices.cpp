@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "PrivateBus.h"
-#include "platform/xdg/QtDesktopServices.h"
+#include "platform/desktop/QtDesktopServices.h"
 
 #include <QClipboard>
 #include <QDBusConnectionInterface>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/xdg/FreedesktopTrash.h"
+#include "platform/xdg/FreedesktopTrash.h"
 
 #include "core/desktop/Clock.h"
 #include "core/files/FileSystemPrivate.h"

@@ -3,7 +3,7 @@
 
 #include "FakeClock.h"
 #include "core/files/FileSystem.h"
-#include "core/xdg/FreedesktopTrash.h"
+#include "platform/xdg/FreedesktopTrash.h"
 
 #include <QDir>
 #include <QFile>
