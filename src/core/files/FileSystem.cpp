@@ -4,6 +4,7 @@
 #include "core/files/FileSystem.h"
 
 #include "core/files/FileSystemPrivate.h"
+#include "core/files/OpenedEntry.h"
 
 #include <QRandomGenerator>
 
@@ -67,9 +68,10 @@ FsResult splitPath(const QString& path, SplitPath& out)
     while (bytes.size() > 1 && bytes.endsWith('/')) {
         bytes.chop(1);
     }
+    // nativePath() gave an absolute path, so there is a slash.
     const qsizetype slash = bytes.lastIndexOf('/');
     QByteArrayView name = bytes.sliced(slash + 1);
-    QByteArrayView folder = slash < 0 ? QByteArrayView(".") : bytes.first(slash);
+    QByteArrayView folder = bytes.first(slash);
     while (folder.size() > 1 && folder.endsWith('/')) {
         folder.chop(1);
     }
@@ -127,108 +129,6 @@ bool writeAll(int fd, const char* data, qsizetype size)
 QString shown(const QByteArray& native)
 {
     return QString::fromUtf8(native);
-}
-
-namespace {
-
-struct RemoveState {
-    QByteArray path; // the entry being removed, for messages
-    bool ownCopy = false;
-    FsResult first;
-
-    void note(int error)
-    {
-        // Someone else removing an entry first leaves us where we wanted to be.
-        if (error != ENOENT && first.ok()) {
-            first = FsResult::failure(error, u"cannot remove "_s + shown(path));
-        }
-    }
-};
-
-void removeEntry(int dirFd, const char* name, unsigned char type, RemoveState& state);
-
-void removeFolder(int dirFd, const char* name, RemoveState& state)
-{
-    const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOTDIR || errno == ELOOP) {
-            // Replaced by a file or link since we looked: remove that, never what it points to.
-            if (::unlinkat(dirFd, name, 0) != 0) {
-                state.note(errno);
-            }
-            return;
-        }
-        state.note(errno);
-        return;
-    }
-    if (state.ownCopy) {
-        ::fchmod(fd, 0700);
-    }
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        state.note(errno);
-        ::close(fd);
-        return;
-    }
-    const qsizetype pathLength = state.path.size();
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (!entry) {
-            if (errno != 0) {
-                state.note(errno);
-            }
-            break;
-        }
-        const char* child = entry->d_name;
-        if (child[0] == '.' && (child[1] == 0 || (child[1] == '.' && child[2] == 0))) {
-            continue;
-        }
-        state.path.append('/').append(child);
-        removeEntry(::dirfd(dir), child, entry->d_type, state);
-        state.path.truncate(pathLength);
-    }
-    ::closedir(dir);
-    if (::unlinkat(dirFd, name, AT_REMOVEDIR) != 0) {
-        state.note(errno);
-    }
-}
-
-void removeEntry(int dirFd, const char* name, unsigned char type, RemoveState& state)
-{
-    if (type == DT_UNKNOWN) {
-        struct stat st {};
-        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            state.note(errno);
-            return;
-        }
-        type = S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
-    }
-    if (type != DT_DIR) {
-        if (::unlinkat(dirFd, name, 0) == 0) {
-            return;
-        }
-        if (errno != EISDIR) {
-            state.note(errno);
-            return;
-        }
-    }
-    removeFolder(dirFd, name, state);
-}
-
-} // namespace
-
-FsResult removeAt(int dirFd, const char* name, const QByteArray& shownPath, bool ownCopy)
-{
-    struct stat st {};
-    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        return FsResult::fromErrno(u"cannot remove "_s + shown(shownPath));
-    }
-    RemoveState state;
-    state.path = shownPath;
-    state.ownCopy = ownCopy;
-    removeEntry(dirFd, name, S_ISDIR(st.st_mode) ? DT_DIR : DT_REG, state);
-    return state.first;
 }
 
 } // namespace FileSystemDetail
@@ -421,17 +321,101 @@ FsResult FileSystem::createDirectories(const QString& path, mode_t mode)
 
 // ---- removal, atomic write, reading ----
 
+FsResult FileSystem::removeEntry(const OpenedEntry& entry)
+{
+    return removeAt(entry.folder(), entry.nameData(), entry.nativePath(), false);
+}
+
+namespace {
+
+FsResult removeFollowingFolders(const QString& path, bool ownTree)
+{
+    OpenedEntry entry;
+    if (FsResult opened = OpenedEntry::openFollowingFolders(path, entry); !opened.ok()) {
+        return opened;
+    }
+    return removeAt(entry.folder(), entry.nameData(), entry.nativePath(), ownTree);
+}
+
+} // namespace
+
 FsResult FileSystem::removeRecursively(const QString& path)
 {
+    return removeFollowingFolders(path, false);
+}
+
+FsResult FileSystem::removeOwnTree(const QString& path)
+{
+    return removeFollowingFolders(path, true);
+}
+
+FsResult FileSystem::checkRemovable(const OpenedEntry& entry, const struct stat& st)
+{
+    return FileSystemDetail::checkRemovable(entry.folder(), entry.nameData(), st,
+                                            entry.nativePath());
+}
+
+std::optional<QString> FileSystem::resolvePath(const QString& path)
+{
+    const auto native = nativePath(path);
+    if (!native) {
+        return std::nullopt;
+    }
+    char resolved[PATH_MAX];
+    if (!::realpath(native->constData(), resolved)) {
+        return std::nullopt;
+    }
+    return pathFromNative(QByteArrayView(resolved, qsizetype(::strlen(resolved))));
+}
+
+std::optional<QString> FileSystem::resolveFolders(const QString& path)
+{
     SplitPath split;
-    if (FsResult result = splitPath(path, split); !result.ok()) {
-        return result;
+    if (!splitPath(path, split).ok()) {
+        return std::nullopt;
     }
-    Fd folder;
-    if (FsResult result = openFolder(split.folder, folder, path); !result.ok()) {
-        return result;
+    const std::optional<QString> name = pathFromNative(split.name);
+    const std::optional<QString> folder = pathFromNative(split.folder);
+    if (!name || !folder) {
+        return std::nullopt;
     }
-    return removeAt(folder.get(), split.name.constData(), *nativePath(path), false);
+    const std::optional<QString> resolved = resolvePath(*folder);
+    if (!resolved) {
+        return std::nullopt;
+    }
+    return (*resolved == u"/"_s ? *resolved : *resolved + u'/') + *name;
+}
+
+qsizetype FileSystem::removeTemporaries(const QString& folder, QByteArrayView prefix)
+{
+    const auto native = nativePath(folder);
+    if (!native) {
+        return 0;
+    }
+    Fd folderFd(::open(native->constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd.valid()) {
+        return 0;
+    }
+    // The listing gets a descriptor of its own: closing it must not close ours.
+    Fd listed(::fcntl(folderFd.get(), F_DUPFD_CLOEXEC, 0));
+    const DirHandle listing(listed.valid() ? ::fdopendir(listed.get()) : nullptr);
+    if (!listing) {
+        return 0;
+    }
+    listed.release();
+    QByteArrayList names;
+    while (const dirent* entry = ::readdir(listing.get())) {
+        if (QByteArrayView(entry->d_name).startsWith(prefix)) {
+            names.append(QByteArray(entry->d_name));
+        }
+    }
+    qsizetype removed = 0;
+    for (const QByteArray& name : std::as_const(names)) {
+        if (removeAt(folderFd.get(), name.constData(), *native + '/' + name, true).ok()) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 FsResult FileSystem::writeAtomically(const QString& path, QByteArrayView data, mode_t mode)
@@ -541,7 +525,7 @@ ReadResult FileSystem::readAll(const QString& path)
 // ---- folder listing ----
 
 struct DirectoryReader::State {
-    DIR* dir = nullptr;
+    DirHandle dir;
     QString folder;
 };
 
@@ -559,16 +543,10 @@ DirectoryReader::DirectoryReader(const QString& folder)
         return;
     }
     fd.release();
-    m_state = new State{dir, folder};
+    m_state = std::make_unique<State>(State{DirHandle(dir), folder});
 }
 
-DirectoryReader::~DirectoryReader()
-{
-    if (m_state) {
-        ::closedir(m_state->dir);
-        delete m_state;
-    }
-}
+DirectoryReader::~DirectoryReader() = default;
 
 bool DirectoryReader::isOpen() const
 {
@@ -582,7 +560,7 @@ bool DirectoryReader::next(Entry& entry)
     }
     for (;;) {
         errno = 0;
-        const dirent* found = ::readdir(m_state->dir);
+        const dirent* found = ::readdir(m_state->dir.get());
         if (!found) {
             if (errno != 0) {
                 m_status = FsResult::fromErrno(u"cannot list "_s + m_state->folder);
@@ -606,7 +584,7 @@ bool DirectoryReader::next(Entry& entry)
             break;
         case DT_UNKNOWN: {
             struct stat st {};
-            if (::fstatat(::dirfd(m_state->dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (::fstatat(::dirfd(m_state->dir.get()), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 continue; // gone since the folder was read
             }
             kind = kindOfMode(st.st_mode);
@@ -633,7 +611,7 @@ std::optional<Timestamp> DirectoryReader::birthTime(const Entry& entry) const
     name[entry.name.size()] = '\0';
 
     struct statx sx {};
-    if (::statx(::dirfd(m_state->dir), name, AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) != 0 ||
+    if (::statx(::dirfd(m_state->dir.get()), name, AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) != 0 ||
         !(sx.stx_mask & STATX_BTIME)) {
         return std::nullopt;
     }

@@ -8,9 +8,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
+#include <memory>
 #include <optional>
+
+class OpenedEntry;
 
 // What lies at a path, seen without following a symbolic link.
 enum class FileKind { Missing, File, Directory, Symlink, Other };
@@ -58,17 +62,44 @@ bool isDirectory(const QString& path); // a real folder, not a link to one
 FsResult createDirectories(const QString& path, mode_t mode = 0700);
 
 // Moves a file, folder or link to target, which must not exist; an existing target is never
-// replaced. Across file systems the source is copied into a hidden name beside the target,
-// flushed, renamed into place and only then removed; on any failure the partial copy is
-// removed and the source is left whole. Special files (FIFOs, sockets, devices) are refused
-// across file systems with EOPNOTSUPP, naming the file; within one they are simply renamed.
-// A taken target gives EEXIST. If the copy is in place but the source cannot be fully removed
-// afterwards, the result is a failure whose detail says so: the target then holds it all.
+// replaced (EEXIST). Across file systems the source is copied into a hidden name beside the
+// target, flushed and renamed into place, and only then is exactly what was copied removed
+// from the source: an entry that appears or changes there meanwhile stays (one log line says
+// so). A source that could not be removed afterwards (a read-only mount, a folder we may not
+// write) is refused before anything is copied, and on any failure during the copy the partial
+// copy is removed and the source left whole. Special files (FIFOs, sockets, devices) are
+// refused across file systems with EOPNOTSUPP. If the copy is in place but the source cannot
+// be fully removed afterwards, the result is a failure whose detail says so, and
+// *targetComplete (when given) is set: the target then holds it all.
+FsResult moveEntry(const OpenedEntry& source, const QString& target,
+                   bool* targetComplete = nullptr);
+// The same for a path whose folders may be reached through links (our own data files).
 FsResult move(const QString& source, const QString& target);
 
 // Removes a file, a link or a folder with everything in it; removal goes on past an entry that
 // cannot be removed, and the first such error is returned. ENOENT when nothing is at the path.
+// A file system mounted inside a folder is never entered (EBUSY).
+FsResult removeEntry(const OpenedEntry& entry);
 FsResult removeRecursively(const QString& path);
+// The same for a tree of our own (an entry of the Recovery folder): folders that carry a
+// read-only mode are made writable first, so that everything in them can go.
+FsResult removeOwnTree(const QString& path);
+
+// Whether the entry could be removed: its folder is writable and searchable by us and not on
+// a read-only mount, a sticky folder (such as /tmp) lets us remove it, and a folder entry can
+// be emptied. The disposals check this before they touch anything.
+FsResult checkRemovable(const OpenedEntry& entry, const struct stat& st);
+
+// The path with the folders above its last component resolved (links followed, as they are
+// when the user picks the path); the last component is kept as it is, so a link stays a link.
+// Empty when the folder cannot be resolved (it does not exist).
+std::optional<QString> resolveFolders(const QString& path);
+// A folder's own path resolved.
+std::optional<QString> resolvePath(const QString& path);
+
+// Removes the entries of folder whose names start with prefix (temporaries a crash left
+// behind), whatever they are; returns how many went.
+qsizetype removeTemporaries(const QString& folder, QByteArrayView prefix);
 
 // Replaces path in one step: a temporary file beside it, every write checked, flushed to
 // disk, renamed over the target, and the folder flushed. On failure the old file is untouched
@@ -108,6 +139,6 @@ public:
 
 private:
     struct State;
-    State* m_state = nullptr;
+    std::unique_ptr<State> m_state;
     FsResult m_status;
 };

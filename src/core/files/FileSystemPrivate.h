@@ -5,80 +5,39 @@
 
 // Helpers shared by the file operations; not for use outside them.
 
+#include "core/files/Fd.h"
 #include "core/files/FileSystem.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
+#include <memory>
+#include <unordered_map>
 
 namespace FileSystemDetail {
 
-// An owned file descriptor, closed on destruction; close() reports the close error.
-class Fd {
-public:
-    Fd() = default;
-    explicit Fd(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Fd()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    Fd(Fd&& other) noexcept
-        : m_fd(other.release())
-    {
-    }
-    Fd& operator=(Fd&& other) noexcept
-    {
-        if (this != &other) {
-            reset(other.release());
-        }
-        return *this;
-    }
+using Fd = ::Fd;
 
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    int release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-    void reset(int fd = -1)
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-        m_fd = fd;
-    }
-    // Closes now; false with errno set when the kernel reports an error (a late write error
-    // on some file systems shows up only here).
-    bool close()
-    {
-        const int fd = release();
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int m_fd = -1;
+// An open folder listing, closed on destruction.
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
 };
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 // A path split into its folder and its last component, as the *at() calls want them.
 struct SplitPath {
-    QByteArray folder; // "/" for an entry of the root, "." for a bare name
+    QByteArray folder; // "/" for an entry of the root
     QByteArray name;   // never empty, ".", ".." or containing "/"
 };
 
-// The native form of path split into folder and name; EINVAL when there is no such split
-// (empty text, a NUL, the root, or a last component of "." or "..").
+// The native form of an absolute path split into folder and name; EINVAL when there is no such
+// split (not absolute, a NUL, the root, or a last component of "." or "..").
 FsResult splitPath(const QString& path, SplitPath& out);
 
 // Opens a folder to work inside it (following links on the way, as any path lookup does).
@@ -91,9 +50,56 @@ QByteArray randomName(const char* prefix);
 bool writeAll(int fd, const char* data, qsizetype size);
 
 // Removes name inside the folder dirFd, a folder with everything in it, never following a
-// link. With ownCopy the folders are first made writable: used on copies we made ourselves,
-// whose folders may already carry a read-only mode taken from the source.
+// link and never entering another file system mounted inside. With ownCopy the folders are
+// first made writable: used on trees that are ours (copies we made, the Recovery folder's
+// entries), whose folders may carry a read-only mode taken from their source. Removal goes on
+// past an entry that cannot be removed; the first error is returned.
 FsResult removeAt(int dirFd, const char* name, const QByteArray& shownPath, bool ownCopy);
+
+// What a copy saw of each entry it copied, so that afterwards exactly those entries, unchanged,
+// are removed from the source.
+struct EntryIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    friend bool operator==(const EntryIdentity&, const EntryIdentity&) = default;
+};
+struct EntryIdentityHash {
+    size_t operator()(const EntryIdentity& id) const noexcept
+    {
+        return std::hash<quint64>()(quint64(id.inode) * 1000003u ^ quint64(id.device));
+    }
+};
+struct CopiedState {
+    mode_t type = 0;
+    struct timespec modified {};
+    off_t size = 0;
+};
+using CopiedEntries = std::unordered_map<EntryIdentity, CopiedState, EntryIdentityHash>;
+
+// Copies the entry srcName of srcDir (described by st) with everything in it to a new entry
+// dstName of dstDir, on another file system. Regular files, folders and links only; a folder
+// that could not be emptied afterwards (no write permission), a mounted file system inside or a
+// file that changes while it is copied fails the copy before anything is removed. created tells
+// whether dstName was made, so the caller knows whether to clean up.
+FsResult copyAt(int srcDir, const char* srcName, const struct stat& st, int dstDir,
+                const char* dstName, const QByteArray& shownPath, CopiedEntries& copied,
+                bool& created);
+
+// Removes from the source what copyAt copied, and nothing else: an entry that is new, or that
+// changed since it was copied, is left where it is (and so is the folder that holds it).
+// keptEntries counts what was left.
+FsResult removeCopiedAt(int dirFd, const char* name, const QByteArray& shownPath,
+                        const CopiedEntries& copied, qsizetype& keptEntries);
+
+// Called after each file's content is copied and before the copy is checked; for tests that
+// change the source at that moment, as a user's program may. Empty in the program.
+using CopyObserver = std::function<void(const QByteArray& sourcePath)>;
+void setCopyObserver(CopyObserver observer);
+
+// Whether the entry could be removed from its folder: the folder is writable and searchable
+// by us, not on a read-only mount, and a sticky folder lets us remove it.
+FsResult checkRemovable(int dirFd, const char* name, const struct stat& st,
+                        const QByteArray& shownPath);
 
 // The text of native bytes for messages only: invalid UTF-8 shown with replacement marks.
 QString shown(const QByteArray& native);

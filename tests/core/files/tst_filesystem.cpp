@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "FileTrees.h"
 #include "TemporaryMount.h"
 #include "core/files/FileSystem.h"
 
@@ -25,117 +26,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QByteArray native(const QString& path)
-{
-    return path.toUtf8();
-}
-
-void makeFile(const QString& path, const QByteArray& content, mode_t mode = 0644)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(content), content.size());
-    file.close();
-    QCOMPARE(::chmod(native(path).constData(), mode), 0);
-    // A fixed time in the past, so that a copy which did not keep it shows.
-    const struct timespec times[2] = {{1577836800, 123456789}, {1577836800, 123456789}};
-    QCOMPARE(::utimensat(AT_FDCWD, native(path).constData(), times, 0), 0);
-}
-
-void makeFolder(const QString& path, mode_t mode = 0755)
-{
-    QCOMPARE(::mkdir(native(path).constData(), mode), 0);
-    QCOMPARE(::chmod(native(path).constData(), mode), 0);
-}
-
-void makeLink(const QString& linkText, const QString& path)
-{
-    QCOMPARE(::symlink(native(linkText).constData(), native(path).constData()), 0);
-}
-
-void makeFifo(const QString& path)
-{
-    QCOMPARE(::mkfifo(native(path).constData(), 0644), 0);
-}
-
-void makeSocket(const QString& path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    QVERIFY(fd >= 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray bytes = native(path);
-    QVERIFY(size_t(bytes.size()) < sizeof(address.sun_path));
-    ::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
-    const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-    ::close(fd);
-    QCOMPARE(bound, 0);
-}
-
-// Every entry found at a path, hidden ones included.
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// One line per entry of a tree: kind, mode, modification time and content or link text.
-// Equal descriptions mean a faithful copy (the access time is left out: reading changes it).
-void describeInto(const QString& path, const QString& relative, QStringList& lines)
-{
-    struct stat st {};
-    if (::lstat(native(path).constData(), &st) != 0) {
-        lines << relative + u" missing"_s;
-        return;
-    }
-    QString line = relative + u' ' + QString::number(st.st_mode, 8) + u' ' +
-                   QString::number(st.st_mtim.tv_sec) + u'.' + QString::number(st.st_mtim.tv_nsec);
-    if (S_ISREG(st.st_mode)) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            line += u' ' +
-                    QString::fromLatin1(
-                        QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
-        }
-    } else if (S_ISLNK(st.st_mode)) {
-        char text[4096];
-        const ssize_t length = ::readlink(native(path).constData(), text, sizeof(text));
-        line += u" -> "_s + QString::fromUtf8(text, length < 0 ? 0 : length);
-    }
-    lines << line;
-    if (S_ISDIR(st.st_mode)) {
-        const QStringList names = entries(path);
-        for (const QString& name : names) {
-            describeInto(path + u'/' + name, relative + u'/' + name, lines);
-        }
-    }
-}
-
-QStringList describe(const QString& path)
-{
-    QStringList lines;
-    describeInto(path, u"."_s, lines);
-    return lines;
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-mode_t modeOf(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(native(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
-}
-
-dev_t deviceOf(const QString& path)
-{
-    struct stat st {};
-    return ::stat(native(path).constData(), &st) == 0 ? st.st_dev : 0;
-}
 
 // Restores the process umask when the test ends, however it ends.
 class UmaskGuard {

@@ -1,0 +1,170 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "core/files/OpenedEntry.h"
+
+#include "core/files/FileSystemPrivate.h"
+#include "core/files/PathNames.h"
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace FileSystemDetail;
+
+namespace {
+
+// More folders than this open at once and the cache starts again: descriptors are finite.
+constexpr qsizetype maxCachedFolders = 64;
+
+FsResult linkOnPath(const QString& path)
+{
+    return FsResult::failure(ELOOP, u"a folder on the path of "_s + path +
+                                        u" is a symbolic link; it was not followed"_s);
+}
+
+// One component at a time from the root, never following a link: where openat2 is missing
+// (a kernel before 5.6) or refused (some sandboxes).
+int openWalkingFromRoot(const QByteArray& folder, int finalFlags)
+{
+    Fd current(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!current.valid()) {
+        return -1;
+    }
+    const QList<QByteArray> components = folder.split('/');
+    qsizetype remaining = 0;
+    for (const QByteArray& component : components) {
+        remaining += component.isEmpty() ? 0 : 1;
+    }
+    if (remaining == 0) {
+        return ::open("/", finalFlags);
+    }
+    for (const QByteArray& component : components) {
+        if (component.isEmpty()) {
+            continue;
+        }
+        // Only search permission is needed on the way down; the last folder is opened for use.
+        const int flags = --remaining == 0 ? finalFlags : O_PATH | O_DIRECTORY | O_CLOEXEC;
+        const int next = ::openat(current.get(), component.constData(), flags | O_NOFOLLOW);
+        if (next < 0) {
+            return -1;
+        }
+        current.reset(next);
+    }
+    return current.release();
+}
+
+int openWithoutLinks(const QByteArray& folder, int flags)
+{
+    struct open_how how {};
+    how.flags = static_cast<quint64>(flags);
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const long fd = ::syscall(SYS_openat2, AT_FDCWD, folder.constData(), &how, sizeof how);
+    if (fd >= 0) {
+        return static_cast<int>(fd);
+    }
+    if (errno != ENOSYS && errno != EPERM && errno != E2BIG) {
+        return -1;
+    }
+    return openWalkingFromRoot(folder, flags);
+}
+
+FsResult openEntry(const QString& path, bool followFolders, std::shared_ptr<const Fd>* cached,
+                   QByteArray& folderOut, QByteArray& nameOut, std::shared_ptr<const Fd>& out)
+{
+    SplitPath split;
+    if (FsResult result = splitPath(path, split); !result.ok()) {
+        return result;
+    }
+    if (!followFolders && PathNames::standardized(path) != path) {
+        return FsResult::failure(EINVAL, u"not a path in standard form: "_s + path);
+    }
+    folderOut = split.folder;
+    nameOut = split.name;
+    if (cached && *cached) {
+        out = *cached;
+        return FsResult::success();
+    }
+    const int readable = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    const auto openFolder = [&](int flags) {
+        return followFolders ? ::open(split.folder.constData(), flags)
+                             : openWithoutLinks(split.folder, flags);
+    };
+    int fd = openFolder(readable);
+    // A folder we may write in but not list still serves for the *at() calls.
+    if (fd < 0 && errno == EACCES) {
+        fd = openFolder(O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        if (errno == ELOOP && !followFolders) {
+            return linkOnPath(path);
+        }
+        return FsResult::fromErrno(u"cannot open the folder of "_s + path);
+    }
+    out = std::make_shared<const Fd>(fd);
+    return FsResult::success();
+}
+
+} // namespace
+
+FsResult OpenedEntry::open(const QString& path, OpenedEntry& out)
+{
+    QByteArray folder;
+    out = OpenedEntry();
+    FsResult result = openEntry(path, false, nullptr, folder, out.m_name, out.m_folder);
+    if (result.ok()) {
+        out.m_path = path;
+    }
+    return result;
+}
+
+FsResult OpenedEntry::openFollowingFolders(const QString& path, OpenedEntry& out)
+{
+    QByteArray folder;
+    out = OpenedEntry();
+    FsResult result = openEntry(path, true, nullptr, folder, out.m_name, out.m_folder);
+    if (result.ok()) {
+        out.m_path = path;
+    }
+    return result;
+}
+
+QByteArray OpenedEntry::nativePath() const
+{
+    return m_path.toUtf8();
+}
+
+FsResult OpenedEntry::status(struct stat& st) const
+{
+    if (::fstatat(folder(), m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return FsResult::fromErrno(u"cannot look at "_s + m_path);
+    }
+    return FsResult::success();
+}
+
+FsResult FolderCache::open(const QString& path, OpenedEntry& out)
+{
+    out = OpenedEntry();
+    SplitPath split;
+    if (FsResult result = splitPath(path, split); !result.ok()) {
+        return result;
+    }
+    std::shared_ptr<const Fd> known = m_folders.value(split.folder);
+    QByteArray folder;
+    FsResult result = openEntry(path, false, &known, folder, out.m_name, out.m_folder);
+    if (!result.ok()) {
+        return result;
+    }
+    if (!known) {
+        if (m_folders.size() >= maxCachedFolders) {
+            m_folders.clear();
+        }
+        m_folders.insert(folder, out.m_folder);
+    }
+    out.m_path = path;
+    return result;
+}

@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "core/files/Fd.h"
+#include "core/files/FileSystem.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+// An entry of the file system and the folder that holds it, opened once: every operation on the
+// entry then goes through the folder's descriptor, so a folder on the path that is swapped for
+// a link afterwards cannot send it elsewhere. The entry itself is never followed: a link is
+// handled as the link.
+class OpenedEntry {
+public:
+    // The folders above the entry are opened without following any link (a folder on the path
+    // that is a link gives ELOOP). Only an absolute path in standard form is accepted: no "."
+    // or ".." component, no repeated or trailing separator, not the root.
+    static FsResult open(const QString& path, OpenedEntry& out);
+    // As open(), but links on the folders above are followed as any lookup follows them: for
+    // our own data folder, which may well live behind a link.
+    static FsResult openFollowingFolders(const QString& path, OpenedEntry& out);
+
+    const QString& path() const { return m_path; }
+    int folder() const { return m_folder ? m_folder->get() : -1; }
+    // The last component, as the *at() calls want it.
+    const QByteArray& name() const { return m_name; }
+    const char* nameData() const { return m_name.constData(); }
+    // The whole path in the kernel's bytes.
+    QByteArray nativePath() const;
+
+    // lstat() of the entry; ENOENT when nothing is there.
+    FsResult status(struct stat& st) const;
+
+private:
+    friend class FolderCache;
+
+    std::shared_ptr<const Fd> m_folder; // shared: one pass opens each folder once
+    QByteArray m_name;
+    QString m_path;
+};
+
+// Opens the folders of many entries once each (an expiry pass usually finds many items in one
+// folder); the folders are opened without following links, as OpenedEntry::open does.
+class FolderCache {
+public:
+    FsResult open(const QString& path, OpenedEntry& out);
+
+private:
+    QHash<QByteArray, std::shared_ptr<const Fd>> m_folders;
+};
