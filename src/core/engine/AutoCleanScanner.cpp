@@ -6,15 +6,14 @@
 #include "core/desktop/Log.h"
 #include "core/engine/ItemIndex.h"
 #include "core/files/FileSystem.h"
-#include "core/files/PathNames.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-QList<CandidatePath> AutoCleanScanner::newFiles(const EphemoraAutoCleanFolderRule& rule,
+QList<CandidatePath> AutoCleanScanner::newFiles(const QString& folder,
+                                                const EphemoraAutoCleanFolderRule& rule,
                                                 const ItemIndex& index)
 {
     QList<CandidatePath> taken;
-    const QString folder = PathNames::standardized(rule.folderPath);
     DirectoryReader reader(folder);
     if (!reader.isOpen()) {
         return taken;

@@ -18,8 +18,10 @@ class ItemIndex;
 // each is logged once rather than at every tick.
 class AutoCleanScanner {
 public:
-    // In the order the folder lists them; empty when the folder cannot be listed.
-    QList<CandidatePath> newFiles(const EphemoraAutoCleanFolderRule& rule, const ItemIndex& index);
+    // In the order the folder lists them; empty when the folder cannot be listed. folder is the
+    // rule's folder with links resolved, so that the paths taken hold none.
+    QList<CandidatePath> newFiles(const QString& folder, const EphemoraAutoCleanFolderRule& rule,
+                                  const ItemIndex& index);
 
 private:
     QSet<QByteArray> m_reportedNames;

@@ -35,6 +35,8 @@ void CleanupService::tick()
     if (!store) {
         return;
     }
+    // A save that failed (a full disk, say) is not given up on.
+    store->retryFailedSaves();
     store->scanAutoCleanFolders();
 
     const EphemoraSettings& settings = store->settings();

@@ -8,6 +8,8 @@
 #include "core/desktop/Log.h"
 #include "core/desktop/ThemeApplier.h"
 #include "core/desktop/TrashService.h"
+#include "core/engine/Disposer.h"
+#include "core/files/OpenedEntry.h"
 #include "core/files/PathNames.h"
 #include "core/model/FileTypeMatcher.h"
 #include "core/storage/DataFile.h"
@@ -50,6 +52,15 @@ EphemoraStore::EphemoraStore(SettingsStore& settingsStore, Services services, QO
                 emit changed();
             });
     applyAppTheme(settings().theme);
+
+    const QString dataFolder = m_settingsStore.paths().applicationSupportDirectory();
+    m_ownDataFolders.append(dataFolder);
+    if (const std::optional<QString> resolved = FileSystem::resolvePath(dataFolder)) {
+        if (*resolved != dataFolder) {
+            m_ownDataFolders.append(*resolved);
+        }
+    }
+
     loadItems();
     m_recovery.load();
     purgeExpiredRecovery();
@@ -103,10 +114,21 @@ void EphemoraStore::saveNow()
     if (!written.ok()) {
         Log::write(u"Ephemora state save failed: "_s + written.message());
     }
+    m_stateSaveFailed = !written.ok();
     emit stateSaved(written.ok());
     // A state save always carries the recovery list with it: moving an item into the Recovery
     // folder relies on that.
     saveRecoveryNow();
+}
+
+void EphemoraStore::retryFailedSaves()
+{
+    if (m_stateSaveFailed) {
+        saveNow(); // writes the recovery list too
+    } else {
+        m_recovery.retryFailedSave();
+    }
+    m_settingsStore.retryFailedSave();
 }
 
 void EphemoraStore::saveRecoverySoon()
@@ -129,6 +151,32 @@ void EphemoraStore::purgeExpiredRecovery()
 qsizetype EphemoraStore::indexOfId(const QString& id) const
 {
     return m_index.rowOfId(id);
+}
+
+std::optional<FsResult> EphemoraStore::disposalFailure(const QString& id) const
+{
+    const auto found = m_failures.constFind(id);
+    if (found == m_failures.cend()) {
+        return std::nullopt;
+    }
+    return found.value();
+}
+
+bool EphemoraStore::isOwnData(const QString& path) const
+{
+    if (path == u"/"_s) {
+        return true;
+    }
+    for (const QString& folder : m_ownDataFolders) {
+        const bool inside = path.size() > folder.size() && path.startsWith(folder) &&
+                            path.at(folder.size()) == u'/';
+        const bool holding = folder.size() > path.size() && folder.startsWith(path) &&
+                             folder.at(path.size()) == u'/';
+        if (path == folder || inside || holding) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void EphemoraStore::changeItem(qsizetype row, const std::function<void(EphemoraItem&)>& change)
@@ -207,21 +255,66 @@ void EphemoraStore::addFiles(const QStringList& paths, std::optional<qint64> fix
 {
     QList<CandidatePath> present;
     present.reserve(paths.size());
+    QStringList refused;
+    // Many paths share a folder; each folder is resolved once.
+    QHash<QString, std::optional<QString>> resolvedFolders;
+    bool moved = false;
     for (const QString& given : paths) {
         if (given.isEmpty()) {
             continue;
         }
         const QString path = PathNames::standardized(given);
-        std::optional<QByteArray> native = FileSystem::nativePath(path);
-        if (!native) {
+        if (!FileSystem::nativePath(path)) {
             Log::write(u"Ephemora cannot put this path on a countdown: "_s + given);
             continue;
         }
-        const FileKind kind = FileSystem::kind(path);
-        if (kind != FileKind::Missing) {
-            // The native form is the UTF-8 key the list is indexed by.
-            present.append({path, kind == FileKind::Directory, std::move(*native), {}});
+        if (path == u"/"_s) {
+            refused.append(path);
+            continue;
         }
+        const QString folder = PathNames::parentPath(path);
+        auto known = resolvedFolders.find(folder);
+        if (known == resolvedFolders.end()) {
+            known = resolvedFolders.insert(folder, FileSystem::resolvePath(folder));
+        }
+        if (!*known) {
+            continue; // its folder is not there, so neither is it
+        }
+        QString resolved = PathNames::lastComponent(path);
+        resolved.prepend(**known == u"/"_s ? **known : **known + u'/');
+        // Something must be there, also behind a link: a dangling link names nothing. A link
+        // to a folder counts as a folder, while the link itself is what goes on the list.
+        const FileKind target = FileSystem::kindFollowingLinks(resolved);
+        if (target == FileKind::Missing) {
+            continue;
+        }
+        if (isOwnData(resolved) ||
+            (target == FileKind::Directory &&
+             isOwnData(FileSystem::resolvePath(resolved).value_or(resolved)))) {
+            refused.append(resolved);
+            continue;
+        }
+        // An item listed under the path as it was given (from before its folders were
+        // resolved, or through a link since) takes the resolved path.
+        if (resolved != path) {
+            const qsizetype old = m_index.rowOfPath(path.toUtf8());
+            if (old >= 0 && !m_index.containsPath(resolved.toUtf8())) {
+                clearFailure(m_items.at(old).id);
+                changeItem(old, [&](EphemoraItem& item) { item.path = resolved; });
+                moved = true;
+            }
+        }
+        QByteArray key = resolved.toUtf8();
+        present.append({std::move(resolved), target == FileKind::Directory, std::move(key), {}});
+    }
+    if (moved) {
+        m_index.rebuild(m_items);
+    }
+    if (!refused.isEmpty()) {
+        for (const QString& path : std::as_const(refused)) {
+            Log::write(u"Ephemora will not put its own data on a countdown: "_s + path);
+        }
+        emit ownDataRefused(refused);
     }
     addCheckedPaths(present, fixedLifespan, applyFileTypeRules);
 }
@@ -256,6 +349,7 @@ void EphemoraStore::addCheckedPaths(const QList<CandidatePath>& paths,
                 item.expiresAt = expiresAt;
                 item.fiveMinuteWarningSent = false;
             } else {
+                clearFailure(m_items.at(row).id);
                 changeItem(row, [&](EphemoraItem& item) {
                     item.expiresAt = expiresAt;
                     item.fiveMinuteWarningSent = false;
@@ -300,45 +394,149 @@ void EphemoraStore::deleteExpiredItems()
     // One moment for the whole pass: an item is either disposed of and removed now, or left
     // whole for the next pass.
     const Timestamp passTime = now();
-    QList<bool> due(m_items.size(), false);
-    bool anyDue = false;
+    QList<qsizetype> due;
     for (qsizetype row = 0; row < m_items.size(); ++row) {
         const EphemoraItem& item = m_items.at(row);
         if (!item.locked && item.isExpired(passTime)) {
-            due[row] = true;
-            anyDue = true;
+            due.append(row);
         }
     }
-    if (!anyDue) {
-        return;
+    if (!due.isEmpty()) {
+        disposeRows(due);
     }
-    for (qsizetype row = 0; row < m_items.size(); ++row) {
-        if (due.at(row)) {
-            deleteFileForItem(m_items.at(row));
-        }
-    }
-    removeRows(due);
-    saveSoon();
-    saveRecoverySoon();
 }
 
-void EphemoraStore::deleteFileForItem(const EphemoraItem& item)
+void EphemoraStore::disposeRows(const QList<qsizetype>& rows)
 {
-    if (!FileSystem::exists(item.path)) {
+    const EphemoraSettings& current = settings();
+    Disposer disposer(Disposer::modeFor(current), m_services.trash, m_recovery);
+    struct Attempt {
+        qsizetype row;
+        OpenedEntry entry;
+        EphemoraRecoveryItem record;
+    };
+    QList<Attempt> attempts;
+    // Rows that leave the list: their file is gone, or about to be disposed of.
+    QList<bool> leaving(m_items.size(), false);
+    bool anyLeaving = false;
+    for (const qsizetype row : rows) {
+        OpenedEntry entry;
+        FsResult why;
+        switch (disposer.prepare(m_items.at(row), entry, why)) {
+        case Disposer::Readiness::Gone:
+            leaving[row] = true;
+            anyLeaving = true;
+            break;
+        case Disposer::Readiness::Refused:
+            noteFailure(row, why);
+            break;
+        case Disposer::Readiness::Ready:
+            attempts.append({row, std::move(entry), {}});
+            leaving[row] = true;
+            anyLeaving = true;
+            break;
+        }
+    }
+    if (!anyLeaving) {
+        return; // only refusals: nothing on disk changes
+    }
+    if (disposer.mode() == Disposer::Mode::Recovery && !attempts.isEmpty()) {
+        QList<EphemoraItem> moving;
+        moving.reserve(attempts.size());
+        for (const Attempt& attempt : std::as_const(attempts)) {
+            moving.append(m_items.at(attempt.row));
+        }
+        const QList<EphemoraRecoveryItem> planned =
+            m_recovery.plan(moving, current.recoveryRetentionHours);
+        for (qsizetype i = 0; i < attempts.size(); ++i) {
+            attempts[i].record = planned.at(i);
+        }
+    }
+    if (!writeAhead(leaving)) {
+        // Nothing was touched; the next tick saves again and tries again.
+        QSet<QUuid> plannedIds;
+        for (const Attempt& attempt : std::as_const(attempts)) {
+            plannedIds.insert(attempt.record.id);
+        }
+        m_recovery.drop(plannedIds);
         return;
     }
-    const EphemoraSettings& current = settings();
-    FsResult result;
-    if (current.useRecoveryWindow) {
-        result = moveToRecovery(item);
-    } else if (current.useTrash) {
-        result = m_services.trash.trash(item.path);
+    QSet<QUuid> unused;
+    bool anyFailed = false;
+    for (const Attempt& attempt : std::as_const(attempts)) {
+        const EphemoraItem& item = m_items.at(attempt.row);
+        bool keepRecord = false;
+        const FsResult disposed =
+            disposer.dispose(item, attempt.entry, &attempt.record, &keepRecord);
+        if (disposed.ok() || disposed.error == ENOENT) {
+            continue; // gone by now is as good
+        }
+        leaving[attempt.row] = false;
+        anyFailed = true;
+        if (!keepRecord) {
+            unused.insert(attempt.record.id);
+        }
+        noteFailure(attempt.row, disposed);
+    }
+    m_recovery.drop(unused);
+    for (qsizetype row = 0; row < leaving.size(); ++row) {
+        if (leaving.at(row)) {
+            m_failures.remove(m_items.at(row).id);
+        }
+    }
+    removeRows(leaving);
+    if (anyFailed) {
+        saveNow(); // the items that stay, and without the records of moves that did not happen
     } else {
-        result = FileSystem::removeRecursively(item.path);
+        emit stateSaved(true);
     }
-    if (!result.ok()) {
-        Log::write(u"Ephemora failed to delete "_s + item.path + u": "_s + result.message());
+}
+
+bool EphemoraStore::writeAhead(const QList<bool>& leaving)
+{
+    m_saveTimer.stop();
+    QList<EphemoraItem> staying;
+    staying.reserve(m_items.size());
+    for (qsizetype row = 0; row < m_items.size(); ++row) {
+        if (!leaving.at(row)) {
+            staying.append(m_items.at(row));
+        }
     }
+    const FsResult written = FileSystem::writeAtomically(m_settingsStore.paths().stateURL(),
+                                                         EphemoraJson::encodeItems(staying));
+    if (!written.ok()) {
+        Log::write(u"Ephemora state save failed: "_s + written.message());
+        m_stateSaveFailed = true;
+        emit stateSaved(false);
+        return false;
+    }
+    m_stateSaveFailed = false;
+    if (!m_recovery.saveNow()) {
+        // The items are off the list on disk with their files untouched: the next save puts
+        // them back, as they are still listed here.
+        m_stateSaveFailed = true;
+        return false;
+    }
+    return true;
+}
+
+void EphemoraStore::noteFailure(qsizetype row, const FsResult& failure)
+{
+    const EphemoraItem& item = m_items.at(row);
+    const auto known = m_failures.constFind(item.id);
+    if (known != m_failures.cend() && known->error == failure.error &&
+        known->detail == failure.detail) {
+        return; // said already, and the row shows it
+    }
+    m_failures.insert(item.id, failure);
+    Log::write(u"Ephemora failed to delete "_s + item.path + u": "_s + failure.message());
+    emit itemChanged(row);
+    emit changed();
+}
+
+void EphemoraStore::clearFailure(const QString& id)
+{
+    m_failures.remove(id);
 }
 
 void EphemoraStore::markWarningSent(const QString& id)
@@ -355,15 +553,26 @@ void EphemoraStore::markWarningSent(const QString& id)
 
 void EphemoraStore::removeFromList(const EphemoraItem& item)
 {
+    clearFailure(item.id);
     removeAllWithId(item.id);
     saveSoon();
 }
 
 void EphemoraStore::deleteNow(const EphemoraItem& item)
 {
-    deleteFileForItem(item);
-    removeAllWithId(item.id);
-    saveSoon();
+    QList<qsizetype> rows;
+    if (m_index.containsId(item.id)) {
+        for (qsizetype row = 0; row < m_items.size(); ++row) {
+            if (m_items.at(row).id == item.id) {
+                rows.append(row);
+            }
+        }
+    }
+    if (rows.isEmpty()) {
+        saveSoon();
+        return;
+    }
+    disposeRows(rows);
 }
 
 void EphemoraStore::lockItem(const QString& id)
@@ -393,6 +602,7 @@ void EphemoraStore::updateExpiration(const EphemoraItem& item, qint64 minutes)
         return;
     }
     const Timestamp expiresAt = expiryFromNow(std::max<qint64>(minutes, 1), now());
+    clearFailure(item.id);
     changeItem(row, [&](EphemoraItem& stored) {
         stored.expiresAt = expiresAt;
         stored.fiveMinuteWarningSent = false;
@@ -446,7 +656,21 @@ void EphemoraStore::scanAutoCleanFolders()
         if (!rule.enabled || rule.folderPath.isEmpty()) {
             continue;
         }
-        const QList<CandidatePath> taken = m_scanner.newFiles(rule, m_index);
+        // The configured folder may itself be a link (Downloads on another disk): the paths
+        // taken from it are made from the folder it leads to.
+        const QString folder =
+            FileSystem::resolvePath(PathNames::standardized(rule.folderPath)).value_or(QString());
+        if (folder.isEmpty()) {
+            continue;
+        }
+        if (isOwnData(folder)) {
+            if (!m_refusedFolders.contains(folder)) {
+                m_refusedFolders.insert(folder);
+                Log::write(u"Ephemora will not clean its own data folder: "_s + folder);
+            }
+            continue;
+        }
+        const QList<CandidatePath> taken = m_scanner.newFiles(folder, rule, m_index);
         if (!taken.isEmpty()) {
             if (rule.applyFileTypeRules) {
                 addCheckedPaths(taken, std::nullopt, true);
@@ -476,6 +700,11 @@ void EphemoraStore::addAutoCleanFolder(const QString& folderPath)
 {
     EphemoraSettings changedSettings = settings();
     const QString path = PathNames::standardized(folderPath);
+    if (isOwnData(path) || isOwnData(FileSystem::resolvePath(path).value_or(path))) {
+        Log::write(u"Ephemora will not clean its own data folder: "_s + path);
+        emit ownDataRefused({path});
+        return;
+    }
     const bool known = std::any_of(
         changedSettings.autoCleanFolders.cbegin(), changedSettings.autoCleanFolders.cend(),
         [&](const EphemoraAutoCleanFolderRule& rule) { return rule.folderPath == path; });

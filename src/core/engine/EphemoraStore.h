@@ -12,8 +12,10 @@
 #include "core/model/EphemoraRecoveryItem.h"
 #include "core/model/EphemoraSettings.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 
@@ -60,9 +62,11 @@ public:
     const EphemoraSettings& settings() const;
     void setSettings(const EphemoraSettings& settings);
 
-    // Saving: a save of the item list always writes "state.json" and then "recovery.json".
+    // Saving: a save of the item list always writes "state.json" and then "recovery.json". A
+    // save that failed is tried again by retryFailedSaves(), which the tick calls.
     void saveSoon();
     void saveNow();
+    void retryFailedSaves();
     void saveRecoverySoon();
     void saveRecoveryNow();
     bool hasPendingSave() const { return m_saveTimer.isActive(); }
@@ -71,11 +75,16 @@ public:
     void purgeExpiredRecovery();
 
     // Adding. Paths that do not exist are dropped; a path already listed restarts its countdown.
+    // The folders above each path are resolved here, once: the item keeps a path without links,
+    // which is what its disposal later opens without following any. The program's own data
+    // folder, anything in it, any folder holding it and the root are refused.
     void addFiles(const QStringList& paths);
     void addFiles(const QStringList& paths, std::optional<qint64> fixedLifespan,
                   bool applyFileTypeRules);
 
-    // Expiry.
+    // Expiry. The lists on disk stop naming the due items, and the Recovery records of the
+    // planned moves are on disk, before any file is touched. A file that cannot be disposed of
+    // keeps its item, which says why (disposalFailure) and is tried again at the next pass.
     void deleteExpiredItems();
     void markWarningSent(const QString& id);
 
@@ -108,6 +117,13 @@ public:
     // The row of the first item with this id, or -1.
     qsizetype indexOfId(const QString& id) const;
 
+    // Why the item's file could not be disposed of at its last attempt; kept in memory only.
+    std::optional<FsResult> disposalFailure(const QString& id) const;
+
+    // The program's own data: its data folder, what is inside it, a folder that holds it, and
+    // the root. path is taken as it stands (resolve it first).
+    bool isOwnData(const QString& path) const;
+
 signals:
     // The item list, as a list model needs it. Rows are positions in items().
     void itemsAboutToBeInserted(qsizetype first, qsizetype last);
@@ -128,6 +144,9 @@ signals:
     void stateSaved(bool ok);
     void recoverySaved(bool ok);
 
+    // Paths that were not added because they are the program's own data (or hold it).
+    void ownDataRefused(const QStringList& paths);
+
 private:
     void loadItems();
     void addCheckedPaths(const QList<CandidatePath>& paths, std::optional<qint64> fixedLifespan,
@@ -137,7 +156,13 @@ private:
     // Removes the rows whose flag is set, keeping the order of the others.
     void removeRows(const QList<bool>& remove);
     void removeAllWithId(const QString& id);
-    void deleteFileForItem(const EphemoraItem& item);
+    // Disposes of the files of the given rows, written ahead; rows whose file is gone or was
+    // disposed of leave the list, the others stay and carry their failure.
+    void disposeRows(const QList<qsizetype>& rows);
+    // Writes "state.json" without the flagged rows, then "recovery.json"; false if either fails.
+    bool writeAhead(const QList<bool>& leaving);
+    void noteFailure(qsizetype row, const FsResult& failure);
+    void clearFailure(const QString& id);
     Timestamp expiryFromNow(qint64 minutes, Timestamp now) const;
 
     SettingsStore& m_settingsStore;
@@ -147,4 +172,11 @@ private:
     RecoveryArea m_recovery;
     AutoCleanScanner m_scanner;
     QTimer m_saveTimer;
+    bool m_stateSaveFailed = false;
+    // The last disposal failure of each item that has one, by id.
+    QHash<QString, FsResult> m_failures;
+    // The data folder as configured and resolved; see isOwnData().
+    QStringList m_ownDataFolders;
+    // Auto-clean folders already reported as refused, so that each is logged once.
+    QSet<QString> m_refusedFolders;
 };

@@ -5,6 +5,8 @@
 
 #include "core/desktop/Clock.h"
 #include "core/desktop/Log.h"
+#include "core/files/NumberedNames.h"
+#include "core/files/OpenedEntry.h"
 #include "core/files/PathNames.h"
 #include "core/storage/DataFile.h"
 #include "core/storage/JsonCoding.h"
@@ -44,7 +46,7 @@ void RecoveryArea::saveSoon()
     m_saveTimer.start();
 }
 
-void RecoveryArea::saveNow()
+bool RecoveryArea::saveNow()
 {
     m_saveTimer.stop();
     const FsResult written = FileSystem::writeAtomically(
@@ -52,7 +54,16 @@ void RecoveryArea::saveNow()
     if (!written.ok()) {
         Log::write(u"Ephemora recovery save failed: "_s + written.message());
     }
+    m_saveFailed = !written.ok();
     emit saved(written.ok());
+    return written.ok();
+}
+
+void RecoveryArea::retryFailedSave()
+{
+    if (m_saveFailed) {
+        saveNow();
+    }
 }
 
 void RecoveryArea::rebuildIndex()
@@ -75,15 +86,28 @@ bool RecoveryArea::purgeExpired()
             kept.append(record);
             continue;
         }
-        purged = true;
         // Only what we moved into the Recovery folder is ever deleted from it; a record that
         // points elsewhere is dropped and its path left alone.
-        if (isInsideRecoveryFolder(record.recoveryPath)) {
-            FileSystem::removeRecursively(record.recoveryPath);
-        } else {
+        if (!isInsideRecoveryFolder(record.recoveryPath)) {
             Log::write(u"Ephemora dropped a recovery record outside the Recovery folder: "_s +
                        record.recoveryPath);
+            purged = true;
+            continue;
         }
+        const FsResult removed = FileSystem::removeOwnTree(record.recoveryPath);
+        if (removed.ok() || removed.error == ENOENT) {
+            m_purgeFailures.remove(record.id);
+            purged = true;
+            continue;
+        }
+        // The record stays until its entry is gone: dropping it would leave the rest there,
+        // known to nobody. Tried again at every purge, logged once per reason.
+        const QString reason = removed.message();
+        if (m_purgeFailures.value(record.id) != reason) {
+            m_purgeFailures.insert(record.id, reason);
+            Log::write(u"Ephemora could not purge "_s + record.recoveryPath + u": "_s + reason);
+        }
+        kept.append(record);
     }
     if (!purged) {
         return false;
@@ -105,43 +129,75 @@ bool RecoveryArea::isInsideRecoveryFolder(const QString& path) const
     return PathNames::parentPath(path) == m_paths.recoveryDirectoryPath();
 }
 
+QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
+                                               qint64 retentionHours)
+{
+    QList<EphemoraRecoveryItem> planned;
+    if (items.isEmpty()) {
+        return planned;
+    }
+    planned.reserve(items.size());
+    const QString folder = m_paths.recoveryDirectory();
+    const Timestamp movedAt = m_clock.now();
+    const Timestamp purgeAfter = movedAt + std::chrono::hours(std::max<qint64>(retentionHours, 1));
+    for (const EphemoraItem& item : items) {
+        // The name comes from the state file: one that could climb out of the Recovery folder
+        // is replaced by the last component of the item's path.
+        QString name = item.displayName;
+        if (name.isEmpty() || name == u"."_s || name == u".."_s || name.contains(u'/')) {
+            name = PathNames::lastComponent(item.path);
+        }
+        if (name.isEmpty() || name == u"."_s || name == u".."_s) {
+            name = u"item"_s;
+        }
+        EphemoraRecoveryItem record;
+        record.id = QUuid::createUuid();
+        record.originalPath = item.path;
+        record.recoveryPath = uniqueURL(folder + u'/' + name);
+        record.displayName = item.displayName;
+        record.deletedAt = movedAt;
+        record.purgeAfter = purgeAfter;
+        m_heldPaths.insert(record.recoveryPath);
+        m_records.append(record);
+        planned.append(std::move(record));
+    }
+    emit changed();
+    return planned;
+}
+
+FsResult RecoveryArea::execute(const EphemoraRecoveryItem& record, const OpenedEntry& source,
+                               bool* targetComplete)
+{
+    return FileSystem::moveEntry(source, record.recoveryPath, targetComplete);
+}
+
+void RecoveryArea::drop(const QSet<QUuid>& recordIds)
+{
+    if (recordIds.isEmpty()) {
+        return;
+    }
+    const qsizetype before = m_records.size();
+    m_records.removeIf(
+        [&](const EphemoraRecoveryItem& record) { return recordIds.contains(record.id); });
+    if (m_records.size() != before) {
+        rebuildIndex();
+        emit changed();
+    }
+}
+
 FsResult RecoveryArea::moveIn(const EphemoraItem& item, qint64 retentionHours)
 {
-    const QString folder = m_paths.recoveryDirectory();
-    // The name comes from the state file: one that could climb out of the Recovery folder is
-    // replaced by the last component of the item's path.
-    QString name = item.displayName;
-    if (name.isEmpty() || name == u"."_s || name == u".."_s || name.contains(u'/')) {
-        name = PathNames::lastComponent(item.path);
+    OpenedEntry source;
+    if (FsResult opened = OpenedEntry::open(item.path, source); !opened.ok()) {
+        return opened;
     }
-    if (name.isEmpty() || name == u"."_s || name == u".."_s) {
-        name = u"item"_s;
+    const EphemoraRecoveryItem record = plan({item}, retentionHours).constFirst();
+    bool complete = false;
+    const FsResult moved = execute(record, source, &complete);
+    if (!moved.ok() && !complete) {
+        drop({record.id});
     }
-    FsResult moved;
-    QString target;
-    // uniqueURL finds a free name; if something takes it before the move, try the next one.
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        target = uniqueURL(folder + u'/' + name);
-        moved = FileSystem::move(item.path, target);
-        if (moved.error != EEXIST) {
-            break;
-        }
-    }
-    if (!moved.ok()) {
-        return moved;
-    }
-    const Timestamp movedAt = m_clock.now();
-    EphemoraRecoveryItem record;
-    record.id = QUuid::createUuid();
-    record.originalPath = item.path;
-    record.recoveryPath = target;
-    record.displayName = item.displayName;
-    record.deletedAt = movedAt;
-    record.purgeAfter = movedAt + std::chrono::hours(std::max<qint64>(retentionHours, 1));
-    m_heldPaths.insert(target);
-    m_records.append(std::move(record));
-    emit changed();
-    return FsResult::success();
+    return moved;
 }
 
 QString RecoveryArea::uniqueURL(const QString& path) const
@@ -152,19 +208,11 @@ QString RecoveryArea::uniqueURL(const QString& path) const
     const auto taken = [&](const QString& candidate) {
         return m_heldPaths.contains(candidate) || FileSystem::exists(candidate);
     };
-    if (!taken(path)) {
-        return path;
-    }
     const QString folder = PathNames::parentPath(path);
     const QString name = PathNames::lastComponent(path);
-    const QString base = PathNames::baseName(name).toString();
-    const QString extension = PathNames::extension(name).toString();
-    const QString prefix = (folder == u"/"_s ? QString() : folder) + u'/' + base + u'-';
-    for (qint64 number = 1;; ++number) {
-        QString candidate = prefix + QString::number(number);
-        if (!extension.isEmpty()) {
-            candidate += u'.' + extension;
-        }
+    const QString prefix = folder == u"/"_s ? folder : folder + u'/';
+    for (qint64 number = 0;; ++number) {
+        QString candidate = prefix + NumberedNames::candidate(name, number);
         if (!taken(candidate)) {
             return candidate;
         }

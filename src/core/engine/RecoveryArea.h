@@ -8,15 +8,18 @@
 #include "core/model/EphemoraRecoveryItem.h"
 #include "core/storage/AppPaths.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QTimer>
+#include <QUuid>
 
 #include <chrono>
 
 class Clock;
+class OpenedEntry;
 
 // The Recovery folder and its records: moving an item in under a free name, purging what has
 // outlived the retention, and "recovery.json". The countdown store owns it and forwards its
@@ -36,6 +39,17 @@ public:
     // Moves the item's file or folder in and appends its record; on failure nothing is recorded.
     FsResult moveIn(const EphemoraItem& item, qint64 retentionHours);
 
+    // The two halves of moves for a caller that writes the records to disk before anything
+    // moves: plan() appends a record for each item (its name now held), execute() moves an
+    // entry to its record's place, and drop() takes back the records of moves that did not
+    // happen.
+    QList<EphemoraRecoveryItem> plan(const QList<EphemoraItem>& items, qint64 retentionHours);
+    // On failure *targetComplete tells whether the Recovery folder holds it all the same (a
+    // copy whose source could not be fully removed): then its record must stay.
+    FsResult execute(const EphemoraRecoveryItem& record, const OpenedEntry& source,
+                     bool* targetComplete = nullptr);
+    void drop(const QSet<QUuid>& recordIds);
+
     // The path itself when nothing holds it, else the first free "name-1.ext", "name-2.ext"...
     QString uniqueURL(const QString& path) const;
 
@@ -44,8 +58,10 @@ public:
     bool purgeExpired();
 
     void saveSoon();
-    void saveNow();
+    // False when the write failed (logged); the next retryFailedSave() tries again.
+    bool saveNow();
     bool hasPendingSave() const { return m_saveTimer.isActive(); }
+    void retryFailedSave();
 
 signals:
     void changed();
@@ -62,5 +78,8 @@ private:
     // Every record's recoveryPath, so that finding a free name does not read the whole list
     // again for each item an expiry pass moves.
     QSet<QString> m_heldPaths;
+    // Records whose entry could not be purged, with the reason last logged.
+    QHash<QUuid, QString> m_purgeFailures;
     QTimer m_saveTimer;
+    bool m_saveFailed = false;
 };

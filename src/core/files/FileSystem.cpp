@@ -264,6 +264,16 @@ FileKind FileSystem::kind(const QString& path)
     return kindOfMode(st.st_mode);
 }
 
+FileKind FileSystem::kindFollowingLinks(const QString& path)
+{
+    const auto native = nativePath(path);
+    struct stat st {};
+    if (!native || ::stat(native->constData(), &st) != 0) {
+        return FileKind::Missing;
+    }
+    return kindOfMode(st.st_mode);
+}
+
 bool FileSystem::exists(const QString& path)
 {
     return kind(path) != FileKind::Missing;

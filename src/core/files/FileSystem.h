@@ -54,6 +54,8 @@ std::optional<QByteArray> nativePath(const QString& path);
 std::optional<QString> pathFromNative(QByteArrayView bytes);
 
 FileKind kind(const QString& path);
+// What is at the path or, for a link, at its target: Missing for a dangling link.
+FileKind kindFollowingLinks(const QString& path);
 bool exists(const QString& path);      // anything at the path, a link included
 bool isDirectory(const QString& path); // a real folder, not a link to one
 

@@ -59,5 +59,13 @@ void SettingsStore::saveNow()
     if (!written.ok()) {
         Log::write(u"Ephemora settings save failed: "_s + written.message());
     }
+    m_saveFailed = !written.ok();
     emit saved(written.ok());
+}
+
+void SettingsStore::retryFailedSave()
+{
+    if (m_saveFailed) {
+        saveNow();
+    }
 }

@@ -28,6 +28,8 @@ public:
     void scheduleSave();
     // Cancels the scheduled save and writes the record at once.
     void saveNow();
+    // Writes the record again if the last save failed.
+    void retryFailedSave();
     bool hasPendingSave() const { return m_saveTimer.isActive(); }
 
     const AppPaths& paths() const { return m_paths; }
@@ -46,4 +48,5 @@ private:
     const Clock& m_clock;
     EphemoraSettings m_settings;
     QTimer m_saveTimer;
+    bool m_saveFailed = false;
 };

@@ -527,14 +527,14 @@ private slots:
         QVERIFY(log.lines.isEmpty());
     }
 
-    void failedDisposalIsLoggedAndTheItemLeaves_data()
+    void failedDisposalKeepsTheItemAndSaysWhy_data()
     {
         QTest::addColumn<int>("mode");
         QTest::newRow("recovery folder blocked") << int(Recovery);
         QTest::newRow("trash fails") << int(Trash);
     }
 
-    void failedDisposalIsLoggedAndTheItemLeaves()
+    void failedDisposalKeepsTheItemAndSaysWhy()
     {
         QFETCH(int, mode);
         StoreFixture fixture;
@@ -548,11 +548,31 @@ private slots:
         LogCapture log;
 
         store.deleteExpiredItems();
-        QVERIFY(store.items().isEmpty());
+        QCOMPARE(store.items().size(), 1);
+        QVERIFY(store.disposalFailure(item.id));
         QVERIFY(store.recoveryItems().isEmpty());
         QVERIFY(FileSystem::exists(item.path));
         QCOMPARE(log.lines.size(), 1);
         QVERIFY(log.contains(u"Ephemora failed to delete "_s + item.path + u": "_s));
+        // The item is still listed on disk, and without a record of a move that did not happen.
+        QCOMPARE(EphemoraJson::decodeItems(fixture.readDataFile(u"state.json"_s))->size(), 1);
+        QCOMPARE(
+            EphemoraJson::decodeRecoveryItems(fixture.readDataFile(u"recovery.json"_s))->size(), 0);
+
+        // Tried again at every pass; the same reason is not logged again.
+        fixture.clock.advance(1min);
+        store.deleteExpiredItems();
+        QCOMPARE(store.items().size(), 1);
+        QCOMPARE(log.lines.size(), 1);
+
+        // Once the obstacle is gone it goes like any other.
+        QFile::remove(fixture.recoveryFolder());
+        fixture.trash.failWith(0);
+        fixture.clock.advance(1min);
+        store.deleteExpiredItems();
+        QVERIFY(store.items().isEmpty());
+        QVERIFY(!store.disposalFailure(item.id));
+        QVERIFY(!FileSystem::exists(item.path));
     }
 
     void onePassIsOneSaveOfEach()
@@ -566,11 +586,13 @@ private slots:
         QSignalSpy stateSaved(&store, &EphemoraStore::stateSaved);
         QSignalSpy recoverySaved(&store, &EphemoraStore::recoverySaved);
 
+        // Written before the files are touched, so on disk by the time the pass returns.
         store.deleteExpiredItems();
-        QVERIFY(stateSaved.wait(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(!store.hasPendingRecoverySave(), 5000);
         QCOMPARE(stateSaved.size(), 1);
         QCOMPARE(recoverySaved.size(), 1);
+        QVERIFY(!store.hasPendingSave());
+        QVERIFY(!store.hasPendingRecoverySave());
+        QCOMPARE(EphemoraJson::decodeItems(fixture.readDataFile(u"state.json"_s))->size(), 0);
         QCOMPARE(
             EphemoraJson::decodeRecoveryItems(fixture.readDataFile(u"recovery.json"_s))->size(), 2);
     }
@@ -764,8 +786,7 @@ private slots:
         QCOMPARE(store.recoveryItems().size(), 1);
         QVERIFY(!FileSystem::exists(item.path));
 
-        QSignalSpy saved(&store, &EphemoraStore::stateSaved);
-        QVERIFY(saved.wait(5000));
+        // The lists were written before the file moved.
         QCOMPARE(EphemoraJson::decodeItems(fixture.readDataFile(u"state.json"_s))->size(), 0);
         QCOMPARE(
             EphemoraJson::decodeRecoveryItems(fixture.readDataFile(u"recovery.json"_s))->size(), 1);

@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "core/engine/Disposer.h"
+
+#include "core/desktop/TrashService.h"
+#include "core/engine/RecoveryArea.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+Disposer::Mode Disposer::modeFor(const EphemoraSettings& settings)
+{
+    if (settings.useRecoveryWindow) {
+        return Mode::Recovery;
+    }
+    return settings.useTrash ? Mode::Trash : Mode::Delete;
+}
+
+Disposer::Disposer(Mode mode, TrashService& trash, RecoveryArea& recovery)
+    : m_mode(mode)
+    , m_trash(trash)
+    , m_recovery(recovery)
+{
+}
+
+Disposer::Readiness Disposer::prepare(const EphemoraItem& item, OpenedEntry& entry, FsResult& why)
+{
+    why = m_folders.open(item.path, entry);
+    if (!why.ok()) {
+        // A folder above that is gone took the item with it.
+        return why.error == ENOENT || why.error == ENOTDIR ? Readiness::Gone : Readiness::Refused;
+    }
+    struct stat st {};
+    why = entry.status(st);
+    if (!why.ok()) {
+        return why.error == ENOENT ? Readiness::Gone : Readiness::Refused;
+    }
+    why = FileSystem::checkRemovable(entry, st);
+    return why.ok() ? Readiness::Ready : Readiness::Refused;
+}
+
+FsResult Disposer::dispose(const EphemoraItem& item, const OpenedEntry& entry,
+                           const EphemoraRecoveryItem* record, bool* keepRecord)
+{
+    if (keepRecord) {
+        *keepRecord = false;
+    }
+    switch (m_mode) {
+    case Mode::Recovery:
+        return m_recovery.execute(*record, entry, keepRecord);
+    case Mode::Trash:
+        return m_trash.trash(item.path);
+    case Mode::Delete:
+        return FileSystem::removeEntry(entry);
+    }
+    return FsResult::failure(EINVAL);
+}

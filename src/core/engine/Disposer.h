@@ -1,0 +1,46 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "core/files/FileSystem.h"
+#include "core/files/OpenedEntry.h"
+#include "core/model/EphemoraItem.h"
+#include "core/model/EphemoraRecoveryItem.h"
+#include "core/model/EphemoraSettings.h"
+
+class RecoveryArea;
+class TrashService;
+
+// Disposes of items' files and folders as the settings say: into the Recovery folder, into the
+// Trash, or for good. Each entry is reached through its folder opened without following any
+// link, and checked before anything is done: a path through a link, a read-only mount or a
+// folder we may not write is refused with nothing touched. One Disposer serves one pass, so
+// that each folder is opened once for all its items.
+class Disposer {
+public:
+    enum class Mode { Recovery, Trash, Delete };
+    enum class Readiness { Ready, Gone, Refused };
+
+    static Mode modeFor(const EphemoraSettings& settings);
+
+    Disposer(Mode mode, TrashService& trash, RecoveryArea& recovery);
+
+    Mode mode() const { return m_mode; }
+
+    // Opens and checks the item's entry. Gone when nothing is there any more; Refused, with the
+    // reason in why, when it cannot be disposed of.
+    Readiness prepare(const EphemoraItem& item, OpenedEntry& entry, FsResult& why);
+
+    // Disposes of a prepared entry; record is the planned Recovery record in Recovery mode. On
+    // failure *keepRecord tells whether the Recovery folder holds it all the same (a copy whose
+    // source could not be fully removed), so that its record must stay.
+    FsResult dispose(const EphemoraItem& item, const OpenedEntry& entry,
+                     const EphemoraRecoveryItem* record, bool* keepRecord);
+
+private:
+    Mode m_mode;
+    TrashService& m_trash;
+    RecoveryArea& m_recovery;
+    FolderCache m_folders;
+};
