@@ -4,8 +4,7 @@
 #include "core/storage/AppPaths.h"
 
 #include "core/files/FileSystem.h"
-
-#include <QDir>
+#include "core/files/XdgBaseDirectories.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,18 +13,9 @@ AppPaths::AppPaths(QString dataHome)
 {
 }
 
-QString AppPaths::dataHomeFromEnvironment()
-{
-    const QString fromEnvironment = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!fromEnvironment.isEmpty() && QDir::isAbsolutePath(fromEnvironment)) {
-        return QDir::cleanPath(fromEnvironment);
-    }
-    return QDir::homePath() + u"/.local/share"_s;
-}
-
 AppPaths AppPaths::fromEnvironment()
 {
-    return AppPaths(dataHomeFromEnvironment());
+    return AppPaths(XdgBaseDirectories::fromEnvironment().dataHome);
 }
 
 QString AppPaths::dataDirectoryPath() const

@@ -12,8 +12,7 @@ class AppPaths {
 public:
     explicit AppPaths(QString dataHome);
 
-    // $XDG_DATA_HOME when it is set and absolute, else ~/.local/share.
-    static QString dataHomeFromEnvironment();
+    // The data home of XdgBaseDirectories::fromEnvironment().
     static AppPaths fromEnvironment();
 
     const QString& dataHome() const { return m_dataHome; }

@@ -3,6 +3,8 @@
 
 #include "core/xdg/AutostartEntry.h"
 
+#include "core/files/XdgBaseDirectories.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -15,18 +17,10 @@ AutostartEntry::AutostartEntry(QString configHome, QString applicationId)
 {
 }
 
-QString AutostartEntry::configHomeFromEnvironment()
-{
-    const QString fromEnvironment = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!fromEnvironment.isEmpty() && QDir::isAbsolutePath(fromEnvironment)) {
-        return QDir::cleanPath(fromEnvironment);
-    }
-    return QDir::homePath() + u"/.config"_s;
-}
-
 AutostartEntry AutostartEntry::fromEnvironment()
 {
-    return AutostartEntry(configHomeFromEnvironment(), QStringLiteral(EPHEMORA_APP_ID));
+    return AutostartEntry(XdgBaseDirectories::fromEnvironment().configHome,
+                          QStringLiteral(EPHEMORA_APP_ID));
 }
 
 QString AutostartEntry::path() const

@@ -12,8 +12,6 @@ class AutostartEntry {
 public:
     AutostartEntry(QString configHome, QString applicationId);
 
-    // $XDG_CONFIG_HOME when it is set and absolute, else ~/.config.
-    static QString configHomeFromEnvironment();
     static AutostartEntry fromEnvironment();
 
     QString path() const;

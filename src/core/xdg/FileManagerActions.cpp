@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -66,7 +65,8 @@ FileManagerActions::FileManagerActions(QString dataHome, QString configHome,
 {
 }
 
-QString FileManagerActions::findTemplateDirectory(const QString& applicationDirectory)
+QString FileManagerActions::findTemplateDirectory(const QString& applicationDirectory,
+                                                  const QStringList& dataFolders)
 {
     const auto holdsTemplates = [](const QString& directory) {
         return QFileInfo::exists(directory + u'/' + nautilusTemplateName) &&
@@ -76,9 +76,8 @@ QString FileManagerActions::findTemplateDirectory(const QString& applicationDire
     if (holdsTemplates(besideProgram)) {
         return besideProgram;
     }
-    const QStringList found = QStandardPaths::locateAll(
-        QStandardPaths::GenericDataLocation, u"ephemora"_s, QStandardPaths::LocateDirectory);
-    for (const QString& directory : found) {
+    for (const QString& folder : dataFolders) {
+        const QString directory = folder + u"/ephemora"_s;
         if (holdsTemplates(directory)) {
             return directory;
         }

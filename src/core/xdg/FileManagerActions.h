@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The per-user file-manager actions that no package can install: a Nautilus script and a Thunar
 // custom action, both running "ephemora -- PATH...". They are copied from the templates
@@ -29,9 +30,11 @@ public:
     // dataHome and configHome are the XDG base folders; templateDirectory holds the templates.
     FileManagerActions(QString dataHome, QString configHome, QString templateDirectory);
 
-    // The installed templates: share/ephemora beside the program's bin folder, else the XDG
-    // data folders. Empty when none holds them.
-    static QString findTemplateDirectory(const QString& applicationDirectory);
+    // The installed templates: share/ephemora beside the program's bin folder, else ephemora in
+    // the first of dataFolders (the XDG data home, then the data dirs) that holds them. Empty
+    // when none does.
+    static QString findTemplateDirectory(const QString& applicationDirectory,
+                                         const QStringList& dataFolders);
 
     QString nautilusScriptPath() const;
     QString thunarActionsPath() const;

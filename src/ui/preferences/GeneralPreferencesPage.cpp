@@ -4,7 +4,7 @@
 #include "ui/preferences/GeneralPreferencesPage.h"
 
 #include "core/engine/EphemoraStore.h"
-#include "core/storage/AppPaths.h"
+#include "core/files/XdgBaseDirectories.h"
 #include "core/storage/SettingsStore.h"
 #include "core/text/DurationFormatter.h"
 #include "core/text/Localized.h"
@@ -251,9 +251,11 @@ void GeneralPreferencesPage::setStartAtLogin(bool on)
 
 void GeneralPreferencesPage::addToFileManager()
 {
-    const FileManagerActions actions(
-        AppPaths::dataHomeFromEnvironment(), AutostartEntry::configHomeFromEnvironment(),
-        FileManagerActions::findTemplateDirectory(QCoreApplication::applicationDirPath()));
+    const XdgBaseDirectories folders = XdgBaseDirectories::fromEnvironment();
+    const FileManagerActions actions(folders.dataHome, folders.configHome,
+                                     FileManagerActions::findTemplateDirectory(
+                                         QCoreApplication::applicationDirPath(),
+                                         QStringList{folders.dataHome} + folders.dataDirs));
     const auto nautilus = outcomeText(u"Nautilus"_s, actions.installNautilusScript());
     const auto thunar = outcomeText(u"Thunar"_s, actions.installThunarAction());
     m_fileManagerResult = nautilus.first + u'\n' + thunar.first;

@@ -296,16 +296,42 @@ private slots:
                  Outcome::MissingTemplate);
     }
 
-    void templatesAreFoundBesideTheProgram()
+    void templatesAreFound_data()
     {
+        QTest::addColumn<QStringList>("complete"); // folders of the fake home given both templates
+        QTest::addColumn<QStringList>("partial");  // given the Nautilus one only
+        QTest::addColumn<QString>("expected");     // empty: none found
+        const QString besideProgram = u"prefix/share/ephemora"_s;
+        QTest::newRow("beside the program first")
+            << QStringList{besideProgram, u"data/ephemora"_s} << QStringList{} << besideProgram;
+        QTest::newRow("data home before the data dirs")
+            << QStringList{u"data/ephemora"_s, u"first/ephemora"_s} << QStringList{}
+            << u"data/ephemora"_s;
+        QTest::newRow("a folder with one template is passed over")
+            << QStringList{u"second/ephemora"_s} << QStringList{besideProgram, u"data/ephemora"_s}
+            << u"second/ephemora"_s;
+        QTest::newRow("none") << QStringList{} << QStringList{u"first/ephemora"_s} << QString();
+    }
+
+    void templatesAreFound()
+    {
+        QFETCH(QStringList, complete);
+        QFETCH(QStringList, partial);
+        QFETCH(QString, expected);
         Home home;
-        const QString share = home.dir.path() + u"/prefix/share/ephemora"_s;
-        QVERIFY(QDir().mkpath(home.dir.path() + u"/prefix/bin"_s));
-        QVERIFY(QDir().mkpath(share));
-        QVERIFY(QFile::copy(templates + u"/nautilus-script"_s, share + u"/nautilus-script"_s));
-        QVERIFY(QFile::copy(templates + u"/thunar-action.xml"_s, share + u"/thunar-action.xml"_s));
-        QCOMPARE(FileManagerActions::findTemplateDirectory(home.dir.path() + u"/prefix/bin"_s),
-                 share);
+        const QString root = home.dir.path() + u'/';
+        for (const QString& folder : complete + partial) {
+            QVERIFY(QDir().mkpath(root + folder));
+            QVERIFY(QFile::copy(templates + u"/nautilus-script"_s,
+                                root + folder + u"/nautilus-script"_s));
+        }
+        for (const QString& folder : complete) {
+            QVERIFY(QFile::copy(templates + u"/thunar-action.xml"_s,
+                                root + folder + u"/thunar-action.xml"_s));
+        }
+        const QStringList dataFolders{root + u"data"_s, root + u"first"_s, root + u"second"_s};
+        QCOMPARE(FileManagerActions::findTemplateDirectory(root + u"prefix/bin"_s, dataFolders),
+                 expected.isEmpty() ? QString() : root + expected);
     }
 };
 
