@@ -4,6 +4,8 @@
 // The panel at scale: opening it over 10,000 items, and one tick of its one-second clock.
 // Run under QT_QPA_PLATFORM=offscreen.
 #include "BenchSupport.h"
+#include "FakeFileManagerActions.h"
+#include "FakeStartAtLogin.h"
 #include "StoreFixture.h"
 #include "core/storage/JsonCoding.h"
 #include "ui/panel/EphemoraPanelView.h"
@@ -38,6 +40,8 @@ double cpuSeconds()
 // A data home whose state.json lists 10,000 real files of a few kinds, and the store on it.
 struct TenThousandItems {
     StoreFixture fixture;
+    FakeStartAtLogin startAtLogin;
+    FakeFileManagerActions fileManagerActions;
 
     TenThousandItems()
     {
@@ -99,13 +103,15 @@ public:
 // (the panel and every row in sight). Returns the seconds taken.
 double openPanel(std::unique_ptr<PanelController>& controller)
 {
-    EphemoraStore& store = *data().fixture.store;
+    TenThousandItems& items = data();
+    EphemoraStore& store = *items.fixture.store;
     PaintWatch watch;
     qApp->installEventFilter(&watch);
 
     QElapsedTimer elapsed;
     elapsed.start();
-    controller = std::make_unique<PanelController>(store);
+    controller = std::make_unique<PanelController>(
+        store, PreferencesServices{items.startAtLogin, items.fileManagerActions});
     controller->show(QRect(), QPoint(200, 20));
     watch.window = controller->panelWindow();
     const ItemListView* list = controller->panelView()->listView();

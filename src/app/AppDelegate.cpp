@@ -3,10 +3,12 @@
 
 #include "app/AppDelegate.h"
 
+#include "app/ApplicationInfo.h"
 #include "app/TrayIconHost.h"
 #include "core/desktop/Clock.h"
 #include "core/engine/CleanupService.h"
 #include "core/engine/EphemoraStore.h"
+#include "core/files/XdgBaseDirectories.h"
 #include "core/storage/SettingsStore.h"
 #include "platform/dbus/FreedesktopNotificationService.h"
 #include "platform/dbus/NullNotificationService.h"
@@ -15,6 +17,8 @@
 #include "platform/selection/FinderSelectionReader.h"
 #include "platform/shortcut/HotKeyManager.h"
 #include "platform/x11/X11WindowHints.h"
+#include "platform/xdg/AutostartEntry.h"
+#include "platform/xdg/FileManagerActions.h"
 #include "platform/xdg/FreedesktopTrash.h"
 #include "ui/panel/PanelController.h"
 #include "ui/shell/SplashWindow.h"
@@ -76,6 +80,13 @@ void AppDelegate::applicationDidFinishLaunching()
     m_theme = std::make_unique<WidgetThemeApplier>();
     m_trash = std::make_unique<FreedesktopTrash>(m_paths.dataHome(), SystemClock::instance());
     m_desktop = std::make_unique<QtDesktopServices>();
+    const XdgBaseDirectories folders = XdgBaseDirectories::fromEnvironment();
+    m_startAtLogin = std::make_unique<AutostartEntry>(folders.configHome, ApplicationInfo::id(),
+                                                      QCoreApplication::applicationFilePath());
+    const QString templates = FileManagerActions::findTemplateDirectory(
+        QCoreApplication::applicationDirPath(), QStringList{folders.dataHome} + folders.dataDirs);
+    m_fileManagerActions =
+        std::make_unique<FileManagerActions>(folders.dataHome, folders.configHome, templates);
 
     m_settingsStore = std::make_unique<SettingsStore>(m_paths, SystemClock::instance());
     m_store = std::make_unique<EphemoraStore>(
@@ -92,7 +103,8 @@ void AppDelegate::applicationDidFinishLaunching()
     }
 
     m_cleanupService = std::make_unique<CleanupService>(m_store.get(), *m_notificationService);
-    m_panelController = std::make_unique<PanelController>(*m_store);
+    m_panelController = std::make_unique<PanelController>(
+        *m_store, PreferencesServices{*m_startAtLogin, *m_fileManagerActions});
     m_panelController->setWindowPreparer(&AppDelegate::keepOutOfTaskbar);
 
     QPointer<AppDelegate> self(this);

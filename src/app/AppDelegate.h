@@ -11,8 +11,10 @@
 
 #include <memory>
 
+class AutostartEntry;
 class CleanupService;
 class EphemoraStore;
+class FileManagerActions;
 class FreedesktopTrash;
 class HotKeyManager;
 class NotificationService;
@@ -67,6 +69,8 @@ private:
     std::unique_ptr<WidgetThemeApplier> m_theme;
     std::unique_ptr<FreedesktopTrash> m_trash;
     std::unique_ptr<QtDesktopServices> m_desktop;
+    std::unique_ptr<AutostartEntry> m_startAtLogin;
+    std::unique_ptr<FileManagerActions> m_fileManagerActions;
     // The store holds it; we keep it too, to write a pending settings change at the end.
     std::unique_ptr<SettingsStore> m_settingsStore;
     std::unique_ptr<EphemoraStore> m_store;

@@ -40,9 +40,11 @@ Qt::WindowFlags flagsFor(PanelController::Presentation presentation)
 
 } // namespace
 
-PanelController::PanelController(EphemoraStore& store, QObject* parent)
+PanelController::PanelController(EphemoraStore& store, PreferencesServices services,
+                                 QObject* parent)
     : QObject(parent)
     , m_store(store)
+    , m_services(services)
 {
     auto timer = std::make_shared<QElapsedTimer>();
     timer->start();
@@ -201,7 +203,7 @@ void PanelController::showPreferences()
         window->setWindowTitle(Localized::preferences());
         auto* layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new PreferencesView(m_store, window));
+        layout->addWidget(new PreferencesView(m_store, m_services, window));
         window->setFixedSize(PreferencesView::contentSize);
         QScreen* screen = screenFor(QCursor::pos());
         const QRect area = screen->availableGeometry();

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "ui/preferences/PreferencesServices.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -36,7 +38,8 @@ public:
     // before the window is mapped.
     using WindowPreparer = std::function<void(QWidget* window)>;
 
-    explicit PanelController(EphemoraStore& store, QObject* parent = nullptr);
+    // services back the preferences' options that are not settings.
+    PanelController(EphemoraStore& store, PreferencesServices services, QObject* parent = nullptr);
     ~PanelController() override;
 
     void setMonotonicClock(MonotonicClock clock) { m_monotonic = std::move(clock); }
@@ -76,6 +79,7 @@ private:
     qint64 now() const;
 
     EphemoraStore& m_store;
+    PreferencesServices m_services;
     QPointer<QWidget> m_panelWindow;
     EphemoraPanelView* m_panelView = nullptr;
     QPointer<QWidget> m_preferencesWindow;

@@ -3,13 +3,12 @@
 
 #include "ui/preferences/GeneralPreferencesPage.h"
 
+#include "core/desktop/FileManagerActionsService.h"
+#include "core/desktop/StartAtLoginService.h"
 #include "core/engine/EphemoraStore.h"
-#include "core/files/XdgBaseDirectories.h"
 #include "core/storage/SettingsStore.h"
 #include "core/text/DurationFormatter.h"
 #include "core/text/Localized.h"
-#include "core/xdg/AutostartEntry.h"
-#include "core/xdg/FileManagerActions.h"
 #include "ui/preferences/RuleBindings.h"
 #include "ui/style/UiStyle.h"
 #include "ui/widgets/DurationEditor.h"
@@ -19,7 +18,6 @@
 #include "ui/widgets/ToggleSwitch.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -54,9 +52,10 @@ ToggleRow* toggleRow(QWidget* parent, EphemoraStore& store, bool EphemoraSetting
 }
 
 // One line per file manager: what "Add to file manager" did there, in English and Italian.
-std::pair<QString, QString> outcomeText(const QString& manager, FileManagerActions::Outcome outcome)
+std::pair<QString, QString> outcomeText(const QString& manager,
+                                        FileManagerActionsService::Outcome outcome)
 {
-    using Outcome = FileManagerActions::Outcome;
+    using Outcome = FileManagerActionsService::Outcome;
     switch (outcome) {
     case Outcome::Written:
         return {manager + u": added."_s, manager + u": aggiunto."_s};
@@ -82,9 +81,11 @@ std::pair<QString, QString> outcomeText(const QString& manager, FileManagerActio
 
 } // namespace
 
-GeneralPreferencesPage::GeneralPreferencesPage(EphemoraStore& store, QWidget* parent)
+GeneralPreferencesPage::GeneralPreferencesPage(EphemoraStore& store, PreferencesServices services,
+                                               QWidget* parent)
     : QWidget(parent)
     , m_store(store)
+    , m_services(services)
 {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(6, 6, 6, 6);
@@ -209,7 +210,7 @@ void GeneralPreferencesPage::refresh()
     const auto themeIndex = std::find(Themes::all.begin(), Themes::all.end(), settings.theme);
     m_theme->setCurrentIndex(static_cast<int>(themeIndex - Themes::all.begin()));
     m_startAtLogin->setText(pick(u"Start at login", u"Avvia all'accesso"));
-    m_startAtLogin->toggle()->setChecked(AutostartEntry::fromEnvironment().isEnabled());
+    m_startAtLogin->toggle()->setChecked(m_services.startAtLogin.isEnabled());
     m_fileManagerLabel->setText(
         pick(u"Add an \u201cAdd to Ephemora\u201d action to Nautilus and Thunar",
              u"Aggiungi l'azione \u201cAdd to Ephemora\u201d a Nautilus e Thunar"));
@@ -239,23 +240,19 @@ void GeneralPreferencesPage::refresh()
 
 void GeneralPreferencesPage::setStartAtLogin(bool on)
 {
-    const AutostartEntry entry = AutostartEntry::fromEnvironment();
+    StartAtLoginService& startAtLogin = m_services.startAtLogin;
     if (on) {
-        entry.enable(QCoreApplication::applicationFilePath());
+        startAtLogin.enable();
     } else {
-        entry.disable();
+        startAtLogin.disable();
     }
-    // Shows what is on disk, whether the write worked or not.
-    m_startAtLogin->toggle()->setChecked(entry.isEnabled());
+    // Shows what the desktop has now, whether the change worked or not.
+    m_startAtLogin->toggle()->setChecked(startAtLogin.isEnabled());
 }
 
 void GeneralPreferencesPage::addToFileManager()
 {
-    const XdgBaseDirectories folders = XdgBaseDirectories::fromEnvironment();
-    const FileManagerActions actions(folders.dataHome, folders.configHome,
-                                     FileManagerActions::findTemplateDirectory(
-                                         QCoreApplication::applicationDirPath(),
-                                         QStringList{folders.dataHome} + folders.dataDirs));
+    FileManagerActionsService& actions = m_services.fileManagerActions;
     const auto nautilus = outcomeText(u"Nautilus"_s, actions.installNautilusScript());
     const auto thunar = outcomeText(u"Thunar"_s, actions.installThunarAction());
     m_fileManagerResult = nautilus.first + u'\n' + thunar.first;

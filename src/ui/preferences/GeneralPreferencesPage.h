@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "ui/preferences/PreferencesServices.h"
+
 #include <QWidget>
 
 class DurationEditor;
@@ -23,7 +25,8 @@ public:
     static constexpr qint64 retentionMinHours = 1;
     static constexpr qint64 retentionMaxHours = 168;
 
-    explicit GeneralPreferencesPage(EphemoraStore& store, QWidget* parent = nullptr);
+    GeneralPreferencesPage(EphemoraStore& store, PreferencesServices services,
+                           QWidget* parent = nullptr);
 
     // Shows the current settings record, in the language of the moment.
     void refresh();
@@ -49,6 +52,7 @@ private:
     void addToFileManager();
 
     EphemoraStore& m_store;
+    PreferencesServices m_services;
     FormSection* m_general;
     FormSection* m_notificationsSection;
     FormSection* m_recovery;

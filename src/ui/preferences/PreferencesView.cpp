@@ -23,7 +23,8 @@ using Localized::pick;
 
 } // namespace
 
-PreferencesView::PreferencesView(EphemoraStore& store, QWidget* parent)
+PreferencesView::PreferencesView(EphemoraStore& store, PreferencesServices services,
+                                 QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_theme(store.settingsStore().settings().theme)
@@ -33,7 +34,7 @@ PreferencesView::PreferencesView(EphemoraStore& store, QWidget* parent)
     stack->setContentsMargins(14, 14, 14, 14);
     m_tabs = new QTabWidget(this);
     m_tabs->setDocumentMode(true);
-    m_general = new GeneralPreferencesPage(store);
+    m_general = new GeneralPreferencesPage(store, services);
     m_fileRules = new FileTypeRulesEditor(store);
     m_folders = new AutoCleanFoldersEditor(store);
     m_tabs->addTab(makeScrollingPage(m_general, m_tabs), QString());

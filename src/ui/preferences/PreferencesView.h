@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/model/EphemoraSettings.h"
+#include "ui/preferences/PreferencesServices.h"
 
 #include <QWidget>
 
@@ -20,7 +21,7 @@ class PreferencesView : public QWidget {
 public:
     static constexpr QSize contentSize{620, 620};
 
-    explicit PreferencesView(EphemoraStore& store, QWidget* parent = nullptr);
+    PreferencesView(EphemoraStore& store, PreferencesServices services, QWidget* parent = nullptr);
 
     void refresh();
 

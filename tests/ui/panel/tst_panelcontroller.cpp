@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "FakeFileManagerActions.h"
+#include "FakeStartAtLogin.h"
 #include "LanguageScope.h"
 #include "StoreFixture.h"
 #include "core/text/Localized.h"
@@ -28,6 +30,8 @@ class TestPanelController : public QObject {
     // The controller on a store whose settings keep the panel open or not.
     struct Fixture {
         StoreFixture data;
+        FakeStartAtLogin startAtLogin;
+        FakeFileManagerActions fileManagerActions;
         qint64 now = 1000;
         std::unique_ptr<PanelController> controller;
 
@@ -35,7 +39,8 @@ class TestPanelController : public QObject {
         {
             data.makeStore();
             data.changeSettings([&](EphemoraSettings& s) { s.keepPanelOpen = keepPanelOpen; });
-            controller = std::make_unique<PanelController>(*data.store);
+            controller = std::make_unique<PanelController>(
+                *data.store, PreferencesServices{startAtLogin, fileManagerActions});
             controller->setMonotonicClock([this] { return now; });
         }
 

@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "FakeFileManagerActions.h"
+#include "FakeStartAtLogin.h"
 #include "LanguageScope.h"
 #include "StoreFixture.h"
 #include "ui/preferences/GeneralPreferencesPage.h"
@@ -8,106 +10,120 @@
 #include "ui/widgets/FormSection.h"
 #include "ui/widgets/ToggleSwitch.h"
 
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
+using Outcome = FileManagerActionsService::Outcome;
 
-// "Start at login" and "Add to file manager" on the General tab, on a fake home.
+// "Start at login" and "Add to file manager" on the General tab, on fake desktop services.
 class TestGeneralDesktopOptions : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> home;
     std::unique_ptr<StoreFixture> f;
+    std::unique_ptr<FakeStartAtLogin> startAtLogin;
+    std::unique_ptr<FakeFileManagerActions> actions;
     std::unique_ptr<GeneralPreferencesPage> page;
-
-    QString autostartPath() const
-    {
-        return home->path() + u"/config/autostart/io.github.ephemora.Ephemora.desktop"_s;
-    }
-    void installTemplates() const
-    {
-        const QString from = QStringLiteral(EPHEMORA_FIXTURES_DIR "/../../data/file-manager/");
-        const QString to = home->path() + u"/data/ephemora/"_s;
-        QVERIFY(QDir().mkpath(to));
-        for (const QString& name : {u"nautilus-script"_s, u"thunar-action.xml"_s}) {
-            QVERIFY(QFile::copy(from + name, to + name));
-        }
-    }
 
 private slots:
     void init()
     {
         Localized::setLanguageOverride(false);
-        home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home->path() + u"/config"_s));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home->path() + u"/data"_s));
-        qputenv("XDG_DATA_DIRS", QFile::encodeName(home->path() + u"/none"_s));
         f = std::make_unique<StoreFixture>();
         f->makeStore();
-        page = std::make_unique<GeneralPreferencesPage>(*f->store);
+        startAtLogin = std::make_unique<FakeStartAtLogin>();
+        actions = std::make_unique<FakeFileManagerActions>();
+        page = std::make_unique<GeneralPreferencesPage>(
+            *f->store, PreferencesServices{*startAtLogin, *actions});
     }
     void cleanup()
     {
         page.reset();
+        actions.reset();
+        startAtLogin.reset();
         f.reset();
-        home.reset();
         Localized::setLanguageOverride(std::nullopt);
     }
 
-    void startAtLoginIsTheAutostartEntry()
+    void startAtLoginIsTheDesktopsState()
     {
         ToggleSwitch* toggle = page->startAtLoginRow()->toggle();
         const EphemoraSettings before = f->store->settings();
         QVERIFY(!toggle->isChecked());
 
         toggle->click();
-        QVERIFY(QFile::exists(autostartPath()));
+        QVERIFY(startAtLogin->enabled);
         QVERIFY(toggle->isChecked());
         toggle->click();
-        QVERIFY(!QFile::exists(autostartPath()));
+        QVERIFY(!startAtLogin->enabled);
         QVERIFY(!toggle->isChecked());
         // Not a setting: the record is left as it was.
         QCOMPARE(f->store->settings(), before);
 
-        // An entry made elsewhere shows at the next redraw.
-        QVERIFY(QDir().mkpath(home->path() + u"/config/autostart"_s));
-        QFile entry(autostartPath());
-        QVERIFY(entry.open(QIODevice::WriteOnly));
-        entry.close();
+        // A change made elsewhere shows at the next redraw.
+        startAtLogin->enabled = true;
         page->refresh();
         QVERIFY(toggle->isChecked());
     }
 
+    void startAtLoginThatCannotChangeShowsWhatIsThere()
+    {
+        startAtLogin->failChanges = true;
+        ToggleSwitch* toggle = page->startAtLoginRow()->toggle();
+        toggle->click();
+        QCOMPARE(startAtLogin->changes, 1);
+        QVERIFY(!toggle->isChecked());
+    }
+
+    void addToFileManagerSaysWhatItDid_data()
+    {
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("italian");
+        QTest::newRow("written") << Outcome::Written << u"added."_s << u"aggiunto."_s;
+        QTest::newRow("already present")
+            << Outcome::AlreadyPresent << u"already there."_s << u"gi\u00e0 presente."_s;
+        QTest::newRow("user's file kept")
+            << Outcome::KeptUsersFile << u"a file of yours has that name; it was left as it is."_s
+            << u"un tuo file ha gi\u00e0 quel nome; \u00e8 stato lasciato com'\u00e8."_s;
+        QTest::newRow("cannot merge")
+            << Outcome::CannotMerge
+            << u"your custom actions file could not be read safely, so nothing was written."_s
+            << u"il file delle tue azioni personalizzate non si pu\u00f2 leggere in modo sicuro, "
+               u"quindi non \u00e8 stato scritto nulla."_s;
+        QTest::newRow("missing template")
+            << Outcome::MissingTemplate
+            << u"the actions are not installed with this copy of Ephemora."_s
+            << u"le azioni non sono installate con questa copia di Ephemora."_s;
+        QTest::newRow("failed") << Outcome::Failed << u"could not be written."_s
+                                << u"impossibile scrivere."_s;
+    }
+
     void addToFileManagerSaysWhatItDid()
     {
-        page->fileManagerButton()->click();
-        QCOMPARE(page->fileManagerStatus(),
-                 u"Nautilus: the actions are not installed with this copy of Ephemora.\n"
-                 u"Thunar: the actions are not installed with this copy of Ephemora."_s);
-
-        installTemplates();
-        const QString uca = home->path() + u"/config/Thunar/uca.xml"_s;
-        QVERIFY(QDir().mkpath(home->path() + u"/config/Thunar"_s));
-        QFile broken(uca);
-        QVERIFY(broken.open(QIODevice::WriteOnly));
-        broken.write("<actions><action>");
-        broken.close();
+        QFETCH(Outcome, outcome);
+        QFETCH(QString, english);
+        QFETCH(QString, italian);
+        // Each line tells its own file manager's outcome.
+        actions->nautilus = outcome;
+        actions->thunar = Outcome::Written;
 
         page->fileManagerButton()->click();
-        QCOMPARE(page->fileManagerStatus(),
-                 u"Nautilus: added.\nThunar: your custom actions file could not be read safely, "
-                 u"so nothing was written."_s);
-        QVERIFY(QFile::exists(home->path() + u"/data/nautilus/scripts/Add to Ephemora"_s));
+        QCOMPARE(actions->nautilusInstalls, 1);
+        QCOMPARE(actions->thunarInstalls, 1);
+        QCOMPARE(page->fileManagerStatus(), u"Nautilus: "_s + english + u"\nThunar: added."_s);
 
-        LanguageScope italian(true);
+        LanguageScope inItalian(true);
+        page->refresh();
+        QCOMPARE(page->fileManagerStatus(), u"Nautilus: "_s + italian + u"\nThunar: aggiunto."_s);
+    }
+
+    void optionsAreTranslated()
+    {
+        LanguageScope inItalian(true);
         page->refresh();
         QCOMPARE(page->startAtLoginRow()->label()->text(), u"Avvia all'accesso"_s);
         QCOMPARE(page->fileManagerButton()->text(), u"Aggiungi al file manager"_s);
-        QVERIFY(page->fileManagerStatus().startsWith(u"Nautilus: aggiunto.\nThunar: "_s));
     }
 };
 

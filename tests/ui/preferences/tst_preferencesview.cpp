@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "FakeFileManagerActions.h"
+#include "FakeStartAtLogin.h"
 #include "LanguageScope.h"
 #include "StoreFixture.h"
 #include "ui/preferences/AutoCleanFolderRow.h"
@@ -29,6 +31,8 @@ class TestPreferencesView : public QObject {
     Q_OBJECT
 
     std::unique_ptr<StoreFixture> f;
+    FakeStartAtLogin startAtLogin;
+    FakeFileManagerActions fileManagerActions;
     std::unique_ptr<PreferencesView> view;
 
     const EphemoraSettings& settings() const { return f->store->settings(); }
@@ -44,7 +48,8 @@ private slots:
             s.fileTypeRules.clear();
             s.autoCleanFolders.clear();
         });
-        view = std::make_unique<PreferencesView>(*f->store);
+        view = std::make_unique<PreferencesView>(
+            *f->store, PreferencesServices{startAtLogin, fileManagerActions});
     }
     void cleanup()
     {

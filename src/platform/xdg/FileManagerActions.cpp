@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/xdg/FileManagerActions.h"
+#include "platform/xdg/FileManagerActions.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +95,7 @@ QString FileManagerActions::thunarActionsPath() const
     return m_configHome + u"/Thunar/uca.xml"_s;
 }
 
-FileManagerActions::Outcome FileManagerActions::installNautilusScript() const
+FileManagerActions::Outcome FileManagerActions::installNautilusScript()
 {
     QByteArray script;
     if (m_templateDirectory.isEmpty() ||
@@ -119,7 +119,7 @@ FileManagerActions::Outcome FileManagerActions::installNautilusScript() const
     return writeAtomically(target, script, executable) ? Outcome::Written : Outcome::Failed;
 }
 
-FileManagerActions::Outcome FileManagerActions::installThunarAction() const
+FileManagerActions::Outcome FileManagerActions::installThunarAction()
 {
     QByteArray actionBytes;
     if (m_templateDirectory.isEmpty() ||

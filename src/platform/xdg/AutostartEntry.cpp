@@ -1,9 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/xdg/AutostartEntry.h"
-
-#include "core/files/XdgBaseDirectories.h"
+#include "platform/xdg/AutostartEntry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,16 +9,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-AutostartEntry::AutostartEntry(QString configHome, QString applicationId)
+AutostartEntry::AutostartEntry(QString configHome, QString applicationId, QString programPath)
     : m_configHome(std::move(configHome))
     , m_applicationId(std::move(applicationId))
+    , m_programPath(std::move(programPath))
 {
-}
-
-AutostartEntry AutostartEntry::fromEnvironment()
-{
-    return AutostartEntry(XdgBaseDirectories::fromEnvironment().configHome,
-                          QStringLiteral(EPHEMORA_APP_ID));
 }
 
 QString AutostartEntry::path() const
@@ -34,7 +27,7 @@ bool AutostartEntry::isEnabled() const
     return info.exists() || info.isSymLink();
 }
 
-bool AutostartEntry::enable(const QString& programPath) const
+bool AutostartEntry::enable()
 {
     if (isEnabled()) {
         return true;
@@ -46,11 +39,11 @@ bool AutostartEntry::enable(const QString& programPath) const
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
-    file.write(entryText(programPath, m_applicationId).toUtf8());
+    file.write(entryText(m_programPath, m_applicationId).toUtf8());
     return file.commit();
 }
 
-bool AutostartEntry::disable() const
+bool AutostartEntry::disable()
 {
     if (!isEnabled()) {
         return true;

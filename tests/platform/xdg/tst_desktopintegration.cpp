@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/xdg/AutostartEntry.h"
-#include "core/xdg/FileManagerActions.h"
+#include "platform/xdg/AutostartEntry.h"
+#include "platform/xdg/FileManagerActions.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,12 +84,12 @@ private slots:
     void autostartIsTheEntrysPresence()
     {
         Home home;
-        const AutostartEntry entry(home.config(), appId);
+        AutostartEntry entry(home.config(), appId, u"/opt/My Apps/bin/ephemora"_s);
         QCOMPARE(entry.path(), home.config() + u"/autostart/io.github.ephemora.Ephemora.desktop"_s);
         QVERIFY(!entry.isEnabled());
         QVERIFY(entry.disable());
 
-        QVERIFY(entry.enable(u"/opt/My Apps/bin/ephemora"_s));
+        QVERIFY(entry.enable());
         QVERIFY(entry.isEnabled());
         const QByteArray text = readFile(entry.path());
         QVERIFY(text.contains("\nExec=\"/opt/My Apps/bin/ephemora\"\n"));
@@ -110,11 +110,11 @@ private slots:
     void autostartKeepsAnEntryAlreadyThere()
     {
         Home home;
-        const AutostartEntry entry(home.config(), appId);
+        AutostartEntry entry(home.config(), appId, u"/usr/bin/ephemora"_s);
         const QByteArray own = "[Desktop Entry]\nType=Application\nName=Mine\nExec=ephemora\n";
         QVERIFY(writeFile(entry.path(), own));
         QVERIFY(entry.isEnabled());
-        QVERIFY(entry.enable(u"/usr/bin/ephemora"_s));
+        QVERIFY(entry.enable());
         QCOMPARE(readFile(entry.path()), own);
     }
 
@@ -154,7 +154,7 @@ private slots:
     void nautilusScriptIsWrittenOnceAndExecutable()
     {
         Home home;
-        const FileManagerActions actions = home.actions();
+        FileManagerActions actions = home.actions();
         QCOMPARE(actions.installNautilusScript(), Outcome::Written);
         const QString path = home.data() + u"/nautilus/scripts/Add to Ephemora"_s;
         QCOMPARE(actions.nautilusScriptPath(), path);
@@ -166,7 +166,7 @@ private slots:
     void nautilusScriptNeverReplacesTheUsersFile()
     {
         Home home;
-        const FileManagerActions actions = home.actions();
+        FileManagerActions actions = home.actions();
         QVERIFY(writeFile(actions.nautilusScriptPath(), "#!/bin/sh\necho mine\n"));
         QCOMPARE(actions.installNautilusScript(), Outcome::KeptUsersFile);
         QCOMPARE(readFile(actions.nautilusScriptPath()), "#!/bin/sh\necho mine\n");
@@ -206,7 +206,7 @@ private slots:
     void thunarActionsFileIsCreated()
     {
         Home home;
-        const FileManagerActions actions = home.actions();
+        FileManagerActions actions = home.actions();
         QCOMPARE(actions.installThunarAction(), Outcome::Written);
         QCOMPARE(actions.thunarActionsPath(), home.config() + u"/Thunar/uca.xml"_s);
         const QByteArray written = readFile(actions.thunarActionsPath());
@@ -219,7 +219,7 @@ private slots:
     void thunarActionIsMergedIntoTheUsersFile()
     {
         Home home;
-        const FileManagerActions actions = home.actions();
+        FileManagerActions actions = home.actions();
         QVERIFY(writeFile(actions.thunarActionsPath(), userActions));
         QVERIFY(QFile::setPermissions(actions.thunarActionsPath(),
                                       QFileDevice::ReadOwner | QFileDevice::WriteOwner));
@@ -265,7 +265,7 @@ private slots:
         QFETCH(QByteArray, contents);
         QFETCH(int, outcome);
         Home home;
-        const FileManagerActions actions = home.actions();
+        FileManagerActions actions = home.actions();
         QVERIFY(writeFile(actions.thunarActionsPath(), contents));
         QCOMPARE(static_cast<int>(actions.installThunarAction()), outcome);
         QCOMPARE(readFile(actions.thunarActionsPath()), contents);
@@ -274,7 +274,7 @@ private slots:
     void thunarFileBehindALinkIsLeftAlone()
     {
         Home home;
-        const FileManagerActions actions = home.actions();
+        FileManagerActions actions = home.actions();
         const QString elsewhere = home.dir.path() + u"/dotfiles/uca.xml"_s;
         QVERIFY(writeFile(elsewhere, userActions));
         QVERIFY(QDir().mkpath(QFileInfo(actions.thunarActionsPath()).absolutePath()));
@@ -287,7 +287,7 @@ private slots:
     void missingTemplatesWriteNothing()
     {
         Home home;
-        const FileManagerActions actions = home.actions(home.dir.path() + u"/nowhere"_s);
+        FileManagerActions actions = home.actions(home.dir.path() + u"/nowhere"_s);
         QCOMPARE(actions.installNautilusScript(), Outcome::MissingTemplate);
         QCOMPARE(actions.installThunarAction(), Outcome::MissingTemplate);
         QVERIFY(!QFileInfo::exists(home.data()));

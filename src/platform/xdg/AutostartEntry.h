@@ -3,24 +3,24 @@
 
 #pragma once
 
+#include "core/desktop/StartAtLoginService.h"
+
 #include <QString>
 
-// Start at login: an XDG autostart entry named after the application id in
-// $XDG_CONFIG_HOME/autostart. The entry's presence is the whole state; nothing is kept in the
-// settings, so removing the file by hand turns the option off as well.
-class AutostartEntry {
+// Start at login as an XDG autostart entry named after the application id in
+// $XDG_CONFIG_HOME/autostart. The entry's presence is the whole state, whoever wrote it.
+class AutostartEntry final : public StartAtLoginService {
 public:
-    AutostartEntry(QString configHome, QString applicationId);
-
-    static AutostartEntry fromEnvironment();
+    // programPath is what the entry runs: the program's own absolute path.
+    AutostartEntry(QString configHome, QString applicationId, QString programPath);
 
     QString path() const;
-    bool isEnabled() const;
+    bool isEnabled() const override;
 
     // Writes the entry (atomically) unless one is there already; true when one is there after.
-    bool enable(const QString& programPath) const;
+    bool enable() override;
     // True when no entry is left.
-    bool disable() const;
+    bool disable() override;
 
     // The entry's text. A program path that an Exec line cannot carry (control characters) is
     // replaced by the plain program name, found on PATH at login.
@@ -31,4 +31,5 @@ public:
 private:
     QString m_configHome;
     QString m_applicationId;
+    QString m_programPath;
 };

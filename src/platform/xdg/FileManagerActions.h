@@ -3,25 +3,17 @@
 
 #pragma once
 
+#include "core/desktop/FileManagerActionsService.h"
+
 #include <QString>
 #include <QStringList>
 
-// The per-user file-manager actions that no package can install: a Nautilus script and a Thunar
-// custom action, both running "ephemora -- PATH...". They are copied from the templates
-// installed with the program. A user's own file is never replaced: a script of another content
-// under our name is left alone, and our action is merged into an existing uca.xml only when that
-// file can be read safely.
-class FileManagerActions {
+// The Nautilus script and the Thunar custom action, both running "ephemora -- PATH...", copied
+// from the templates installed with the program. A script of another content under our name is
+// left alone, and our action is merged into an existing uca.xml only when that file can be read
+// safely.
+class FileManagerActions final : public FileManagerActionsService {
 public:
-    enum class Outcome {
-        Written,         // our file or entry is there now
-        AlreadyPresent,  // it was there before; nothing written
-        KeptUsersFile,   // a different file of the user's has our name; left as it was
-        CannotMerge,     // uca.xml is there but cannot be read safely; nothing written
-        MissingTemplate, // the installed templates were not found
-        Failed,          // writing failed
-    };
-
     static const QString nautilusScriptName;
     static const QString nautilusTemplateName;
     static const QString thunarTemplateName;
@@ -39,8 +31,8 @@ public:
     QString nautilusScriptPath() const;
     QString thunarActionsPath() const;
 
-    Outcome installNautilusScript() const;
-    Outcome installThunarAction() const;
+    Outcome installNautilusScript() override;
+    Outcome installThunarAction() override;
 
     // uca.xml with our action added, or an empty string when the text cannot be merged safely.
     // Sets *alreadyPresent (and returns the text unchanged) when it holds our action or one
