@@ -3,9 +3,10 @@
 
 #include "platform/xdg/AutostartEntry.h"
 
+#include "core/files/FileSystem.h"
+
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,8 +24,8 @@ QString AutostartEntry::path() const
 
 bool AutostartEntry::isEnabled() const
 {
-    const QFileInfo info(path());
-    return info.exists() || info.isSymLink();
+    // A link counts, even a dangling one: it is the user's entry.
+    return FileSystem::exists(path());
 }
 
 bool AutostartEntry::enable()
@@ -32,15 +33,13 @@ bool AutostartEntry::enable()
     if (isEnabled()) {
         return true;
     }
-    if (!QDir().mkpath(m_configHome + u"/autostart"_s)) {
+    // New base folders are private, as the base directory rules ask.
+    if (!FileSystem::createDirectories(m_configHome + u"/autostart"_s, 0700).ok()) {
         return false;
     }
-    QSaveFile file(path());
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    file.write(entryText(m_programPath, m_applicationId).toUtf8());
-    return file.commit();
+    return FileSystem::writeAtomically(path(), entryText(m_programPath, m_applicationId).toUtf8(),
+                                       0644)
+        .ok();
 }
 
 bool AutostartEntry::disable()

@@ -3,12 +3,18 @@
 
 #include "platform/xdg/FileManagerActions.h"
 
+#include "core/files/FileSystem.h"
+#include "core/files/PathNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+
+#include <sys/stat.h>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,21 +38,23 @@ bool readAll(const QString& path, QByteArray& contents, qint64 limit = maxAction
     return file.error() == QFileDevice::NoError;
 }
 
-bool writeAtomically(const QString& path, const QByteArray& contents,
-                     QFileDevice::Permissions permissions = {})
+// Written beside and renamed over, the folder flushed too: a failure leaves what was there.
+// Missing folders are made private, as the base directory rules ask.
+bool writeAtomically(const QString& path, const QByteArray& contents, mode_t mode)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        return false;
+    return FileSystem::createDirectories(PathNames::parentPath(path), 0700).ok() &&
+           FileSystem::writeAtomically(path, contents, mode).ok();
+}
+
+// The permission bits of the file itself (not of a link's target).
+std::optional<mode_t> permissionsOf(const QString& path)
+{
+    const std::optional<QByteArray> native = FileSystem::nativePath(path);
+    struct stat st {};
+    if (!native || ::lstat(native->constData(), &st) != 0) {
+        return std::nullopt;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (permissions && !file.setPermissions(permissions)) {
-        return false;
-    }
-    file.write(contents);
-    return file.commit();
+    return st.st_mode & 0777;
 }
 
 bool runsEphemora(const QString& command)
@@ -113,10 +121,8 @@ FileManagerActions::Outcome FileManagerActions::installNautilusScript()
         }
         return Outcome::KeptUsersFile;
     }
-    const auto executable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                            QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
-                            QFileDevice::ReadOther | QFileDevice::ExeOther;
-    return writeAtomically(target, script, executable) ? Outcome::Written : Outcome::Failed;
+    // Nautilus lists only executable scripts.
+    return writeAtomically(target, script, 0755) ? Outcome::Written : Outcome::Failed;
 }
 
 FileManagerActions::Outcome FileManagerActions::installThunarAction()
@@ -133,7 +139,7 @@ FileManagerActions::Outcome FileManagerActions::installThunarAction()
     if (!existing.exists() && !existing.isSymLink()) {
         const QString fresh = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n"_s +
                               action + u"\n</actions>\n"_s;
-        return writeAtomically(target, fresh.toUtf8()) ? Outcome::Written : Outcome::Failed;
+        return writeAtomically(target, fresh.toUtf8(), 0644) ? Outcome::Written : Outcome::Failed;
     }
     // A link points at a file kept elsewhere (a dotfiles repository, say): not ours to rewrite.
     if (existing.isSymLink() || !existing.isFile()) {
@@ -158,10 +164,12 @@ FileManagerActions::Outcome FileManagerActions::installThunarAction()
     if (merged.isEmpty()) {
         return Outcome::CannotMerge;
     }
-    // Written beside and renamed over, keeping the file's permissions: a failure leaves the
-    // user's file as it was.
-    return writeAtomically(target, merged.toUtf8(), existing.permissions()) ? Outcome::Written
-                                                                            : Outcome::Failed;
+    // The merged file keeps the permissions the user gave it.
+    const std::optional<mode_t> mode = permissionsOf(target);
+    if (!mode) {
+        return Outcome::Failed;
+    }
+    return writeAtomically(target, merged.toUtf8(), *mode) ? Outcome::Written : Outcome::Failed;
 }
 
 QString FileManagerActions::mergeThunarAction(const QString& existing, const QString& action,

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <sys/stat.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 using Outcome = FileManagerActions::Outcome;
@@ -26,6 +28,12 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 bool writeFile(const QString& path, const QByteArray& contents)
@@ -91,6 +99,9 @@ private slots:
 
         QVERIFY(entry.enable());
         QVERIFY(entry.isEnabled());
+        QCOMPARE(modeOf(entry.path()), mode_t(0644));
+        // Base folders that were missing are made private.
+        QCOMPARE(modeOf(home.config()), mode_t(0700));
         const QByteArray text = readFile(entry.path());
         QVERIFY(text.contains("\nExec=\"/opt/My Apps/bin/ephemora\"\n"));
 
@@ -159,7 +170,7 @@ private slots:
         const QString path = home.data() + u"/nautilus/scripts/Add to Ephemora"_s;
         QCOMPARE(actions.nautilusScriptPath(), path);
         QCOMPARE(readFile(path), readFile(templates + u"/nautilus-script"_s));
-        QVERIFY(QFileInfo(path).permissions().testFlag(QFileDevice::ExeOwner));
+        QCOMPARE(modeOf(path), mode_t(0755));
         QCOMPARE(actions.installNautilusScript(), Outcome::AlreadyPresent);
     }
 
@@ -282,6 +293,23 @@ private slots:
         QCOMPARE(actions.installThunarAction(), Outcome::CannotMerge);
         QCOMPARE(readFile(elsewhere), userActions);
         QVERIFY(QFileInfo(actions.thunarActionsPath()).isSymLink());
+    }
+
+    // A folder on the way that is a file: nothing can be written, and none of it is claimed.
+    void failedWritesAreReported()
+    {
+        Home home;
+        QVERIFY(writeFile(home.config() + u"/autostart"_s, "not a folder"));
+        QVERIFY(writeFile(home.config() + u"/Thunar"_s, "not a folder"));
+        QVERIFY(writeFile(home.data() + u"/nautilus"_s, "not a folder"));
+
+        AutostartEntry entry(home.config(), appId, u"/usr/bin/ephemora"_s);
+        QVERIFY(!entry.enable());
+        QVERIFY(!entry.isEnabled());
+        FileManagerActions actions = home.actions();
+        QCOMPARE(actions.installNautilusScript(), Outcome::Failed);
+        QCOMPARE(actions.installThunarAction(), Outcome::Failed);
+        QCOMPARE(readFile(home.config() + u"/Thunar"_s), "not a folder");
     }
 
     void missingTemplatesWriteNothing()
