@@ -3,6 +3,8 @@
 
 #include "core/model/Uuids.h"
 
+#include "core/text/HexDigits.h"
+
 #include <QRandomGenerator>
 
 #include <array>
@@ -10,25 +12,9 @@
 
 namespace {
 
-constexpr char hexDigits[] = "0123456789ABCDEF";
-
 bool isHyphenAt(std::size_t i)
 {
     return i == 8 || i == 13 || i == 18 || i == 23;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 } // namespace
@@ -47,8 +33,8 @@ void writeText(const QUuid& id, char* out)
         if (isHyphenAt(at)) {
             out[at++] = '-';
         }
-        out[at++] = hexDigits[byte >> 4];
-        out[at++] = hexDigits[byte & 0xf];
+        out[at++] = HexDigits::upper(byte >> 4);
+        out[at++] = HexDigits::upper(byte);
     }
 }
 
@@ -85,8 +71,8 @@ QString createRandomText()
         if (isHyphenAt(at)) {
             out[at++] = u'-';
         }
-        out[at++] = QLatin1Char(hexDigits[byte >> 4]);
-        out[at++] = QLatin1Char(hexDigits[byte & 0xf]);
+        out[at++] = QLatin1Char(HexDigits::upper(byte >> 4));
+        out[at++] = QLatin1Char(HexDigits::upper(byte));
     }
     return result;
 }
@@ -125,8 +111,8 @@ std::optional<QUuid> fromText(std::string_view text)
             }
             continue;
         }
-        const int high = hexValue(text[i]);
-        const int low = hexValue(text[i + 1]);
+        const int high = HexDigits::value(text[i]);
+        const int low = HexDigits::value(text[i + 1]);
         if (high < 0 || low < 0 || isHyphenAt(i + 1)) {
             return std::nullopt;
         }

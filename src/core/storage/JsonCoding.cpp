@@ -4,6 +4,7 @@
 #include "core/storage/JsonCoding.h"
 
 #include "core/model/Uuids.h"
+#include "core/text/HexDigits.h"
 
 // Lets RapidJSON skip indentation and copy plain string runs 16 bytes at a time.
 #if defined(__SSE4_2__)
@@ -85,8 +86,6 @@ private:
     stream.putUnsafe(c);
 }
 
-constexpr char hexDigits[] = "0123456789ABCDEF";
-
 // Writes text as a quoted JSON string in UTF-8: quotes, backslashes and control characters
 // escaped, everything else as it is. A lone surrogate (not a character) becomes U+FFFD.
 // Needs room for 2 + 6 * text.size() bytes.
@@ -129,8 +128,8 @@ char* writeJsonString(char* out, QStringView text)
                 *out++ = 'u';
                 *out++ = '0';
                 *out++ = '0';
-                *out++ = hexDigits[c >> 4];
-                *out++ = hexDigits[c & 0xf];
+                *out++ = HexDigits::upper(c >> 4);
+                *out++ = HexDigits::upper(c);
             }
         } else if (c < 0x800) {
             *out++ = char(0xc0 | c >> 6);

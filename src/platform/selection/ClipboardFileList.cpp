@@ -4,6 +4,7 @@
 #include "platform/selection/ClipboardFileList.h"
 
 #include "core/files/FileSystem.h"
+#include "core/text/HexDigits.h"
 
 #include <QMimeData>
 
@@ -45,20 +46,6 @@ bool isOperation(const QByteArray& line)
     return word == "copy" || word == "cut";
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // Strict percent-decoding: a '%' not followed by two hex digits makes the text unusable.
 std::optional<QByteArray> percentDecoded(QByteArrayView text)
 {
@@ -73,8 +60,8 @@ std::optional<QByteArray> percentDecoded(QByteArrayView text)
         if (i + 2 >= text.size()) {
             return std::nullopt;
         }
-        const int high = hexValue(text.at(i + 1));
-        const int low = hexValue(text.at(i + 2));
+        const int high = HexDigits::value(text.at(i + 1));
+        const int low = HexDigits::value(text.at(i + 2));
         if (high < 0 || low < 0) {
             return std::nullopt;
         }
