@@ -5,6 +5,7 @@
 
 #include "core/files/FileSystemPrivate.h"
 #include "core/files/OpenedEntry.h"
+#include "core/text/Utf8.h"
 
 #include <QRandomGenerator>
 
@@ -137,55 +138,6 @@ QString shown(const QByteArray& native)
 
 namespace {
 
-// Strict UTF-8: no overlong forms, no encoded surrogates, nothing above U+10FFFF.
-bool isValidUtf8(QByteArrayView bytes)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            if (c == 0) {
-                return false;
-            }
-            ++p;
-            continue;
-        }
-        int length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0) {
-                low = 0xA0;
-            } else if (c == 0xED) {
-                high = 0x9F;
-            }
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0) {
-                low = 0x90;
-            } else if (c == 0xF4) {
-                high = 0x8F;
-            }
-        } else {
-            return false;
-        }
-        if (end - p < length || p[1] < low || p[1] > high) {
-            return false;
-        }
-        for (int i = 2; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        p += length;
-    }
-    return true;
-}
-
 FileKind kindOfMode(mode_t mode)
 {
     if (S_ISREG(mode)) {
@@ -248,7 +200,7 @@ std::optional<QByteArray> FileSystem::nativePath(const QString& path)
 
 std::optional<QString> FileSystem::pathFromNative(QByteArrayView bytes)
 {
-    if (!isValidUtf8(bytes)) {
+    if (bytes.contains('\0') || !Utf8::isValid(bytes)) {
         return std::nullopt;
     }
     return QString::fromUtf8(bytes);

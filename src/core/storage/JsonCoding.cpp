@@ -5,6 +5,7 @@
 
 #include "core/model/Uuids.h"
 #include "core/text/HexDigits.h"
+#include "core/text/Utf8.h"
 
 // Lets RapidJSON skip indentation and copy plain string runs 16 bytes at a time.
 #if defined(__SSE4_2__)
@@ -336,7 +337,7 @@ public:
         // comes out as a byte sequence that is not UTF-8; it would read as U+FFFD and so name
         // another file. Such sequences all start with 0xED, which is rare in real text.
         const QByteArrayView bytes(value->GetString(), value->GetStringLength());
-        if (bytes.contains(char(0xed)) && !bytes.isValidUtf8()) {
+        if (bytes.contains(char(0xed)) && !Utf8::isValid(bytes)) {
             return fail(key, "is not valid Unicode");
         }
         out = QString::fromUtf8(bytes);
@@ -486,7 +487,7 @@ bool parse(rapidjson::Document& document, QByteArrayView json, QByteArray& text,
 {
     // The whole text is checked as UTF-8 in one fast pass; outside strings JSON is ASCII, so
     // this is the same test as the parser's own, at a fraction of its cost.
-    if (!json.isValidUtf8()) {
+    if (!Utf8::isValid(json)) {
         return fail(error, u"not valid UTF-8"_s);
     }
     // The in-place parser stops at a NUL byte, which JSON never holds outside an escape.

@@ -5,11 +5,11 @@
 
 #include "core/files/FileSystem.h"
 #include "core/files/PathNames.h"
+#include "core/text/Utf8.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <sys/stat.h>
@@ -150,11 +150,10 @@ FileManagerActions::Outcome FileManagerActions::installThunarAction()
     if (!readAll(target, bytes)) {
         return Outcome::CannotMerge;
     }
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
-    if (decoder.hasError()) {
+    if (!Utf8::isValid(bytes)) {
         return Outcome::CannotMerge;
     }
+    const QString text = QString::fromUtf8(bytes);
 
     bool alreadyPresent = false;
     const QString merged = mergeThunarAction(text, action, &alreadyPresent);
