@@ -3,136 +3,51 @@
 
 #include "platform/selection/ClipboardFileList.h"
 
-#include "core/files/FileSystem.h"
-#include "core/text/HexDigits.h"
+#include "core/files/FileUris.h"
 
 #include <QMimeData>
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace {
 
-QList<QByteArray> lines(const QByteArray& bytes)
+// The first line of rest, without its line break; rest goes on after it.
+QByteArrayView takeLine(QByteArrayView& rest)
 {
-    QList<QByteArray> result = bytes.split('\n');
-    for (QByteArray& line : result) {
-        if (line.endsWith('\r')) {
-            line.chop(1);
-        }
-    }
-    return result;
+    const qsizetype end = rest.indexOf('\n');
+    const QByteArrayView line = end < 0 ? rest : rest.first(end);
+    rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+    return line.trimmed();
 }
 
-// The URI lines after a header: empty lines and comments skipped, anything but a local file
-// left out.
-QStringList pathsFromLines(const QList<QByteArray>& uriLines, qsizetype first)
+bool isOperation(QByteArrayView line)
 {
-    QStringList result;
-    for (qsizetype i = first; i < uriLines.size(); ++i) {
-        const QByteArray line = uriLines.at(i).trimmed();
-        if (line.isEmpty() || line.startsWith('#')) {
-            continue;
-        }
-        if (std::optional<QString> path = ClipboardFileList::localPath(line)) {
-            result.append(*path);
-        }
-    }
-    return result;
-}
-
-bool isOperation(const QByteArray& line)
-{
-    const QByteArray word = line.trimmed();
-    return word == "copy" || word == "cut";
-}
-
-// Strict percent-decoding: a '%' not followed by two hex digits makes the text unusable.
-std::optional<QByteArray> percentDecoded(QByteArrayView text)
-{
-    QByteArray result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text.at(i);
-        if (c != '%') {
-            result.append(c);
-            continue;
-        }
-        if (i + 2 >= text.size()) {
-            return std::nullopt;
-        }
-        const int high = HexDigits::value(text.at(i + 1));
-        const int low = HexDigits::value(text.at(i + 2));
-        if (high < 0 || low < 0) {
-            return std::nullopt;
-        }
-        result.append(char(high * 16 + low));
-        i += 2;
-    }
-    return result;
+    return line == "copy" || line == "cut";
 }
 
 } // namespace
 
 namespace ClipboardFileList {
 
-std::optional<QString> localPath(QByteArrayView uri)
-{
-    constexpr QByteArrayView scheme = "file:";
-    if (uri.size() < scheme.size() ||
-        uri.first(scheme.size()).toByteArray().toLower() != scheme.toByteArray()) {
-        return std::nullopt;
-    }
-    QByteArrayView rest = uri.sliced(scheme.size());
-    if (rest.startsWith("//")) {
-        rest = rest.sliced(2);
-        const qsizetype slash = rest.indexOf('/');
-        if (slash < 0) {
-            return std::nullopt;
-        }
-        // Only this machine's files: no host, or localhost.
-        const QByteArray host = rest.first(slash).toByteArray().toLower();
-        if (!host.isEmpty() && host != "localhost") {
-            return std::nullopt;
-        }
-        rest = rest.sliced(slash);
-    }
-    if (!rest.startsWith('/')) {
-        return std::nullopt;
-    }
-    // A query or fragment would make the URI name something other than the plain path; file
-    // managers percent-encode '?' and '#' in names.
-    if (rest.contains('?') || rest.contains('#')) {
-        return std::nullopt;
-    }
-    const std::optional<QByteArray> bytes = percentDecoded(rest);
-    if (!bytes || bytes->contains('\0')) {
-        return std::nullopt;
-    }
-    return FileSystem::pathFromNative(*bytes);
-}
-
 QStringList pathsFromCopiedFiles(const QByteArray& bytes)
 {
-    const QList<QByteArray> all = lines(bytes);
-    if (all.isEmpty() || !isOperation(all.first())) {
+    QByteArrayView rest = bytes;
+    if (!isOperation(takeLine(rest))) {
         return {};
     }
-    return pathsFromLines(all, 1);
+    return FileUris::localPathsFromUriList(rest);
 }
 
 QStringList pathsFromUriList(const QByteArray& bytes)
 {
-    return pathsFromLines(lines(bytes), 0);
+    return FileUris::localPathsFromUriList(bytes);
 }
 
 QStringList pathsFromNautilusText(const QByteArray& bytes)
 {
-    const QList<QByteArray> all = lines(bytes);
-    if (all.size() < 2 || all.at(0).trimmed() != "x-special/nautilus-clipboard" ||
-        !isOperation(all.at(1))) {
+    QByteArrayView rest = bytes;
+    if (takeLine(rest) != "x-special/nautilus-clipboard" || !isOperation(takeLine(rest))) {
         return {};
     }
-    return pathsFromLines(all, 2);
+    return FileUris::localPathsFromUriList(rest);
 }
 
 QStringList paths(const QMimeData& data)

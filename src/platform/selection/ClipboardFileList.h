@@ -4,10 +4,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QStringList>
-
-#include <optional>
 
 class QMimeData;
 
@@ -20,18 +17,14 @@ inline constexpr auto mateCopiedFiles = "x-special/mate-copied-files";
 inline constexpr auto uriList = "text/uri-list";
 inline constexpr auto plainText = "text/plain";
 
-// The local paths of the file:// URIs in the first file list found among the clipboard's
-// formats, in order. Other URIs, and names that are not valid UTF-8, are left out. Empty when
-// the clipboard holds no file list.
+// The local paths of the file URIs in the first file list found among the clipboard's formats,
+// in order; what FileUris::localPath refuses is left out. Empty when the clipboard holds no file
+// list.
 QStringList paths(const QMimeData& data);
-
-// The local path a file URI names ("file:///a%20b" or "file://localhost/a%20b"), or nothing for
-// any other URI, one with a query or fragment, or a name that is not valid UTF-8.
-std::optional<QString> localPath(QByteArrayView uri);
 
 // The formats, each on its own; empty when the bytes are not of that form.
 QStringList pathsFromCopiedFiles(const QByteArray& bytes);  // "copy\nfile://..." or "cut\n..."
-QStringList pathsFromUriList(const QByteArray& bytes);      // RFC 2483, comments skipped
+QStringList pathsFromUriList(const QByteArray& bytes);      // FileUris::localPathsFromUriList
 QStringList pathsFromNautilusText(const QByteArray& bytes); // "x-special/nautilus-clipboard\n..."
 
 } // namespace ClipboardFileList

@@ -14,8 +14,6 @@ private slots:
     void readsEachFormat_data();
     void readsEachFormat();
     void prefersTheCopiedFilesFormat();
-    void localPath_data();
-    void localPath();
 };
 
 void TestClipboardFileList::readsEachFormat_data()
@@ -96,44 +94,6 @@ void TestClipboardFileList::prefersTheCopiedFilesFormat()
     QVERIFY(ClipboardFileList::paths(nothing).isEmpty());
     nothing.setText(u"hello"_s);
     QVERIFY(ClipboardFileList::paths(nothing).isEmpty());
-}
-
-void TestClipboardFileList::localPath_data()
-{
-    QTest::addColumn<QByteArray>("uri");
-    QTest::addColumn<QString>("expected"); // empty: refused
-
-    QTest::newRow("plain") << "file:///a/b"_ba << u"/a/b"_s;
-    QTest::newRow("localhost") << "file://localhost/a/b"_ba << u"/a/b"_s;
-    QTest::newRow("scheme in capitals") << "FILE:///a"_ba << u"/a"_s;
-    QTest::newRow("short form without authority") << "file:/a/b"_ba << u"/a/b"_s;
-    QTest::newRow("trailing slash of a folder is kept") << "file:///a/docs/"_ba << u"/a/docs/"_s;
-    QTest::newRow("encoded hash and question mark") << "file:///a%23b%3Fc"_ba << u"/a#b?c"_s;
-    QTest::newRow("encoded line feed") << "file:///a%0Ab"_ba << u"/a\nb"_s;
-    QTest::newRow("another host") << "file://server/a"_ba << QString();
-    QTest::newRow("fragment") << "file:///a#b"_ba << QString();
-    QTest::newRow("query") << "file:///a?b"_ba << QString();
-    QTest::newRow("relative") << "file:a"_ba << QString();
-    QTest::newRow("no path") << "file://localhost"_ba << QString();
-    QTest::newRow("broken escape") << "file:///a%2"_ba << QString();
-    QTest::newRow("non-hex escape") << "file:///a%zz"_ba << QString();
-    QTest::newRow("NUL byte") << "file:///a%00b"_ba << QString();
-    QTest::newRow("overlong UTF-8") << "file:///%C0%AF"_ba << QString();
-    QTest::newRow("raw invalid UTF-8") << "file:///a\xff"_ba << QString();
-    QTest::newRow("raw UTF-8 is taken as it is") << "file:///caf\xc3\xa9"_ba << u"/caf\u00e9"_s;
-    QTest::newRow("http") << "http:///a"_ba << QString();
-}
-
-void TestClipboardFileList::localPath()
-{
-    QFETCH(QByteArray, uri);
-    QFETCH(QString, expected);
-    const std::optional<QString> path = ClipboardFileList::localPath(uri);
-    if (expected.isEmpty()) {
-        QVERIFY2(!path, qPrintable(path.value_or(QString())));
-    } else {
-        QCOMPARE(path.value_or(u"(refused)"_s), expected);
-    }
 }
 
 QTEST_GUILESS_MAIN(TestClipboardFileList)
