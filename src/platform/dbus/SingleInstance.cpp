@@ -4,12 +4,12 @@
 #include "platform/dbus/SingleInstance.h"
 
 #include "core/desktop/Log.h"
+#include "core/files/FileUris.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
-#include <QUrl>
 #include <QVariantMap>
 
 using namespace Qt::Literals::StringLiterals;
@@ -130,7 +130,10 @@ QStringList SingleInstance::urisForPaths(const QStringList& paths)
     QStringList uris;
     uris.reserve(paths.size());
     for (const QString& path : paths) {
-        uris.append(QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded()));
+        const QByteArray uri = FileUris::fromLocalPath(path);
+        if (!uri.isEmpty()) {
+            uris.append(QString::fromLatin1(uri));
+        }
     }
     return uris;
 }
@@ -144,12 +147,8 @@ QStringList SingleInstance::pathsForUris(const QStringList& uris)
             paths.append(uri);
             continue;
         }
-        const QUrl url(uri, QUrl::StrictMode);
-        if (url.isValid() && url.isLocalFile() && url.host().isEmpty()) {
-            const QString path = url.toLocalFile();
-            if (path.startsWith(u'/')) {
-                paths.append(path);
-            }
+        if (std::optional<QString> path = FileUris::localPath(uri)) {
+            paths.append(*path);
         }
     }
     return paths;

@@ -34,8 +34,9 @@ public:
     // The object path the desktop derives from the id ("/io/github/x/App").
     static QString objectPath(const QString& applicationId);
 
+    // FileUris::fromLocalPath of each; a path that has no URI is left out.
     static QStringList urisForPaths(const QStringList& paths);
-    // Local files only; other schemes are dropped. Bare absolute paths are accepted too.
+    // FileUris::localPath of each, and bare absolute paths as they are; the rest is dropped.
     static QStringList pathsForUris(const QStringList& uris);
 
     // Calls on the instance that owns the name.

@@ -3,8 +3,9 @@
 
 #include "platform/process/CommandLine.h"
 
+#include "core/files/FileUris.h"
+
 #include <QDir>
-#include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,13 +21,12 @@ QStringList absolutePaths(const QStringList& arguments, const QString& currentFo
             continue;
         }
         QString path = argument;
-        if (argument.startsWith(u"file:"_s)) {
-            const QUrl url(argument);
-            // A host would come back as "//host/..." and be read as a path of this machine.
-            if (!url.isLocalFile() || !url.host().isEmpty()) {
+        if (argument.startsWith(u"file:"_s, Qt::CaseInsensitive)) {
+            const std::optional<QString> local = FileUris::localPath(argument);
+            if (!local) {
                 continue;
             }
-            path = url.toLocalFile();
+            path = *local;
         } else if (!argument.startsWith(u'/') && argument.contains(u"://"_s)) {
             continue;
         }

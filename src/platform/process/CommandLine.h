@@ -9,8 +9,9 @@
 // What the program is asked on its command line: files to put on a countdown.
 namespace CommandLine {
 
-// The arguments as absolute local paths, resolved against currentFolder; file: URIs are
-// taken as their local path when they name no host, other URIs are dropped.
+// The arguments as absolute local paths, resolved against currentFolder; a file: URI is taken
+// as the path FileUris::localPath reads in it, and dropped when it reads none, as are other
+// URIs.
 QStringList absolutePaths(const QStringList& arguments, const QString& currentFolder);
 
 } // namespace CommandLine

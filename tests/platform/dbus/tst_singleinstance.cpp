@@ -67,6 +67,8 @@ private slots:
             << QStringList{u"/tmp/b.txt"_s, u"/tmp/a.txt"_s, u"/home/me/Folder"_s};
         QTest::newRow("characters a URI escapes")
             << QStringList{u"/tmp/with space/50% #1?.txt"_s, u"/tmp/Café 😀"_s};
+        // QUrl::fromLocalFile made "file://a/b" of it: the host a.
+        QTest::newRow("two leading slashes") << QStringList{u"//srv/x"_s};
     }
     void openHandsThePathsOver()
     {
@@ -114,6 +116,8 @@ private slots:
         QTest::addColumn<QStringList>("paths");
         QTest::newRow("file URI") << QStringList{u"file:///tmp/a%20b.txt"_s}
                                   << QStringList{u"/tmp/a b.txt"_s};
+        QTest::newRow("localhost is this machine")
+            << QStringList{u"file://localhost/tmp/a"_s} << QStringList{u"/tmp/a"_s};
         QTest::newRow("bare absolute path")
             << QStringList{u"/tmp/plain"_s} << QStringList{u"/tmp/plain"_s};
         QTest::newRow("other schemes and hosts are dropped")
@@ -155,6 +159,10 @@ private slots:
             << QStringList{u"/etc/hosts"_s} << QStringList{u"/etc/hosts"_s};
         QTest::newRow("file URI from a file manager")
             << QStringList{u"file:///tmp/a%20b"_s} << QStringList{u"/tmp/a b"_s};
+        QTest::newRow("file URI naming localhost, scheme in capitals")
+            << QStringList{u"FILE://localhost/tmp/a%20b"_s} << QStringList{u"/tmp/a b"_s};
+        QTest::newRow("file URI that names no path dropped")
+            << QStringList{u"file:notes.txt"_s, u"file:///a%2Fb"_s} << QStringList{};
         QTest::newRow("remote URIs and empty arguments dropped")
             << QStringList{u"sftp://host/x"_s, QString(), u"x"_s}
             << QStringList{u"/home/me/work/x"_s};
