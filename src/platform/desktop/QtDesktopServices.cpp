@@ -3,6 +3,7 @@
 
 #include "platform/desktop/QtDesktopServices.h"
 
+#include "core/files/FileUris.h"
 #include "core/files/PathNames.h"
 
 #include <QClipboard>
@@ -12,6 +13,16 @@
 #include <QGuiApplication>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The URI as the opener takes it; what fromLocalPath wrote, QUrl reads back unchanged.
+QUrl urlOf(const QByteArray& uri)
+{
+    return QUrl::fromEncoded(uri, QUrl::StrictMode);
+}
+
+} // namespace
 
 QtDesktopServices::QtDesktopServices(const QDBusConnection& connection, UrlOpener opener,
                                      QObject* parent)
@@ -26,17 +37,25 @@ QtDesktopServices::QtDesktopServices(const QDBusConnection& connection, UrlOpene
 
 void QtDesktopServices::open(const QString& path)
 {
-    m_opener(QUrl::fromLocalFile(path));
+    const QByteArray uri = FileUris::fromLocalPath(path);
+    if (!uri.isEmpty()) {
+        m_opener(urlOf(uri));
+    }
 }
 
 void QtDesktopServices::reveal(const QString& path)
 {
+    const QByteArray uri = FileUris::fromLocalPath(path);
+    if (uri.isEmpty()) {
+        // No file manager could be told where it is; its folder is the best we can do.
+        open(PathNames::parentPath(path));
+        emit revealFinished(path, false);
+        return;
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(
         QLatin1String(fileManagerService), QLatin1String(fileManagerPath),
         QLatin1String(fileManagerService), u"ShowItems"_s);
-    // fromLocalFile percent-encodes whatever a URI cannot hold as it stands.
-    const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
-    call.setArguments({QStringList{uri}, QString()});
+    call.setArguments({QStringList{QString::fromLatin1(uri)}, QString()});
 
     // Never block the main thread on the file manager: it may be slow to start, or absent.
     auto* watcher =
@@ -46,7 +65,7 @@ void QtDesktopServices::reveal(const QString& path)
                 watcher->deleteLater();
                 const bool shown = !watcher->isError();
                 if (!shown) {
-                    m_opener(QUrl::fromLocalFile(PathNames::parentPath(path)));
+                    open(PathNames::parentPath(path));
                 }
                 emit revealFinished(path, shown);
             });

@@ -67,6 +67,8 @@ private slots:
     void revealWithoutFileManagerOpensTheParent_data();
     void revealWithoutFileManagerOpensTheParent();
     void revealOpensTheParentWhenTheFileManagerHangs();
+    void revealOfANameNoUriCanHoldOpensTheParent();
+    void openHandsTheFileToTheDefaultApplication_data();
     void openHandsTheFileToTheDefaultApplication();
     void copyTextLeavesPlainText();
 
@@ -101,6 +103,8 @@ void TestDesktopServices::revealAsksTheFileManager_data()
     QTest::newRow("characters a URI cannot hold")
         << u"/tmp/a b#1?%.txt"_s << u"file:///tmp/a%20b%231%3F%25.txt"_s;
     QTest::newRow("non-ASCII") << u"/tmp/caf\u00e9"_s << u"file:///tmp/caf%C3%A9"_s;
+    // Not "file://srv/x", which names the host srv.
+    QTest::newRow("two leading slashes") << u"//srv/x"_s << u"file:////srv/x"_s;
 }
 
 void TestDesktopServices::revealAsksTheFileManager()
@@ -157,12 +161,35 @@ void TestDesktopServices::revealOpensTheParentWhenTheFileManagerHangs()
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(u"/home/u/docs"_s)});
 }
 
+void TestDesktopServices::revealOfANameNoUriCanHoldOpensTheParent()
+{
+    FakeFileManager fileManager(m_bus->connect(u"file-manager"_s));
+    QVERIFY(fileManager.start());
+
+    QSignalSpy finished(m_services.get(), &QtDesktopServices::revealFinished);
+    m_services->reveal(u"/home/u/a\0b"_s);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().at(1).toBool(), false);
+    QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(u"/home/u"_s)});
+    QVERIFY(fileManager.shown.isEmpty());
+}
+
+void TestDesktopServices::openHandsTheFileToTheDefaultApplication_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("characters a URI escapes") << u"/tmp/a b#%?.txt"_s;
+    QTest::newRow("non-ASCII") << u"/tmp/caf\u00e9 \U0001F600"_s;
+    QTest::newRow("two leading slashes") << u"//srv/x"_s;
+}
+
 void TestDesktopServices::openHandsTheFileToTheDefaultApplication()
 {
-    m_services->open(u"/tmp/a b#.txt"_s);
+    QFETCH(QString, path);
+    m_services->open(path);
     QCOMPARE(m_opened.size(), 1);
     QVERIFY(m_opened.first().isLocalFile());
-    QCOMPARE(m_opened.first().toLocalFile(), u"/tmp/a b#.txt"_s);
+    QCOMPARE(m_opened.first().host(), QString());
+    QCOMPARE(m_opened.first().toLocalFile(), path);
 }
 
 void TestDesktopServices::copyTextLeavesPlainText()
