@@ -3,6 +3,7 @@
 
 #include "ui/panel/DropZoneView.h"
 
+#include "core/files/FileUris.h"
 #include "ui/style/Symbols.h"
 #include "ui/style/UiStyle.h"
 
@@ -82,16 +83,12 @@ QSize DropZoneView::minimumSizeHint() const
 
 QStringList DropZoneView::localPaths(const QMimeData* mime)
 {
-    QStringList paths;
-    if (mime == nullptr) {
-        return paths;
+    if (mime == nullptr || !mime->hasUrls()) {
+        return {};
     }
-    for (const QUrl& url : mime->urls()) {
-        if (url.isLocalFile() && !url.toLocalFile().isEmpty()) {
-            paths.append(url.toLocalFile());
-        }
-    }
-    return paths;
+    // The list as the dragging program wrote it: QMimeData::urls() would first have QUrl mend
+    // what FileUris refuses.
+    return FileUris::localPathsFromUriList(mime->data(QStringLiteral("text/uri-list")));
 }
 
 void DropZoneView::dragEnterEvent(QDragEnterEvent* event)

@@ -25,7 +25,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    // Local paths of a drop, in its order; anything that is not a local file is left out.
+    // Local paths of a drop, in its order: the file URIs FileUris::localPath reads.
     static QStringList localPaths(const QMimeData* mime);
 
 signals:

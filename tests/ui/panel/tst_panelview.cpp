@@ -109,6 +109,15 @@ private slots:
         QVERIFY(f->store->items().isEmpty());
     }
 
+    // Another program's drag, as it wrote its list.
+    void dropReadsTheUriListAsWritten()
+    {
+        QMimeData mime;
+        mime.setData(u"text/uri-list"_s, "file://localhost/tmp/a%20b\r\nfile://server/tmp/c\r\n"
+                                         "file:///tmp/d%2Fe\r\nfile:///tmp/f\r\n"_ba);
+        QCOMPARE(DropZoneView::localPaths(&mime), (QStringList{u"/tmp/a b"_s, u"/tmp/f"_s}));
+    }
+
     void dropUsesTheFileTypeRules()
     {
         f->changeSettings([](EphemoraSettings& s) {
