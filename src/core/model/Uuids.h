@@ -18,10 +18,9 @@ inline constexpr std::size_t textLength = 36;
 QString toText(const QUuid& id);
 void writeText(const QUuid& id, char* out); // 36 characters, no terminator
 
-// A random (version 4) UUID. Drawn from a fast generator seeded by the system: identities
-// must be unique, not secret, and adding thousands of files must not cost a system call each.
-QUuid createRandom();
-// The text of a new random UUID, made without the detour through QUuid.
+// The text of a new random (version 4) UUID, made without the detour through QUuid. Drawn from
+// a fast generator seeded by the system: identities must be unique, not secret, and adding
+// thousands of files must not cost a system call each.
 QString createRandomText();
 
 // 8-4-4-4-12 hexadecimal digits with hyphens, either case; nothing else.
