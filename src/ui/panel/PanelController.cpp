@@ -132,7 +132,6 @@ void PanelController::show(const QRect& iconGeometry, const QPoint& pointer)
             m_preparer(m_panelWindow);
         }
         m_panelWindow->show();
-        emit panelShown();
     }
     m_panelWindow->raise();
     m_panelWindow->activateWindow();
@@ -154,7 +153,6 @@ void PanelController::closePanel()
         return;
     }
     m_panelWindow->hide();
-    emit panelClosed();
 }
 
 bool PanelController::ownsActiveWindow() const

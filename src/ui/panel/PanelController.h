@@ -62,10 +62,6 @@ public:
     // The settings' keepPanelOpen as read when the panel was last shown.
     bool isTransient() const { return m_transient; }
 
-signals:
-    void panelShown();
-    void panelClosed();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
