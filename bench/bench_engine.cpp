@@ -5,10 +5,10 @@
 // long list, each against the bare system calls it cannot avoid.
 #include "BenchSupport.h"
 #include "core/desktop/Clock.h"
-#include "core/desktop/DesktopServices.h"
-#include "core/desktop/NotificationService.h"
-#include "core/desktop/ThemeApplier.h"
-#include "core/desktop/TrashService.h"
+#include "core/desktop/NullDesktopServices.h"
+#include "core/desktop/NullNotificationService.h"
+#include "core/desktop/NullThemeApplier.h"
+#include "core/desktop/NullTrashService.h"
 #include "core/engine/CleanupService.h"
 #include "core/engine/EphemoraStore.h"
 #include "core/files/FileSystem.h"
@@ -32,31 +32,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class NoTrash final : public TrashService {
-public:
-    FsResult trash(const QString&) override { return FsResult::failure(ENOTSUP); }
-};
-class NoDesktop final : public DesktopServices {
-public:
-    void open(const QString&) override {}
-    void reveal(const QString&) override {}
-    void copyText(const QString&) override {}
-};
-class NoTheme final : public ThemeApplier {
-public:
-    void applyTheme(EphemoraTheme) override {}
-};
-class NoNotifications final : public NotificationService {
-public:
-    void requestAuthorization() override {}
-    void sendWarning(const EphemoraItem&, qint64) override {}
-};
-
 struct Engine {
-    NoTrash trash;
-    NoDesktop desktop;
-    NoTheme theme;
-    NoNotifications notifications;
+    NullTrashService trash;
+    NullDesktopServices desktop;
+    NullThemeApplier theme;
+    NullNotificationService notifications;
     std::unique_ptr<SettingsStore> settingsStore;
     std::unique_ptr<EphemoraStore> store;
 

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "core/desktop/Clock.h"
-#include "core/desktop/DesktopServices.h"
 #include "core/desktop/NotificationService.h"
-#include "core/desktop/ThemeApplier.h"
+#include "core/desktop/NullDesktopServices.h"
+#include "core/desktop/NullThemeApplier.h"
 #include "core/engine/CleanupService.h"
 #include "core/engine/EphemoraStore.h"
 #include "core/storage/AppPaths.h"
@@ -43,19 +43,6 @@ public:
     }
 };
 
-// Without a desktop there is nothing to open, reveal or copy to.
-class NoDesktop final : public DesktopServices {
-public:
-    void open(const QString&) override {}
-    void reveal(const QString&) override {}
-    void copyText(const QString&) override {}
-};
-
-class NoTheme final : public ThemeApplier {
-public:
-    void applyTheme(EphemoraTheme) override {}
-};
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -74,8 +61,8 @@ int main(int argc, char* argv[])
     const SystemClock& clock = SystemClock::instance();
     const AppPaths paths = AppPaths::fromEnvironment();
     FreedesktopTrash trash(paths.dataHome(), clock);
-    NoDesktop desktop;
-    NoTheme theme;
+    NullDesktopServices desktop;
+    NullThemeApplier theme;
     PrintedNotifications notifications;
 
     SettingsStore settingsStore(paths, clock);
