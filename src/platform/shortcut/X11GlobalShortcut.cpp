@@ -5,6 +5,7 @@
 
 #include "core/desktop/Log.h"
 #include "platform/x11/X11Keyboard.h"
+#include "platform/x11/XcbPointer.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -14,8 +15,6 @@
 #include <xcb/xkb.h>
 #undef explicit
 #include <xkbcommon/xkbcommon-keysyms.h>
-
-#include <cstdlib>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -92,9 +91,8 @@ void X11GlobalShortcut::grab()
     }
     bool busy = false;
     for (const xcb_void_cookie_t cookie : std::as_const(cookies)) {
-        if (xcb_generic_error_t* error = xcb_request_check(connection, cookie)) {
+        if (const XcbPointer<xcb_generic_error_t> error{xcb_request_check(connection, cookie)}) {
             busy = true;
-            std::free(error);
         }
     }
     // Another program holding the combination is no failure of ours; say so once.

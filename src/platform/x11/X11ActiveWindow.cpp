@@ -3,7 +3,8 @@
 
 #include "platform/x11/X11ActiveWindow.h"
 
-#include <cstdlib>
+#include "platform/x11/XcbPointer.h"
+
 #include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
@@ -13,24 +14,18 @@ namespace X11ActiveWindow {
 xcb_window_t window(xcb_connection_t* connection, xcb_window_t root)
 {
     constexpr const char name[] = "_NET_ACTIVE_WINDOW";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, std::strlen(name), name), nullptr);
-    if (!atom) {
+    const XcbPointer<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, std::strlen(name), name), nullptr));
+    if (!atom || atom->atom == XCB_ATOM_NONE) {
         return XCB_NONE;
     }
-    const xcb_atom_t activeAtom = atom->atom;
-    std::free(atom);
-    if (activeAtom == XCB_ATOM_NONE) {
-        return XCB_NONE;
-    }
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, root, activeAtom, XCB_ATOM_WINDOW, 0, 1),
-        nullptr);
+    const XcbPointer<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
     xcb_window_t result = XCB_NONE;
-    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4) {
-        std::memcpy(&result, xcb_get_property_value(reply), sizeof result);
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4) {
+        std::memcpy(&result, xcb_get_property_value(reply.get()), sizeof result);
     }
-    std::free(reply);
     return result;
 }
 
@@ -39,21 +34,20 @@ QStringList windowClass(xcb_connection_t* connection, xcb_window_t window)
     if (window == XCB_NONE) {
         return {};
     }
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+    const XcbPointer<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection,
         xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
-        nullptr);
+        nullptr));
     QStringList result;
     if (reply && reply->format == 8) {
-        const QByteArray value(static_cast<const char*>(xcb_get_property_value(reply)),
-                               xcb_get_property_value_length(reply));
+        const QByteArray value(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                               xcb_get_property_value_length(reply.get()));
         for (const QByteArray& part : value.split('\0')) {
             if (!part.isEmpty()) {
                 result.append(QString::fromLatin1(part));
             }
         }
     }
-    std::free(reply);
     return result;
 }
 

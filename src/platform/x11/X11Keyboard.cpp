@@ -3,6 +3,8 @@
 
 #include "platform/x11/X11Keyboard.h"
 
+#include "platform/x11/XcbPointer.h"
+
 #include <QGuiApplication>
 
 // xcb's XKB header names a field "explicit", a C++ keyword.
@@ -12,7 +14,6 @@
 #include <xkbcommon/xkbcommon-x11.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 xcb_connection_t* X11Keyboard::qtConnection()
 {
@@ -42,15 +43,9 @@ X11Keyboard::X11Keyboard(xcb_connection_t* connection)
         return;
     }
     m_deviceId = xkb_x11_get_core_keyboard_device_id(m_connection);
-    m_context = xkb_context_new(
-        xkb_context_flags(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+    m_context.reset(xkb_context_new(
+        xkb_context_flags(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES)));
     reload();
-}
-
-X11Keyboard::~X11Keyboard()
-{
-    xkb_keymap_unref(m_keymap);
-    xkb_context_unref(m_context);
 }
 
 bool X11Keyboard::reload()
@@ -58,13 +53,12 @@ bool X11Keyboard::reload()
     if (!m_context || m_deviceId < 0) {
         return false;
     }
-    xkb_keymap* keymap = xkb_x11_keymap_new_from_device(m_context, m_connection, m_deviceId,
-                                                        XKB_KEYMAP_COMPILE_NO_FLAGS);
+    Keymap keymap(xkb_x11_keymap_new_from_device(m_context.get(), m_connection, m_deviceId,
+                                                 XKB_KEYMAP_COMPILE_NO_FLAGS));
     if (!keymap) {
         return false;
     }
-    xkb_keymap_unref(m_keymap);
-    m_keymap = keymap;
+    m_keymap = std::move(keymap);
     return true;
 }
 
@@ -73,7 +67,7 @@ std::optional<xcb_keycode_t> X11Keyboard::keycodeAtPosition(const char* name) co
     if (!m_keymap) {
         return std::nullopt;
     }
-    const xkb_keycode_t key = xkb_keymap_key_by_name(m_keymap, name);
+    const xkb_keycode_t key = xkb_keymap_key_by_name(m_keymap.get(), name);
     // X11 keycodes are 8 to 255.
     if (key == XKB_KEYCODE_INVALID || key < 8 || key > 255) {
         return std::nullopt;
@@ -83,10 +77,11 @@ std::optional<xcb_keycode_t> X11Keyboard::keycodeAtPosition(const char* name) co
 
 bool X11Keyboard::symbolOnKey(xcb_keycode_t key, xkb_keysym_t symbol) const
 {
-    const xkb_layout_index_t layouts = xkb_keymap_num_layouts_for_key(m_keymap, key);
+    const xkb_layout_index_t layouts = xkb_keymap_num_layouts_for_key(m_keymap.get(), key);
     for (xkb_layout_index_t layout = 0; layout < layouts; ++layout) {
         const xkb_keysym_t* symbols = nullptr;
-        const int count = xkb_keymap_key_get_syms_by_level(m_keymap, key, layout, 0, &symbols);
+        const int count =
+            xkb_keymap_key_get_syms_by_level(m_keymap.get(), key, layout, 0, &symbols);
         for (int i = 0; i < count; ++i) {
             if (symbols[i] == symbol) {
                 return true;
@@ -103,12 +98,13 @@ std::optional<xcb_keycode_t> X11Keyboard::keycodeForSymbol(xkb_keysym_t symbol,
         return std::nullopt;
     }
     std::optional<xcb_keycode_t> anyLayout;
-    const xkb_keycode_t last = std::min<xkb_keycode_t>(xkb_keymap_max_keycode(m_keymap), 255);
-    for (xkb_keycode_t key = std::max<xkb_keycode_t>(xkb_keymap_min_keycode(m_keymap), 8);
+    xkb_keymap* keymap = m_keymap.get();
+    const xkb_keycode_t last = std::min<xkb_keycode_t>(xkb_keymap_max_keycode(keymap), 255);
+    for (xkb_keycode_t key = std::max<xkb_keycode_t>(xkb_keymap_min_keycode(keymap), 8);
          key <= last; ++key) {
-        if (layout < xkb_keymap_num_layouts_for_key(m_keymap, key)) {
+        if (layout < xkb_keymap_num_layouts_for_key(keymap, key)) {
             const xkb_keysym_t* symbols = nullptr;
-            const int count = xkb_keymap_key_get_syms_by_level(m_keymap, key, layout, 0, &symbols);
+            const int count = xkb_keymap_key_get_syms_by_level(keymap, key, layout, 0, &symbols);
             for (int i = 0; i < count; ++i) {
                 if (symbols[i] == symbol) {
                     return xcb_keycode_t(key);
@@ -127,13 +123,13 @@ uint16_t X11Keyboard::modifierMask(xkb_keysym_t first, xkb_keysym_t second, uint
     if (!m_keymap) {
         return fallback;
     }
-    xcb_get_modifier_mapping_reply_t* reply = xcb_get_modifier_mapping_reply(
-        m_connection, xcb_get_modifier_mapping(m_connection), nullptr);
+    const XcbPointer<xcb_get_modifier_mapping_reply_t> reply(xcb_get_modifier_mapping_reply(
+        m_connection, xcb_get_modifier_mapping(m_connection), nullptr));
     if (!reply) {
         return fallback;
     }
     uint16_t mask = 0;
-    const xcb_keycode_t* keys = xcb_get_modifier_mapping_keycodes(reply);
+    const xcb_keycode_t* keys = xcb_get_modifier_mapping_keycodes(reply.get());
     const int perModifier = reply->keycodes_per_modifier;
     for (int modifier = 0; modifier < 8 && mask == 0; ++modifier) {
         for (int i = 0; i < perModifier; ++i) {
@@ -144,7 +140,6 @@ uint16_t X11Keyboard::modifierMask(xkb_keysym_t first, xkb_keysym_t second, uint
             }
         }
     }
-    std::free(reply);
     return mask != 0 ? mask : fallback;
 }
 
@@ -153,12 +148,7 @@ uint32_t X11Keyboard::currentLayout() const
     if (m_deviceId < 0) {
         return 0;
     }
-    xcb_xkb_get_state_reply_t* reply = xcb_xkb_get_state_reply(
-        m_connection, xcb_xkb_get_state(m_connection, xcb_xkb_device_spec_t(m_deviceId)), nullptr);
-    if (!reply) {
-        return 0;
-    }
-    const uint32_t group = reply->group;
-    std::free(reply);
-    return group;
+    const XcbPointer<xcb_xkb_get_state_reply_t> reply(xcb_xkb_get_state_reply(
+        m_connection, xcb_xkb_get_state(m_connection, xcb_xkb_device_spec_t(m_deviceId)), nullptr));
+    return reply ? reply->group : 0;
 }

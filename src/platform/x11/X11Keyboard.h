@@ -10,9 +10,6 @@
 #include <memory>
 #include <optional>
 
-struct xkb_context;
-struct xkb_keymap;
-
 // The core keyboard of an X11 display as xkbcommon describes it: which keycode sits at a
 // position, which keycode types a symbol, which modifier bit a modifier key sets.
 class X11Keyboard {
@@ -21,7 +18,6 @@ public:
     static xcb_connection_t* qtConnection();
 
     explicit X11Keyboard(xcb_connection_t* connection);
-    ~X11Keyboard();
     X11Keyboard(const X11Keyboard&) = delete;
     X11Keyboard& operator=(const X11Keyboard&) = delete;
 
@@ -46,12 +42,19 @@ public:
     uint32_t currentLayout() const;
 
 private:
+    // Drops xkbcommon's reference when the holder goes.
+    template <auto unref> struct Unref {
+        template <class T> void operator()(T* object) const noexcept { unref(object); }
+    };
+    using Context = std::unique_ptr<xkb_context, Unref<xkb_context_unref>>;
+    using Keymap = std::unique_ptr<xkb_keymap, Unref<xkb_keymap_unref>>;
+
     bool symbolOnKey(xcb_keycode_t key, xkb_keysym_t symbol) const;
 
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = XCB_NONE;
     uint8_t m_xkbFirstEvent = 0;
     int32_t m_deviceId = -1;
-    xkb_context* m_context = nullptr;
-    xkb_keymap* m_keymap = nullptr;
+    Context m_context;
+    Keymap m_keymap; // after the context, so that it goes first
 };

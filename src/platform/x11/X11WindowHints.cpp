@@ -3,6 +3,8 @@
 
 #include "platform/x11/X11WindowHints.h"
 
+#include "platform/x11/XcbPointer.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -10,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -20,10 +21,9 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
 {
     const xcb_intern_atom_cookie_t cookie =
         xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
+    const XcbPointer<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 } // namespace
@@ -50,16 +50,16 @@ void setSkipTaskbar(QWindow* window)
     // mapping; atoms already there are not added twice.
     const xcb_get_property_cookie_t cookie =
         xcb_get_property(connection, 0, id, property, XCB_ATOM_ATOM, 0, 1024);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    const XcbPointer<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection, cookie, nullptr));
     std::vector<xcb_atom_t> missing(states.begin(), states.end());
     if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-        const auto* present = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        const auto* present = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
         std::erase_if(missing, [&](xcb_atom_t atom) {
             return std::find(present, present + count, atom) != present + count;
         });
     }
-    std::free(reply);
     if (!missing.empty()) {
         xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, property, XCB_ATOM_ATOM, 32,
                             static_cast<uint32_t>(missing.size()), missing.data());

@@ -8,6 +8,7 @@
 #include "platform/shortcut/HotKeyManager.h"
 #include "platform/shortcut/X11GlobalShortcut.h"
 #include "platform/x11/X11Keyboard.h"
+#include "platform/x11/XcbPointer.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -71,11 +72,9 @@ xcb_connection_t* connection()
 
 xcb_atom_t atom(const char* name)
 {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection(), xcb_intern_atom(connection(), 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return result;
+    const XcbPointer<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection(), xcb_intern_atom(connection(), 0, std::strlen(name), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 xcb_window_t rootWindow()
@@ -130,7 +129,9 @@ int runFakeFileManager(int argc, char** argv)
                         8, sizeof wmClass, wmClass);
     setActiveWindow(id);
     xcb_set_input_focus(connection(), XCB_INPUT_FOCUS_POINTER_ROOT, id, XCB_CURRENT_TIME);
-    std::free(xcb_get_input_focus_reply(connection(), xcb_get_input_focus(connection()), nullptr));
+    // A round trip: the focus is set once the server answers.
+    const XcbPointer<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(connection(), xcb_get_input_focus(connection()), nullptr));
     std::printf("ready\n");
     std::fflush(stdout);
     return app.exec();
