@@ -1,13 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "BusSync.h"
 #include "PrivateBus.h"
 #include "core/text/Localized.h"
 #include "platform/dbus/FreedesktopNotificationService.h"
 
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -29,29 +27,10 @@ EphemoraItem makeItem(const QString& id, const QString& displayName)
     return item;
 }
 
-// Returns once the bus has handled everything this connection sent before the call.
-void flush(const QDBusConnection& connection)
-{
-    QDBusConnection(connection).interface()->serviceOwner(u"org.freedesktop.DBus"_s);
-}
-
-// Returns once this connection has delivered everything the bus queued for it before.
-bool roundTrip(const QDBusConnection& connection)
-{
-    const QDBusMessage ping =
-        QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
-                                       u"org.freedesktop.DBus"_s, u"GetId"_s);
-    QDBusPendingCallWatcher watcher(QDBusConnection(connection).asyncCall(ping));
-    QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
-    return finished.wait(5000);
-}
-
+// A signal of the notification server's interface, sent by whoever is on the connection.
 void emitSignal(const QDBusConnection& from, const QString& name, const QVariantList& arguments)
 {
-    QDBusMessage signal = QDBusMessage::createSignal(notificationsPath, notificationsService, name);
-    signal.setArguments(arguments);
-    QDBusConnection(from).send(signal);
-    flush(from);
+    BusSync::emitSignal(from, notificationsPath, notificationsService, name, arguments);
 }
 
 } // namespace
@@ -144,8 +123,8 @@ class TestNotifications : public QObject {
     // Everything the server sent so far (answers included) has reached the service.
     bool settle()
     {
-        flush(serverConnection);
-        return roundTrip(clientConnection);
+        BusSync::flush(serverConnection);
+        return BusSync::roundTrip(clientConnection);
     }
 
 private slots:
@@ -305,12 +284,12 @@ private slots:
         QVERIFY(settle());
 
         emitSignal(serverConnection, u"NotificationClosed"_s, {first, 2u});
-        QVERIFY(roundTrip(clientConnection));
+        QVERIFY(BusSync::roundTrip(clientConnection));
         QCOMPARE(send(item).replacesId, 0u);
 
         // A click on the closed notification names nothing any more.
         emitSignal(serverConnection, u"ActionInvoked"_s, {first, u"default"_s});
-        QVERIFY(roundTrip(clientConnection));
+        QVERIFY(BusSync::roundTrip(clientConnection));
         QVERIFY(activated.isEmpty());
     }
 
@@ -326,12 +305,12 @@ private slots:
         FakeNotificationServer successor(intruderConnection);
         QVERIFY(successor.start());
         QTRY_VERIFY(successor.capabilityRequests > 0);
-        flush(intruderConnection);
-        QVERIFY(roundTrip(clientConnection));
+        BusSync::flush(intruderConnection);
+        QVERIFY(BusSync::roundTrip(clientConnection));
 
         emitSignal(serverConnection, u"ActionInvoked"_s, {id, u"default"_s});
         emitSignal(intruderConnection, u"ActionInvoked"_s, {id, u"default"_s});
-        QVERIFY(roundTrip(clientConnection));
+        QVERIFY(BusSync::roundTrip(clientConnection));
         QVERIFY(activated.isEmpty());
 
         // Nor is the old server's notification something the new one could replace.
@@ -344,12 +323,12 @@ private slots:
     {
         QSignalSpy activated(service.get(), &NotificationService::warningActivated);
         QVERIFY(serverConnection.unregisterService(notificationsService));
-        QVERIFY(roundTrip(clientConnection));
+        QVERIFY(BusSync::roundTrip(clientConnection));
 
         service->requestAuthorization();
         service->sendWarning(makeItem(u"A-1"_s, u"a.txt"_s), 5);
         // The errors for both calls come back before this answer does.
-        QVERIFY(roundTrip(clientConnection));
+        QVERIFY(BusSync::roundTrip(clientConnection));
         QVERIFY(server->calls.isEmpty());
 
         // A server that comes up later gets the next warning, as a new one.

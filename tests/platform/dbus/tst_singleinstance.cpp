@@ -1,12 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "BusSync.h"
 #include "PrivateBus.h"
 #include "platform/dbus/SingleInstance.h"
 #include "platform/process/CommandLine.h"
 
-#include <QDBusConnectionInterface>
-#include <QDBusPendingCallWatcher>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,17 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString appId = u"io.github.ephemora.Test"_s;
-
-// Waits for a call's answer while the event loop keeps serving this process's own objects.
-bool finishes(const QDBusPendingCall& call)
-{
-    QDBusPendingCallWatcher watcher(call);
-    if (watcher.isFinished()) {
-        return true;
-    }
-    QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
-    return finished.wait(5000);
-}
 
 } // namespace
 
@@ -80,7 +68,7 @@ private slots:
 
         const QDBusPendingCall call =
             SingleInstance::callOpen(m_bus->connect(u"launch"_s), appId, paths);
-        QVERIFY(finishes(call));
+        QVERIFY(BusSync::waitForAnswer(call));
         QVERIFY2(!call.isError(), qPrintable(call.error().message()));
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.first().first().toStringList(), paths);
@@ -96,7 +84,7 @@ private slots:
 
         const QDBusPendingCall call =
             SingleInstance::callActivate(m_bus->connect(u"launch"_s), appId);
-        QVERIFY(finishes(call));
+        QVERIFY(BusSync::waitForAnswer(call));
         QVERIFY2(!call.isError(), qPrintable(call.error().message()));
         QCOMPARE(activated.size(), 1);
         QCOMPARE(opened.size(), 0);
@@ -106,7 +94,7 @@ private slots:
     {
         const QDBusPendingCall call =
             SingleInstance::callOpen(m_bus->connect(u"launch"_s), appId, {u"/tmp/x"_s});
-        QVERIFY(finishes(call));
+        QVERIFY(BusSync::waitForAnswer(call));
         QVERIFY(call.isError());
     }
 

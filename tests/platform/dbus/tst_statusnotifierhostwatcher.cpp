@@ -1,12 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "BusSync.h"
 #include "PrivateBus.h"
 #include "platform/dbus/StatusNotifierHostWatcher.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -16,23 +15,6 @@ namespace {
 
 const QString watcherService = u"org.kde.StatusNotifierWatcher"_s;
 const QString watcherPath = u"/StatusNotifierWatcher"_s;
-
-// Returns once the bus has handled everything this connection sent before the call.
-void flush(const QDBusConnection& connection)
-{
-    QDBusConnection(connection).interface()->serviceOwner(u"org.freedesktop.DBus"_s);
-}
-
-// Returns once this connection has delivered everything the bus queued for it before.
-bool roundTrip(const QDBusConnection& connection)
-{
-    const QDBusMessage ping =
-        QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
-                                       u"org.freedesktop.DBus"_s, u"GetId"_s);
-    QDBusPendingCallWatcher watcher(QDBusConnection(connection).asyncCall(ping));
-    QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
-    return finished.wait(5000);
-}
 
 } // namespace
 
@@ -111,7 +93,7 @@ private slots:
         const QDBusConnection program = m_bus->connect(u"program"_s);
         StatusNotifierHostWatcher watcher(program);
         watcher.start();
-        QVERIFY(roundTrip(program));
+        QVERIFY(BusSync::roundTrip(program));
         QVERIFY(!watcher.isHostRegistered());
 
         FakeWatcher peer(m_bus->connect(u"panel"_s), true);
@@ -143,13 +125,13 @@ private slots:
         const QDBusConnection program = m_bus->connect(u"program"_s);
         StatusNotifierHostWatcher watcher(program);
         watcher.start();
-        QVERIFY(roundTrip(program)); // the watcher's answer (no host) is in
+        QVERIFY(BusSync::roundTrip(program)); // the watcher's answer (no host) is in
         // Someone else on the bus claims a host registered on the watcher's path.
         QDBusConnection stranger = m_bus->connect(u"stranger"_s);
         stranger.send(QDBusMessage::createSignal(watcherPath, watcherService,
                                                  u"StatusNotifierHostRegistered"_s));
-        flush(stranger);
-        QVERIFY(roundTrip(program));
+        BusSync::flush(stranger);
+        QVERIFY(BusSync::roundTrip(program));
         QVERIFY(!watcher.isHostRegistered());
     }
 

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "BusSync.h"
 #include "LogCapture.h"
 #include "PrivateBus.h"
 #include "platform/shortcut/HotKeyManager.h"
@@ -8,14 +9,11 @@
 #include "platform/shortcut/PortalGlobalShortcut.h"
 
 #include <QDBusArgument>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
 #include <QDBusVirtualObject>
 #include <QGuiApplication>
 #include <QKeySequence>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -23,35 +21,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Returns once the bus has handled everything this connection sent before the call.
-void flush(const QDBusConnection& connection)
-{
-    QDBusConnection(connection).interface()->serviceOwner(u"org.freedesktop.DBus"_s);
-}
-
-// Returns once this connection has delivered everything the bus queued for it before, and the
-// queued handler calls have run.
-bool roundTrip(const QDBusConnection& connection)
-{
-    const QDBusMessage ping =
-        QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
-                                       u"org.freedesktop.DBus"_s, u"GetId"_s);
-    QDBusPendingCallWatcher watcher(QDBusConnection(connection).asyncCall(ping));
-    QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
-    const bool ok = finished.wait(5000);
-    QCoreApplication::processEvents();
-    return ok;
-}
-
-void emitSignal(const QDBusConnection& from, const QString& path, const QString& interfaceName,
-                const QString& name, const QVariantList& arguments)
-{
-    QDBusMessage signal = QDBusMessage::createSignal(path, interfaceName, name);
-    signal.setArguments(arguments);
-    QDBusConnection(from).send(signal);
-    flush(from);
-}
 
 // KDE's global accelerator service, as far as we use it.
 class FakeKGlobalAccel : public QDBusVirtualObject {
@@ -92,7 +61,7 @@ public:
 
     void press(const QString& action = QLatin1String(KGlobalAccelShortcut::actionName))
     {
-        emitSignal(
+        BusSync::emitSignal(
             m_connection, componentPath, QLatin1String(KGlobalAccelShortcut::componentInterface),
             u"globalShortcutPressed"_s, {QStringLiteral(EPHEMORA_APP_ID), action, qlonglong(1)});
     }
@@ -159,14 +128,14 @@ public:
             response = m_bindResponse;
         }
         connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
-        emitSignal(m_connection, request, u"org.freedesktop.portal.Request"_s, u"Response"_s,
-                   {response, results});
+        BusSync::emitSignal(m_connection, request, u"org.freedesktop.portal.Request"_s,
+                            u"Response"_s, {response, results});
         return true;
     }
 
     void activate(const QString& inSession, const QString& id)
     {
-        emitSignal(
+        BusSync::emitSignal(
             m_connection, QLatin1String(PortalGlobalShortcut::path),
             QLatin1String(PortalGlobalShortcut::interfaceName), u"Activated"_s,
             {QVariant::fromValue(QDBusObjectPath(inSession)), id, qulonglong(1), QVariantMap()});
@@ -236,7 +205,7 @@ void TestGlobalShortcuts::kdeServiceReportsPresses()
     QTRY_VERIFY(service.calls.contains(u"setInactive"_s));
     QCOMPARE(service.calls.count(u"setInactive"_s), 1);
     service.press();
-    QVERIFY(roundTrip(program));
+    QVERIFY(BusSync::roundTrip(program));
     QCOMPARE(m_fired, 1);
 }
 
@@ -250,13 +219,14 @@ void TestGlobalShortcuts::kdeServiceIgnoresOthers()
 
     // Someone else on the bus sending the same signal, and another action of ours: neither
     // fires. The genuine press after them shows they have been handled.
-    emitSignal(m_bus->connect(u"intruder"_s), FakeKGlobalAccel::componentPath,
-               QLatin1String(KGlobalAccelShortcut::componentInterface), u"globalShortcutPressed"_s,
-               {QStringLiteral(EPHEMORA_APP_ID), u"add-selection"_s, qlonglong(1)});
+    BusSync::emitSignal(m_bus->connect(u"intruder"_s), FakeKGlobalAccel::componentPath,
+                        QLatin1String(KGlobalAccelShortcut::componentInterface),
+                        u"globalShortcutPressed"_s,
+                        {QStringLiteral(EPHEMORA_APP_ID), u"add-selection"_s, qlonglong(1)});
     service.press(u"another-action"_s);
     service.press();
     QTRY_COMPARE(m_fired, 1);
-    QVERIFY(roundTrip(m_bus->connect(u"program"_s)));
+    QVERIFY(BusSync::roundTrip(m_bus->connect(u"program"_s)));
     QCOMPARE(m_fired, 1);
 }
 
@@ -278,14 +248,14 @@ void TestGlobalShortcuts::portalBindsAndReportsPresses()
     portal.activate(portal.session, u"something-else"_s);
     portal.activate(portal.session, u"add-selection"_s);
     QTRY_COMPARE(m_fired, 1);
-    QVERIFY(roundTrip(program));
+    QVERIFY(BusSync::roundTrip(program));
     QCOMPARE(m_fired, 1);
 
     shortcut.release();
     shortcut.release();
     QTRY_COMPARE(portal.closed, QStringList{portal.session});
     portal.activate(portal.session, u"add-selection"_s);
-    QVERIFY(roundTrip(program));
+    QVERIFY(BusSync::roundTrip(program));
     QCOMPARE(m_fired, 1);
     QVERIFY2(log.lines.isEmpty(), qPrintable(log.lines.join(u'\n')));
 }
