@@ -36,6 +36,17 @@ QString escapeMarkup(const QString& text)
     return escaped;
 }
 
+// A watcher for the call's answer, or none when the call has failed already: without a bus
+// connection Qt hands back a failed call whose watcher never reports, so such watchers would
+// pile up. Every handler below drops an error answer anyway.
+QDBusPendingCallWatcher* watchAnswer(const QDBusPendingCall& call, QObject* parent)
+{
+    if (call.isFinished() && call.isError()) {
+        return nullptr;
+    }
+    return new QDBusPendingCallWatcher(call, parent);
+}
+
 } // namespace
 
 FreedesktopNotificationService::FreedesktopNotificationService(const QDBusConnection& connection,
@@ -89,7 +100,10 @@ void FreedesktopNotificationService::sendWarning(const EphemoraItem& item, qint6
         u"Ephemora"_s, replacesId, QStringLiteral(EPHEMORA_APP_ID), Localized::notificationTitle(),
         m_bodyMarkup ? escapeMarkup(body) : body, actions, hints, -1);
 
-    auto* watcher = new QDBusPendingCallWatcher(reply, this);
+    auto* watcher = watchAnswer(reply, this);
+    if (!watcher) {
+        return;
+    }
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, itemId = item.id](QDBusPendingCallWatcher* w) {
                 w->deleteLater();
@@ -186,7 +200,10 @@ void FreedesktopNotificationService::fetchOwner()
         QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
                                        u"org.freedesktop.DBus"_s, u"GetNameOwner"_s);
     question << QString::fromLatin1(serviceName);
-    auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(question), this);
+    auto* watcher = watchAnswer(m_connection.asyncCall(question), this);
+    if (!watcher) {
+        return;
+    }
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, generation = m_ownerGeneration](QDBusPendingCallWatcher* w) {
                 w->deleteLater();
@@ -201,7 +218,10 @@ void FreedesktopNotificationService::fetchOwner()
 
 void FreedesktopNotificationService::fetchCapabilities()
 {
-    auto* watcher = new QDBusPendingCallWatcher(m_proxy->GetCapabilities(), this);
+    auto* watcher = watchAnswer(m_proxy->GetCapabilities(), this);
+    if (!watcher) {
+        return;
+    }
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const QDBusPendingReply<QStringList> answer = *w;
