@@ -6,6 +6,8 @@
 #include "core/text/Localized.h"
 #include "platform/dbus/FreedesktopNotificationService.h"
 
+#include <QDBusPendingCallWatcher>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -345,9 +347,18 @@ private slots:
 
     void withNoBusAtAllSendingIsHarmless()
     {
+        // No session bus: every call fails before it is sent. That is no server, so no call is
+        // left waiting (each tick's warnings would pile them up) and nothing is reported,
+        // neither a click nor a warning from Qt.
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
         FreedesktopNotificationService detached(QDBusConnection(u"not connected"_s));
+        QSignalSpy activated(&detached, &NotificationService::warningActivated);
         detached.requestAuthorization();
         detached.sendWarning(makeItem(u"A-1"_s, u"a.txt"_s), 5);
+        detached.sendWarning(makeItem(u"A-1"_s, u"a.txt"_s), 4);
+
+        QTRY_VERIFY(detached.findChildren<QDBusPendingCallWatcher*>().isEmpty());
+        QVERIFY(activated.isEmpty());
     }
 };
 
