@@ -282,6 +282,7 @@ private slots:
 
         // Only the server can close it.
         emitSignal(intruderConnection, u"NotificationClosed"_s, {first, 2u});
+        QVERIFY(BusSync::roundTrip(clientConnection)); // the service has seen it
         QCOMPARE(send(item).replacesId, first);
         QVERIFY(settle());
 
