@@ -5,8 +5,7 @@
 
 #include <QTest>
 
-#include <functional>
-#include <map>
+#include <iterator>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,35 +19,85 @@ struct LanguageScope {
     LanguageScope& operator=(const LanguageScope&) = delete;
 };
 
-const std::map<QString, std::function<QString()>>& textsByKey()
+struct Text {
+    const char* name;
+    QString (*text)();
+    const char16_t* english;
+    const char16_t* italian;
+};
+
+// The words are the product's own, fixed in both languages: this table is that contract, and a
+// change to a row is a change of the product, not of the code.
+const Text texts[] = {
+    {"openEphemora", Localized::openEphemora, u"Open Ephemora", u"Apri Ephemora"},
+    {"preferences", Localized::preferences, u"Preferences", u"Preferenze"},
+    {"addFinderSelection", Localized::addFinderSelection, u"Add Finder selection",
+     u"Aggiungi selezione Finder"},
+    {"openDataFolder", Localized::openDataFolder, u"Open data folder", u"Apri cartella dati"},
+    {"quit", Localized::quit, u"Quit", u"Esci"},
+    {"notificationTitle", Localized::notificationTitle, u"Ephemora alert", u"Avviso Ephemora"},
+    {"notificationBody", Localized::notificationBody, u"%@ will self-destruct in %d minutes.",
+     u"%@ verr\u00e0 eliminato tra %d minuti."},
+    {"dropFiles", Localized::dropFiles, u"Drop files or folders here, or click to select",
+     u"Trascina file o cartelle qui, o clicca per selezionare"},
+    {"defaultExpiry", Localized::defaultExpiry, u"Default expiry", u"Scadenza predefinita"},
+    {"filesPresent", Localized::filesPresent, u"items present", u"elementi presenti"},
+    {"filePresent", Localized::filePresent, u"item present", u"elemento presente"},
+    {"nothingHere", Localized::nothingHere,
+     u"Nothing here. Add a file or folder to start a countdown.",
+     u"Niente qui. Aggiungi un file o una cartella per avviare un conto alla rovescia."},
+    {"pauseAll", Localized::pauseAll, u"Pause all countdowns", u"Metti in pausa tutti i countdown"},
+    {"recovery", Localized::recovery, u"Recovery", u"Recupero"},
+    {"useRecovery", Localized::useRecovery, u"Use recovery window before final cleanup",
+     u"Usa finestra di recupero prima dell\u2019eliminazione"},
+    {"retention", Localized::retention, u"Recovery retention", u"Conservazione recupero"},
+    {"fileTypeRules", Localized::fileTypeRules, u"File type rules", u"Regole per tipo file"},
+    {"autoCleanFolders", Localized::autoCleanFolders, u"Auto-clean folders",
+     u"Pulizia automatica cartelle"},
+    {"daysShort", Localized::daysShort, u"d", u"g"},
+    {"hoursShort", Localized::hoursShort, u"h", u"h"},
+    {"minutesShort", Localized::minutesShort, u"min", u"min"},
+    {"durationDays", Localized::durationDays, u"Days", u"Giorni"},
+    {"durationHours", Localized::durationHours, u"Hours", u"Ore"},
+    {"durationMinutes", Localized::durationMinutes, u"Minutes", u"Minuti"},
+};
+
+QString inLanguage(const Text& text, bool italian)
 {
-    static const std::map<QString, std::function<QString()>> texts = {
-        {u"openEphemora"_s, Localized::openEphemora},
-        {u"preferences"_s, Localized::preferences},
-        {u"addFinderSelection"_s, Localized::addFinderSelection},
-        {u"openDataFolder"_s, Localized::openDataFolder},
-        {u"quit"_s, Localized::quit},
-        {u"notificationTitle"_s, Localized::notificationTitle},
-        {u"notificationBody"_s, Localized::notificationBody},
-        {u"dropFiles"_s, Localized::dropFiles},
-        {u"defaultExpiry"_s, Localized::defaultExpiry},
-        {u"filesPresent"_s, Localized::filesPresent},
-        {u"filePresent"_s, Localized::filePresent},
-        {u"nothingHere"_s, Localized::nothingHere},
-        {u"pauseAll"_s, Localized::pauseAll},
-        {u"recovery"_s, Localized::recovery},
-        {u"useRecovery"_s, Localized::useRecovery},
-        {u"retention"_s, Localized::retention},
-        {u"fileTypeRules"_s, Localized::fileTypeRules},
-        {u"autoCleanFolders"_s, Localized::autoCleanFolders},
-        {u"daysShort"_s, Localized::daysShort},
-        {u"hoursShort"_s, Localized::hoursShort},
-        {u"minutesShort"_s, Localized::minutesShort},
-        {u"durationDays"_s, Localized::durationDays},
-        {u"durationHours"_s, Localized::durationHours},
-        {u"durationMinutes"_s, Localized::durationMinutes},
-    };
-    return texts;
+    LanguageScope scope(italian);
+    return text.text();
+}
+
+// One row per text, by its index in the table.
+void addTextRows()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(texts)); ++i) {
+        QTest::newRow(texts[i].name) << i;
+    }
+}
+
+// The placeholders of a text in the order they appear: "%@", "%d", "%%", "%1"... A percent sign
+// that starts none of them comes out as "%?".
+QStringList placeholders(const QString& text)
+{
+    QStringList found;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'%') {
+            continue;
+        }
+        qsizetype end = i + 1;
+        if (end < text.size() && (text[end] == u'@' || text[end] == u'd' || text[end] == u'%')) {
+            ++end;
+        } else {
+            while (end < text.size() && text[end].isDigit()) {
+                ++end;
+            }
+        }
+        found.append(end == i + 1 ? u"%?"_s : text.mid(i, end - i));
+        i = end - 1;
+    }
+    return found;
 }
 
 } // namespace
@@ -93,61 +142,64 @@ private slots:
         QCOMPARE(Localized::isItalian(), Localized::isItalian(QLocale::system()));
     }
 
-    void texts_data()
+    void textsAreTheProductsWords_data() { addTextRows(); }
+    void textsAreTheProductsWords()
     {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("english");
-        QTest::addColumn<QString>("italian");
-
-        const auto row = [](const QString& key, const QString& en, const QString& it) {
-            QTest::newRow(qPrintable(key)) << key << en << it;
-        };
-        row(u"openEphemora"_s, u"Open Ephemora"_s, u"Apri Ephemora"_s);
-        row(u"preferences"_s, u"Preferences"_s, u"Preferenze"_s);
-        row(u"addFinderSelection"_s, u"Add Finder selection"_s, u"Aggiungi selezione Finder"_s);
-        row(u"openDataFolder"_s, u"Open data folder"_s, u"Apri cartella dati"_s);
-        row(u"quit"_s, u"Quit"_s, u"Esci"_s);
-        row(u"notificationTitle"_s, u"Ephemora alert"_s, u"Avviso Ephemora"_s);
-        row(u"notificationBody"_s, u"%@ will self-destruct in %d minutes."_s,
-            u"%@ verr\u00e0 eliminato tra %d minuti."_s);
-        row(u"dropFiles"_s, u"Drop files or folders here, or click to select"_s,
-            u"Trascina file o cartelle qui, o clicca per selezionare"_s);
-        row(u"defaultExpiry"_s, u"Default expiry"_s, u"Scadenza predefinita"_s);
-        row(u"filesPresent"_s, u"items present"_s, u"elementi presenti"_s);
-        row(u"filePresent"_s, u"item present"_s, u"elemento presente"_s);
-        row(u"nothingHere"_s, u"Nothing here. Add a file or folder to start a countdown."_s,
-            u"Niente qui. Aggiungi un file o una cartella per avviare un conto alla rovescia."_s);
-        row(u"pauseAll"_s, u"Pause all countdowns"_s, u"Metti in pausa tutti i countdown"_s);
-        row(u"recovery"_s, u"Recovery"_s, u"Recupero"_s);
-        row(u"useRecovery"_s, u"Use recovery window before final cleanup"_s,
-            u"Usa finestra di recupero prima dell\u2019eliminazione"_s);
-        row(u"retention"_s, u"Recovery retention"_s, u"Conservazione recupero"_s);
-        row(u"fileTypeRules"_s, u"File type rules"_s, u"Regole per tipo file"_s);
-        row(u"autoCleanFolders"_s, u"Auto-clean folders"_s, u"Pulizia automatica cartelle"_s);
-        row(u"daysShort"_s, u"d"_s, u"g"_s);
-        row(u"hoursShort"_s, u"h"_s, u"h"_s);
-        row(u"minutesShort"_s, u"min"_s, u"min"_s);
-        row(u"durationDays"_s, u"Days"_s, u"Giorni"_s);
-        row(u"durationHours"_s, u"Hours"_s, u"Ore"_s);
-        row(u"durationMinutes"_s, u"Minutes"_s, u"Minuti"_s);
+        QFETCH(int, index);
+        const Text& text = texts[index];
+        QCOMPARE(inLanguage(text, false), QString::fromUtf16(text.english));
+        QCOMPARE(inLanguage(text, true), QString::fromUtf16(text.italian));
     }
 
-    void texts()
+    void everyTextInBothLanguages_data() { addTextRows(); }
+    void everyTextInBothLanguages()
     {
-        QFETCH(QString, key);
-        QFETCH(QString, english);
-        QFETCH(QString, italian);
+        QFETCH(int, index);
+        const QString english = inLanguage(texts[index], false);
+        const QString italian = inLanguage(texts[index], true);
 
-        const auto text = textsByKey().find(key);
-        QVERIFY2(text != textsByKey().end(), qPrintable(key));
-        {
-            LanguageScope scope(false);
-            QCOMPARE(text->second(), english);
+        for (const QString& text : {english, italian}) {
+            QVERIFY(!text.isEmpty());
+            QVERIFY2(text == text.trimmed(), qPrintable(text));
+            QVERIFY2(!placeholders(text).contains(u"%?"_s), qPrintable(text));
         }
-        {
-            LanguageScope scope(true);
-            QCOMPARE(text->second(), italian);
+        // The same things are filled in, in whatever order the language puts them.
+        QStringList englishPlaceholders = placeholders(english);
+        QStringList italianPlaceholders = placeholders(italian);
+        englishPlaceholders.sort();
+        italianPlaceholders.sort();
+        QCOMPARE(italianPlaceholders, englishPlaceholders);
+    }
+
+    void textsOfOneLanguageDiffer_data()
+    {
+        QTest::addColumn<bool>("italian");
+        QTest::newRow("en") << false;
+        QTest::newRow("it") << true;
+    }
+    void textsOfOneLanguageDiffer()
+    {
+        // Two concepts under one word (a singular that reads as the plural, a unit that reads
+        // as another) would be a copy slip.
+        QFETCH(bool, italian);
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            for (std::size_t j = i + 1; j < std::size(texts); ++j) {
+                QVERIFY2(inLanguage(texts[i], italian) != inLanguage(texts[j], italian),
+                         qPrintable(u"%1 and %2"_s.arg(QLatin1String(texts[i].name),
+                                                       QLatin1String(texts[j].name))));
+            }
         }
+    }
+
+    void italianIsTranslated_data() { addTextRows(); }
+    void italianIsTranslated()
+    {
+        // Only the unit symbols that Italian writes as English does may be the same.
+        static const QStringList sameInBoth{u"hoursShort"_s, u"minutesShort"_s};
+        QFETCH(int, index);
+        const Text& text = texts[index];
+        QCOMPARE(inLanguage(text, true) == inLanguage(text, false),
+                 sameInBoth.contains(QLatin1String(text.name)));
     }
 
     void nonAsciiTextsAreExactCodePoints()
