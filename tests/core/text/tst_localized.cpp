@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "LanguageScope.h"
 #include "core/text/Localized.h"
 
 #include <QTest>
@@ -10,14 +11,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Restores the system language after each test, whatever the test forced.
-struct LanguageScope {
-    explicit LanguageScope(std::optional<bool> italian) { Localized::setLanguageOverride(italian); }
-    ~LanguageScope() { Localized::setLanguageOverride(std::nullopt); }
-    LanguageScope(const LanguageScope&) = delete;
-    LanguageScope& operator=(const LanguageScope&) = delete;
-};
 
 struct Text {
     const char* name;
