@@ -4,10 +4,12 @@
 #include "TimestampPrinting.h"
 #include "core/model/EphemoraItem.h"
 #include "core/model/EphemoraSettings.h"
+#include "core/model/FileTypeMatcher.h"
 #include "core/model/Uuids.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,7 +33,9 @@ private slots:
     void remainingTime();
     void existsAndIsDirectoryLookAtTheDisk();
 
-    void defaultsMatchTheTable();
+    void defaultsAreTheProductsValues();
+    void defaultsAreSettingsTheProgramKeeps();
+    void defaultRulesDecideTheirOwnFiles();
     void defaultsKeepTheirIdsForTheRun();
     void newRules();
 
@@ -119,7 +123,9 @@ void TestRecords::existsAndIsDirectoryLookAtTheDisk()
     QVERIFY(!item.isDirectory());
 }
 
-void TestRecords::defaultsMatchTheTable()
+// The default values are the product's own, and settings saved with them are read back as the
+// user's choice: this list is that contract, and a change to it is a change of the product.
+void TestRecords::defaultsAreTheProductsValues()
 {
     const EphemoraSettings settings = EphemoraSettings::defaults();
     QCOMPARE(settings.defaultExpirationMinutes, 120);
@@ -142,11 +148,44 @@ void TestRecords::defaultsMatchTheTable()
         QCOMPARE(rule.extensionsCSV, rules[i].first);
         QCOMPARE(rule.lifespanMinutes, rules[i].second);
         QVERIFY(rule.enabled);
-        QVERIFY(!rule.id.isNull());
     }
-    QVERIFY(settings.fileTypeRules[0].id != settings.fileTypeRules[1].id);
-    QVERIFY(settings.fileTypeRules[1].id != settings.fileTypeRules[2].id);
-    QVERIFY(settings.fileTypeRules[0].id != settings.fileTypeRules[2].id);
+}
+
+void TestRecords::defaultsAreSettingsTheProgramKeeps()
+{
+    const EphemoraSettings defaults = EphemoraSettings::defaults();
+    // Loading clamps every number; a default out of range would change on the first save.
+    QCOMPARE(EphemoraSettings::sanitize(defaults), defaults);
+    // The warning comes before the expiry it warns of.
+    QVERIFY(defaults.notifyBeforeMinutes < defaults.defaultExpirationMinutes);
+
+    // The preferences and the stored file tell rules apart by their ids.
+    QSet<QUuid> ids;
+    for (const EphemoraFileTypeRule& rule : defaults.fileTypeRules) {
+        QVERIFY(!rule.id.isNull());
+        QVERIFY2(!ids.contains(rule.id), qPrintable(rule.id.toString()));
+        ids.insert(rule.id);
+    }
+}
+
+void TestRecords::defaultRulesDecideTheirOwnFiles()
+{
+    // A file with an extension that a default rule lists gets that rule's lifespan: the
+    // extension can match at all (".tar.gz" never would), and no earlier rule lists it too,
+    // which would leave this rule's entry dead.
+    const QList<EphemoraFileTypeRule> rules = EphemoraSettings::defaults().fileTypeRules;
+    const FileTypeMatcher matcher(rules);
+    QSet<QString> listed;
+    for (const EphemoraFileTypeRule& rule : rules) {
+        const QStringList extensions = rule.extensions();
+        QVERIFY2(!extensions.isEmpty(), qPrintable(rule.extensionsCSV));
+        for (const QString& extension : extensions) {
+            QVERIFY2(!listed.contains(extension), qPrintable(extension));
+            listed.insert(extension);
+            QVERIFY2(matcher.lifespanFor(u"/home/me/file"_s + extension) == rule.lifespanMinutes,
+                     qPrintable(extension));
+        }
+    }
 }
 
 void TestRecords::defaultsKeepTheirIdsForTheRun()
