@@ -8,6 +8,7 @@
 #include "core/engine/CleanupService.h"
 #include "core/engine/EphemoraStore.h"
 #include "core/storage/AppPaths.h"
+#include "core/storage/DataFolderLock.h"
 #include "core/storage/SettingsStore.h"
 #include "core/text/Localized.h"
 #include "platform/xdg/FreedesktopTrash.h"
@@ -60,6 +61,13 @@ int main(int argc, char* argv[])
 
     const SystemClock& clock = SystemClock::instance();
     const AppPaths paths = AppPaths::fromEnvironment();
+    // The program and this tool must never both own the lists.
+    DataFolderLock lock(paths);
+    if (lock.acquire() != DataFolderLock::Outcome::Acquired) {
+        QTextStream(stderr) << lock.problem() << Qt::endl;
+        return 1;
+    }
+    lock.removeLeftovers();
     FreedesktopTrash trash(paths.dataHome(), clock);
     NullDesktopServices desktop;
     NullThemeApplier theme;
@@ -73,8 +81,6 @@ int main(int argc, char* argv[])
         out() << Timestamps::toIso(clock.now()) << u" items "_s << store.items().size()
               << u", in recovery "_s << store.recoveryItems().size() << Qt::endl;
     };
-    QObject::connect(&store, &EphemoraStore::stateSaved, &app, report);
-
     auto finish = [&] {
         cleanup.stop();
         store.saveNow();
@@ -85,15 +91,19 @@ int main(int argc, char* argv[])
 
     if (parser.isSet(onceOption)) {
         cleanup.tick();
-        finish(); // the save reports the counts
+        finish();
+        report();
         return 0;
     }
+    QObject::connect(&store, &EphemoraStore::stateSaved, &app, report);
 
-    // SIGINT and SIGTERM end the run through the event loop, so the lists are saved.
+    // SIGINT, SIGTERM and SIGHUP (the terminal went away) end the run through the event loop,
+    // so the lists are saved.
     sigset_t endSignals;
     sigemptyset(&endSignals);
     sigaddset(&endSignals, SIGINT);
     sigaddset(&endSignals, SIGTERM);
+    sigaddset(&endSignals, SIGHUP);
     sigprocmask(SIG_BLOCK, &endSignals, nullptr);
     const int signalFd = signalfd(-1, &endSignals, SFD_CLOEXEC | SFD_NONBLOCK);
     QSocketNotifier notifier(signalFd, QSocketNotifier::Read);

@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/ApplicationInfo.h"
 #include "core/desktop/Log.h"
+#include "core/storage/DataFolderLock.h"
 #include "platform/dbus/SingleInstance.h"
 #include "platform/process/CommandLine.h"
 
@@ -13,6 +14,7 @@
 #include <QDBusPendingReply>
 #include <QDir>
 
+#include <cstdio>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -92,7 +94,17 @@ int main(int argc, char* argv[])
         return forward(ApplicationInfo::id(), paths);
     }
 
-    auto delegate = std::make_unique<AppDelegate>(AppPaths::fromEnvironment());
+    // One owner per data folder: another Ephemora on another session bus, or the engine tool,
+    // may hold it.
+    const AppPaths dataPaths = AppPaths::fromEnvironment();
+    DataFolderLock lock(dataPaths);
+    if (lock.acquire() != DataFolderLock::Outcome::Acquired) {
+        std::fprintf(stderr, "%s\n", qPrintable(lock.problem()));
+        return 1;
+    }
+    lock.removeLeftovers();
+
+    auto delegate = std::make_unique<AppDelegate>(dataPaths);
     QObject::connect(&instance, &SingleInstance::openRequested, delegate.get(),
                      &AppDelegate::openPaths);
     QObject::connect(&instance, &SingleInstance::activateRequested, delegate.get(),

@@ -1,0 +1,81 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "core/storage/DataFolderLock.h"
+
+#include "core/desktop/Log.h"
+#include "core/files/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+using namespace Qt::Literals::StringLiterals;
+
+DataFolderLock::DataFolderLock(AppPaths paths)
+    : m_paths(std::move(paths))
+{
+}
+
+DataFolderLock::Outcome DataFolderLock::acquire()
+{
+    if (isHeld()) {
+        return Outcome::Acquired;
+    }
+    const QString folder = m_paths.applicationSupportDirectory();
+    const QString path = folder + u"/.lock"_s;
+    const auto native = FileSystem::nativePath(path);
+    if (!native) {
+        m_problem = u"Ephemora cannot use the data folder "_s + folder;
+        return Outcome::Failed;
+    }
+    Fd file(::open(native->constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file.valid()) {
+        m_problem = u"Ephemora cannot lock the data folder %1: %2"_s.arg(
+            folder, FsResult::fromErrno().message());
+        return Outcome::Failed;
+    }
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) {
+            m_problem = u"Ephemora cannot lock the data folder %1: %2"_s.arg(
+                folder, FsResult::fromErrno().message());
+            return Outcome::Failed;
+        }
+        char text[32] = {};
+        const ssize_t got = ::pread(file.get(), text, sizeof text - 1, 0);
+        const QByteArray holder = QByteArray(text, got > 0 ? got : 0).trimmed();
+        m_problem = holder.isEmpty()
+                        ? u"Another Ephemora is using the data folder %1"_s.arg(folder)
+                        : u"Another Ephemora (process %1) is using the data folder %2"_s.arg(
+                              QString::fromLatin1(holder), folder);
+        return Outcome::HeldElsewhere;
+    }
+    // Who holds it, for the message of the next one that tries.
+    const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+    if (::ftruncate(file.get(), 0) == 0) {
+        [[maybe_unused]] const ssize_t written =
+            ::pwrite(file.get(), pid.constData(), pid.size(), 0);
+    }
+    m_file = std::move(file);
+    m_problem.clear();
+    return Outcome::Acquired;
+}
+
+void DataFolderLock::removeLeftovers() const
+{
+    if (!isHeld()) {
+        return;
+    }
+    const qsizetype writes =
+        FileSystem::removeTemporaries(m_paths.applicationSupportDirectory(), ".ephemora-write-");
+    qsizetype copies = 0;
+    if (FileSystem::isDirectory(m_paths.recoveryDirectoryPath())) {
+        copies = FileSystem::removeTemporaries(m_paths.recoveryDirectoryPath(), ".ephemora-move-");
+    }
+    if (writes + copies > 0) {
+        Log::write(u"Ephemora removed %1 unfinished files an earlier run left behind"_s.arg(
+            writes + copies));
+    }
+}

@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "core/files/Fd.h"
+#include "core/storage/AppPaths.h"
+
+#include <QString>
+
+// One process owns a data folder and its lists at a time: the program or the engine tool takes
+// an exclusive lock on ".lock" in the data folder before it loads anything, and holds it for as
+// long as this object lives (the kernel lets go of it when the process ends, however it ends).
+// Two owners would each write their own lists, and the last writer would win.
+class DataFolderLock {
+public:
+    enum class Outcome { Acquired, HeldElsewhere, Failed };
+
+    explicit DataFolderLock(AppPaths paths);
+
+    // Does not wait: another owner is reported at once.
+    Outcome acquire();
+    bool isHeld() const { return m_file.valid(); }
+
+    // One line for the user when acquire() did not succeed: who holds it, or what failed.
+    const QString& problem() const { return m_problem; }
+
+    // Removes what a crash of an earlier owner left behind: half-written data files in the
+    // data folder and half-made copies in the Recovery folder. Only for the holder.
+    void removeLeftovers() const;
+
+private:
+    AppPaths m_paths;
+    Fd m_file;
+    QString m_problem;
+};

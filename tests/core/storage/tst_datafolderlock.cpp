@@ -1,0 +1,107 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "FileTrees.h"
+#include "core/storage/DataFolderLock.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+// One owner per data folder, whoever else tries: this process, another one, the engine tool.
+class TestDataFolderLock : public QObject {
+    Q_OBJECT
+
+private slots:
+    void secondOwnerIsToldWhoHoldsIt()
+    {
+        QTemporaryDir home;
+        DataFolderLock first{AppPaths(home.path())};
+        QCOMPARE(first.acquire(), DataFolderLock::Outcome::Acquired);
+
+        DataFolderLock second{AppPaths(home.path())};
+        QCOMPARE(second.acquire(), DataFolderLock::Outcome::HeldElsewhere);
+        QVERIFY2(second.problem().contains(QString::number(::getpid())),
+                 qPrintable(second.problem()));
+        QVERIFY(!second.isHeld());
+    }
+
+    void aKilledOwnerLetsGo()
+    {
+        QTemporaryDir home;
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            DataFolderLock held{AppPaths(home.path())};
+            const char answer = held.acquire() == DataFolderLock::Outcome::Acquired ? 'y' : 'n';
+            [[maybe_unused]] const ssize_t written = ::write(ready[1], &answer, 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char answer = 0;
+        QCOMPARE(::read(ready[0], &answer, 1), ssize_t(1));
+        QCOMPARE(answer, 'y');
+
+        DataFolderLock mine{AppPaths(home.path())};
+        QCOMPARE(mine.acquire(), DataFolderLock::Outcome::HeldElsewhere);
+        QVERIFY(mine.problem().contains(QString::number(child)));
+
+        // However the owner ends, the kernel lets go of the lock.
+        ::kill(child, SIGKILL);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QCOMPARE(mine.acquire(), DataFolderLock::Outcome::Acquired);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+
+    void engineToolRefusesAFolderInUse()
+    {
+        QTemporaryDir home;
+        DataFolderLock held{AppPaths(home.path())};
+        QCOMPARE(held.acquire(), DataFolderLock::Outcome::Acquired);
+
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_DATA_HOME"_s, home.path());
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral(EPHEMORA_ENGINE_TOOL), {u"--once"_s});
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(tool.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(tool.readAllStandardError()).contains(u"Another Ephemora"_s));
+        // It wrote nothing: the lists are the owner's.
+        QVERIFY(!QFile::exists(home.path() + u"/Ephemora/state.json"_s));
+    }
+
+    void leftoversOfACrashAreRemovedByTheOwner()
+    {
+        QTemporaryDir home;
+        const QString data = home.path() + u"/Ephemora"_s;
+        QDir().mkpath(data + u"/Recovery"_s);
+        makeFile(data + u"/.ephemora-write-a1b2c3d4"_s, "half a state file");
+        makeFolder(data + u"/Recovery/.ephemora-move-e5f6g7h8"_s);
+        makeFile(data + u"/Recovery/.ephemora-move-e5f6g7h8/part"_s, "half a copy");
+        makeFile(data + u"/Recovery/report.pdf"_s, "kept");
+        makeFile(data + u"/state.json"_s, "[]");
+
+        DataFolderLock lock{AppPaths(home.path())};
+        lock.removeLeftovers(); // not the owner yet: touches nothing
+        QCOMPARE(entries(data + u"/Recovery"_s).size(), 2);
+        QCOMPARE(lock.acquire(), DataFolderLock::Outcome::Acquired);
+        lock.removeLeftovers();
+
+        QCOMPARE(entries(data), (QStringList{u".lock"_s, u"Recovery"_s, u"state.json"_s}));
+        QCOMPARE(entries(data + u"/Recovery"_s), QStringList{u"report.pdf"_s});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataFolderLock)
+#include "tst_datafolderlock.moc"
