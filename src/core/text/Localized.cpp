@@ -148,6 +148,12 @@ QString durationMinutes()
     return pick(u"Minutes"_s, u"Minuti"_s);
 }
 
+QString ownDataRefused()
+{
+    return pick(u"Ephemora's own data folder cannot be put on a countdown."_s,
+                u"La cartella dei dati di Ephemora non può avere una scadenza."_s);
+}
+
 QString warningBody(const QString& displayName, qint64 minutes)
 {
     // One pass over the format: what gets inserted is never scanned again, so a name such as

@@ -44,6 +44,9 @@ QString retention();
 QString fileTypeRules();
 QString autoCleanFolders();
 
+// Said where a path is refused because it is (or holds) the program's own data folder.
+QString ownDataRefused();
+
 QString daysShort();
 QString hoursShort();
 QString minutesShort();

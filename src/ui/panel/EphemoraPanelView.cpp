@@ -65,6 +65,21 @@ EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
     });
     stack->addWidget(m_dropZone);
 
+    m_notice = new QLabel(this);
+    m_notice->setWordWrap(true);
+    m_notice->setFont(UiStyle::captionFont());
+    m_notice->hide();
+    stack->addWidget(m_notice);
+    m_noticeTimer.setSingleShot(true);
+    m_noticeTimer.setInterval(std::chrono::seconds(8));
+    connect(&m_noticeTimer, &QTimer::timeout, m_notice, &QWidget::hide);
+    // Whichever way the path came (a drop, the dialog, the hot key, the command line).
+    connect(&store, &EphemoraStore::ownDataRefused, this, [this] {
+        m_notice->setText(Localized::ownDataRefused());
+        m_notice->show();
+        m_noticeTimer.start();
+    });
+
     m_count = new QLabel(this);
     m_count->setFont(UiStyle::font(14, QFont::Bold));
     stack->addWidget(m_count);
@@ -108,6 +123,11 @@ QString EphemoraPanelView::headerText(qsizetype count)
 QString EphemoraPanelView::headerText() const
 {
     return m_count->text();
+}
+
+QString EphemoraPanelView::noticeText() const
+{
+    return m_notice->isHidden() ? QString() : m_notice->text();
 }
 
 QString EphemoraPanelView::emptyText() const

@@ -32,6 +32,8 @@ public:
     QString emptyText() const;
     bool isShowingEmptyText() const;
     bool isClockRunning() const { return m_clock.isActive(); }
+    // The passing message under the drop zone; empty when none is shown.
+    QString noticeText() const;
 
     // The colour opacities of the background gradient (white, accent, cyan, black), chosen by the
     // theme setting alone.
@@ -71,6 +73,9 @@ private:
     PreferencesButton* m_preferences;
     DropZoneView* m_dropZone;
     QLabel* m_count;
+    // A passing message under the drop zone, such as a refused path.
+    QLabel* m_notice;
+    QTimer m_noticeTimer;
     ItemListView* m_list;
     QLabel* m_empty;
     QWidget* m_emptyBox;

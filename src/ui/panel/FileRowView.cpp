@@ -12,10 +12,13 @@
 #include "ui/widgets/RowIconButton.h"
 
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cerrno>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -59,16 +62,20 @@ FileRowView::FileRowView(EphemoraStore& store, QWidget* parent)
 
 void FileRowView::setItem(const EphemoraItem& item, Timestamp now)
 {
-    if (item == m_item && now == m_now) {
+    const std::optional<FsResult> failure = m_store.disposalFailure(item.id);
+    QString failureLine = failure ? failureText(*failure) : QString();
+    if (item == m_item && now == m_now && failureLine == m_failure) {
         return;
     }
-    const bool sameItem = item == m_item;
+    const bool sameItem = item == m_item && failureLine == m_failure;
     m_item = item;
     m_now = now;
     m_remaining = remainingText(m_item, m_now);
+    m_failure = std::move(failureLine);
     if (!sameItem) {
         updateButtons();
-        setToolTip(m_item.path);
+        // The whole reason, as the log has it, for whoever wants to know more.
+        setToolTip(failure ? m_item.path + u'\n' + failure->message() : m_item.path);
     }
     update();
 }
@@ -79,8 +86,11 @@ void FileRowView::setNow(Timestamp now)
     QString text = remainingText(m_item, now);
     if (text != m_remaining) {
         m_remaining = std::move(text);
-        // Only that line: the clock does this for every row in sight each second.
-        update(remainingLineRect());
+        // Only that line: the clock does this for every row in sight each second. A failure
+        // shown there stays until the item changes.
+        if (m_failure.isEmpty()) {
+            update(remainingLineRect());
+        }
     }
 }
 
@@ -89,6 +99,45 @@ qint64 FileRowView::minutesLeft(const EphemoraItem& item, Timestamp now)
     const qint64 seconds =
         std::chrono::duration_cast<std::chrono::seconds>(item.expiresAt - now).count();
     return (std::max<qint64>(seconds, 0) + 59) / 60;
+}
+
+QString FileRowView::failureText(const FsResult& failure)
+{
+    QString reason;
+    switch (failure.error) {
+    case 0:
+        return {};
+    case EACCES:
+    case EPERM:
+        reason = pick(u"permission denied", u"permesso negato");
+        break;
+    case EROFS:
+        reason = pick(u"the disk is read-only", u"il disco è di sola lettura");
+        break;
+    case ELOOP:
+        reason = pick(u"a folder on its path is a link", u"una cartella del percorso è un link");
+        break;
+    case ENAMETOOLONG:
+        reason = pick(u"the name is too long", u"il nome è troppo lungo");
+        break;
+    case ENOSPC:
+    case EDQUOT:
+        reason = pick(u"no space left", u"spazio esaurito");
+        break;
+    case EBUSY:
+        reason = pick(u"a disk is mounted inside", u"contiene un disco montato");
+        break;
+    case EAGAIN:
+        reason = pick(u"it changed while being moved", u"è cambiato durante lo spostamento");
+        break;
+    case EOPNOTSUPP:
+        reason = pick(u"it holds a special file", u"contiene un file speciale");
+        break;
+    default:
+        reason = FsResult::failure(failure.error).message();
+        break;
+    }
+    return pick(u"Could not remove: ", u"Impossibile eliminare: ") + reason;
 }
 
 QString FileRowView::remainingText(const EphemoraItem& item, Timestamp now)
@@ -179,6 +228,8 @@ void FileRowView::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         updateButtons();
         m_remaining = remainingText(m_item, m_now);
+        const std::optional<FsResult> failure = m_store.disposalFailure(m_item.id);
+        m_failure = failure ? failureText(*failure) : QString();
     }
     QWidget::changeEvent(event);
 }
@@ -228,9 +279,13 @@ void FileRowView::paintEvent(QPaintEvent* event)
     if (dirty.intersects(lines.remaining.adjusted(-2, -2, 2, 2))) {
         const QFont remaining = remainingFont();
         painter.setFont(remaining);
-        painter.setPen(m_item.locked ? UiStyle::orange(pal) : UiStyle::secondaryText(pal));
+        const bool failed = !m_failure.isEmpty();
+        painter.setPen(failed          ? UiStyle::red(pal)
+                       : m_item.locked ? UiStyle::orange(pal)
+                                       : UiStyle::secondaryText(pal));
         painter.drawText(lines.remaining, Qt::AlignLeading | Qt::AlignVCenter,
-                         QFontMetrics(remaining).elidedText(m_remaining, Qt::ElideRight,
+                         QFontMetrics(remaining).elidedText(failed ? m_failure : m_remaining,
+                                                            Qt::ElideRight,
                                                             lines.remaining.width()));
     }
 }

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "core/files/FileSystem.h"
 #include "core/model/EphemoraItem.h"
 
 #include <QWidget>
@@ -32,6 +33,9 @@ public:
     static qint64 minutesLeft(const EphemoraItem& item, Timestamp now);
     static QString remainingText(const EphemoraItem& item, Timestamp now);
     QString remainingText() const { return m_remaining; }
+    // Why the file could not be disposed of, in the row's words; empty when it could.
+    static QString failureText(const FsResult& failure);
+    QString failureText() const { return m_failure; }
 
     // Built for the item as it is now; the caller owns the menu.
     QMenu* createContextMenu(QWidget* parent);
@@ -61,5 +65,6 @@ private:
     EphemoraItem m_item;
     Timestamp m_now{};
     QString m_remaining;
+    QString m_failure;
     std::array<RowIconButton*, 4> m_buttons{};
 };

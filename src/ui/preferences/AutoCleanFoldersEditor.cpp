@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -33,6 +34,11 @@ AutoCleanFoldersEditor::AutoCleanFoldersEditor(EphemoraStore& store, QWidget* pa
     m_rows = std::make_unique<RuleRowList<AutoCleanFolderRow, EphemoraAutoCleanFolderRule>>(
         *m_section, 1);
     stack->addWidget(m_section);
+    m_refusal = new QLabel(this);
+    m_refusal->setWordWrap(true);
+    m_refusal->setForegroundRole(QPalette::PlaceholderText);
+    m_refusal->hide();
+    stack->addWidget(m_refusal);
     stack->addStretch(1);
     refresh();
 }
@@ -57,9 +63,17 @@ void AutoCleanFoldersEditor::refresh()
 
 void AutoCleanFoldersEditor::addChosenFolders(const QStringList& folders)
 {
-    if (!folders.isEmpty()) {
-        m_store.addAutoCleanFolder(folders.first());
+    if (folders.isEmpty()) {
+        return;
     }
+    // The store answers a refusal at once; the message stays until the next folder is chosen.
+    bool refused = false;
+    const QMetaObject::Connection answer =
+        connect(&m_store, &EphemoraStore::ownDataRefused, this, [&refused] { refused = true; });
+    m_store.addAutoCleanFolder(folders.first());
+    disconnect(answer);
+    m_refusal->setText(Localized::ownDataRefused());
+    m_refusal->setVisible(refused);
 }
 
 void AutoCleanFoldersEditor::showFolderPicker()

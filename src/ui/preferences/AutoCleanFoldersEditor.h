@@ -11,6 +11,7 @@
 
 class AutoCleanFolderRow;
 class EphemoraStore;
+class QLabel;
 class QPushButton;
 struct EphemoraAutoCleanFolderRule;
 
@@ -25,6 +26,8 @@ public:
 
     QPushButton* addButton() const { return m_add; }
     const QList<AutoCleanFolderRow*>& rows() const;
+    // Shown when a folder was refused (the program's own data folder); hidden otherwise.
+    QLabel* refusal() const { return m_refusal; }
 
     // What the picker does with its result: the first folder chosen, if any, is added.
     void addChosenFolders(const QStringList& folders);
@@ -35,6 +38,7 @@ private:
     EphemoraStore& m_store;
     FormSection* m_section;
     QPushButton* m_add;
+    QLabel* m_refusal;
     bool m_showingFolderPicker = false;
     std::unique_ptr<RuleRowList<AutoCleanFolderRow, EphemoraAutoCleanFolderRule>> m_rows;
 };

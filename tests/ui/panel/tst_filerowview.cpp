@@ -74,6 +74,57 @@ private slots:
         QCOMPARE(FileRowView::remainingText(item, now), expected);
     }
 
+    void failureText_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("italian");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("permission") << EACCES << false << u"Could not remove: permission denied"_s;
+        QTest::newRow("read-only, italian")
+            << EROFS << true << u"Impossibile eliminare: il disco è di sola lettura"_s;
+        QTest::newRow("a link on the path")
+            << ELOOP << false << u"Could not remove: a folder on its path is a link"_s;
+        QTest::newRow("anything else, in the system's words")
+            << EIO << true << u"Impossibile eliminare: Input/output error"_s;
+        QTest::newRow("no failure") << 0 << false << QString();
+    }
+    void failureText()
+    {
+        QFETCH(int, error);
+        QFETCH(bool, italian);
+        QFETCH(QString, expected);
+        LanguageScope language(italian);
+        FsResult failure;
+        failure.error = error;
+        QCOMPARE(FileRowView::failureText(failure), expected);
+    }
+
+    void rowShowsWhyItsFileStays()
+    {
+        StoreFixture fixture;
+        EphemoraStore& store = fixture.makeStore();
+        fixture.changeSettings([](EphemoraSettings& settings) {
+            settings.useRecoveryWindow = false;
+            settings.useTrash = true;
+        });
+        store.addFiles({fixture.makeFile(u"kept.txt"_s)});
+        FileRowView row(store);
+        row.setItem(store.items().first(), store.now());
+        QCOMPARE(row.failureText(), QString());
+
+        fixture.trash.failWith(EACCES);
+        store.deleteNow(store.items().first());
+        QCOMPARE(store.items().size(), 1);
+        row.setItem(store.items().first(), store.now());
+        QCOMPARE(row.failureText(), u"Could not remove: permission denied"_s);
+        QVERIFY(row.toolTip().contains(u"Permission denied"_s));
+
+        // Given a new time, it is a new countdown: the old failure goes.
+        store.updateExpiration(store.items().first(), 60);
+        row.setItem(store.items().first(), store.now());
+        QCOMPARE(row.failureText(), QString());
+    }
+
     void contextMenu_data()
     {
         QTest::addColumn<QString>("kind");

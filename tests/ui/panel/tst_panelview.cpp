@@ -99,6 +99,19 @@ private slots:
         QCOMPARE(f->store->items().at(2).displayName, u"folder"_s);
     }
 
+    void ownDataFolderIsRefusedWithAMessage()
+    {
+        EphemoraPanelView panel(*f->store);
+        QCOMPARE(panel.noticeText(), QString());
+        auto* mime = new QMimeData;
+        mime->setUrls({QUrl::fromLocalFile(f->dataFolder()),
+                       QUrl::fromLocalFile(f->makeFile(u"fine.txt"_s))});
+        drop(panel.dropZone(), mime);
+        delete mime;
+        QCOMPARE(f->store->items().size(), 1);
+        QCOMPARE(panel.noticeText(), Localized::ownDataRefused());
+    }
+
     void dropWithoutFilesIsAcceptedAndAddsNothing()
     {
         EphemoraPanelView panel(*f->store);

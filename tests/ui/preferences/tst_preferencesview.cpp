@@ -18,6 +18,7 @@
 #include "ui/widgets/ToggleSwitch.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -251,6 +252,21 @@ private slots:
         QCOMPARE(settings().autoCleanFolders.at(0).folderPath, f->work(u"one"_s));
         QCOMPARE(folders->rows().size(), 1);
         QCOMPARE(folders->rows().at(0)->enabledRow()->label()->text(), f->work(u"one"_s));
+    }
+
+    void ownDataFolderIsRefusedAndSaysWhy()
+    {
+        AutoCleanFoldersEditor* folders = view->foldersPage();
+        QVERIFY(folders->refusal()->isHidden());
+        folders->addChosenFolders({f->dataFolder()});
+        QVERIFY(settings().autoCleanFolders.isEmpty());
+        QVERIFY(!folders->refusal()->isHidden());
+        QCOMPARE(folders->refusal()->text(), Localized::ownDataRefused());
+        // A refusal elsewhere (a drop on the panel) is not this editor's to show.
+        folders->addChosenFolders({f->makeFolder(u"fine"_s)});
+        QVERIFY(folders->refusal()->isHidden());
+        f->store->addFiles({f->dataFolder()});
+        QVERIFY(folders->refusal()->isHidden());
     }
 
     void folderTogglesTouchOnlyTheirFolder()
