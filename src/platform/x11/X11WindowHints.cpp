@@ -30,13 +30,23 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
 
 namespace X11WindowHints {
 
+xcb_connection_t* qtConnection()
+{
+    // Other platforms may answer for X11 too: "offscreen" does, with no connection behind it.
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return nullptr;
+    }
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    return connection && !xcb_connection_has_error(connection) ? connection : nullptr;
+}
+
 void setSkipTaskbar(QWindow* window)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !window) {
+    xcb_connection_t* connection = qtConnection();
+    if (!connection || !window) {
         return;
     }
-    xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window->winId());
     const std::array<xcb_atom_t, 2> states = {
         internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),

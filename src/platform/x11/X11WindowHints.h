@@ -4,9 +4,13 @@
 #pragma once
 
 class QWindow;
+struct xcb_connection_t;
 
 // Window-manager hints Qt has no API for.
 namespace X11WindowHints {
+
+// The connection of Qt's xcb platform; none on any other platform or when it is broken.
+xcb_connection_t* qtConnection();
 
 // Keeps a window out of taskbars and pagers (_NET_WM_STATE_SKIP_TASKBAR, _SKIP_PAGER). Call
 // before each time the window is mapped; Qt keeps state atoms it does not manage itself.
