@@ -18,6 +18,16 @@ QByteArrayView takeLine(QByteArrayView& rest)
     return line.trimmed();
 }
 
+// PCManFM counts the C string's terminating NUL into the data; read as part of the last URI,
+// it would drop the last file of the selection.
+QByteArrayView withoutTrailingNuls(QByteArrayView bytes)
+{
+    while (bytes.endsWith('\0')) {
+        bytes.chop(1);
+    }
+    return bytes;
+}
+
 bool isOperation(QByteArrayView line)
 {
     return line == "copy" || line == "cut";
@@ -29,7 +39,7 @@ namespace ClipboardFileList {
 
 QStringList pathsFromCopiedFiles(const QByteArray& bytes)
 {
-    QByteArrayView rest = bytes;
+    QByteArrayView rest = withoutTrailingNuls(bytes);
     if (!isOperation(takeLine(rest))) {
         return {};
     }
@@ -38,12 +48,12 @@ QStringList pathsFromCopiedFiles(const QByteArray& bytes)
 
 QStringList pathsFromUriList(const QByteArray& bytes)
 {
-    return FileUris::localPathsFromUriList(bytes);
+    return FileUris::localPathsFromUriList(withoutTrailingNuls(bytes));
 }
 
 QStringList pathsFromNautilusText(const QByteArray& bytes)
 {
-    QByteArrayView rest = bytes;
+    QByteArrayView rest = withoutTrailingNuls(bytes);
     if (takeLine(rest) != "x-special/nautilus-clipboard" || !isOperation(takeLine(rest))) {
         return {};
     }

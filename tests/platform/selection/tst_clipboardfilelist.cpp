@@ -14,6 +14,7 @@ private slots:
     void readsEachFormat_data();
     void readsEachFormat();
     void prefersTheCopiedFilesFormat();
+    void trailingNulsEndEveryForm();
 };
 
 void TestClipboardFileList::readsEachFormat_data()
@@ -60,6 +61,12 @@ void TestClipboardFileList::readsEachFormat_data()
     QTest::newRow("plain text that merely names a file is no file list")
         << text << "file:///etc/passwd"_ba << QStringList{};
     QTest::newRow("ordinary plain text") << text << "copy\nfile:///a"_ba << QStringList{};
+    // PCManFM writes the C string with its terminating NUL.
+    QTest::newRow("gnome list ending in a NUL keeps its last file")
+        << gnome << "copy\nfile:///a\nfile:///b\nfile:///c\0"_ba
+        << QStringList{u"/a"_s, u"/b"_s, u"/c"_s};
+    QTest::newRow("a NUL inside a name still refuses that name")
+        << gnome << "copy\nfile:///a\0b\nfile:///c"_ba << QStringList{u"/c"_s};
     QTest::newRow("empty gnome list") << gnome << "copy\n"_ba << QStringList{};
     QTest::newRow("empty content") << uris << QByteArray() << QStringList{};
 }
@@ -94,6 +101,17 @@ void TestClipboardFileList::prefersTheCopiedFilesFormat()
     QVERIFY(ClipboardFileList::paths(nothing).isEmpty());
     nothing.setText(u"hello"_s);
     QVERIFY(ClipboardFileList::paths(nothing).isEmpty());
+}
+
+void TestClipboardFileList::trailingNulsEndEveryForm()
+{
+    // Read from the clipboard as they are; QMimeData::setData would rewrite a URI list.
+    QCOMPARE(ClipboardFileList::pathsFromUriList("file:///a\r\nfile:///b\0\0"_ba),
+             (QStringList{u"/a"_s, u"/b"_s}));
+    QCOMPARE(ClipboardFileList::pathsFromNautilusText(
+                 "x-special/nautilus-clipboard\ncopy\nfile:///a\0"_ba),
+             QStringList{u"/a"_s});
+    QCOMPARE(ClipboardFileList::pathsFromCopiedFiles("cut\nfile:///a\0"_ba), QStringList{u"/a"_s});
 }
 
 QTEST_GUILESS_MAIN(TestClipboardFileList)
