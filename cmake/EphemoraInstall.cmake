@@ -50,7 +50,8 @@ add_custom_target(ephemora-icons ALL DEPENDS ${EPHEMORA_ICON_PNGS})
 # are per user, so they are kept as templates that the preferences copy.
 install(FILES ${EPHEMORA_DATA_DIR}/file-manager/ephemora.nemo_action
     DESTINATION ${EPHEMORA_DATADIR}/nemo/actions)
-install(FILES ${EPHEMORA_DATA_DIR}/file-manager/${EPHEMORA_APP_ID}.servicemenu.desktop
+# Dolphin runs a service menu outside the system folders only when it is executable.
+install(PROGRAMS ${EPHEMORA_DATA_DIR}/file-manager/${EPHEMORA_APP_ID}.servicemenu.desktop
     DESTINATION ${EPHEMORA_DATADIR}/kio/servicemenus)
 install(PROGRAMS ${EPHEMORA_DATA_DIR}/file-manager/nautilus-script
     DESTINATION ${EPHEMORA_DATADIR}/ephemora)

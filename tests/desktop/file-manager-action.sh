@@ -119,6 +119,10 @@ else
 fi
 
 echo three >"$work/files/from dolphin.txt"
+service_menu="$prefix/share/kio/servicemenus/io.github.ephemora.Ephemora.servicemenu.desktop"
+# Dolphin refuses to run a service menu from a user's prefix unless it is executable.
+[[ -x "$service_menu" ]] && pass "the Dolphin service menu is installed executable" ||
+    fail "the Dolphin service menu is not executable: $(stat -c %A "$service_menu")"
 if run_exec_line "$prefix/share/kio/servicemenus/io.github.ephemora.Ephemora.servicemenu.desktop" \
     "$work/files/from dolphin.txt" >>"$work/actions.log" 2>&1 &&
     wait_for 5 state_has "$work/files/from dolphin.txt"; then

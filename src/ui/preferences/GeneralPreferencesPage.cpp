@@ -58,7 +58,7 @@ std::pair<QString, QString> outcomeText(const QString& manager,
     using Outcome = FileManagerActionsService::Outcome;
     switch (outcome) {
     case Outcome::Written:
-        return {manager + u": added."_s, manager + u": aggiunto."_s};
+        break;
     case Outcome::AlreadyPresent:
         return {manager + u": already there."_s, manager + u": gi\u00e0 presente."_s};
     case Outcome::KeptUsersFile:
@@ -74,9 +74,19 @@ std::pair<QString, QString> outcomeText(const QString& manager,
         return {manager + u": the actions are not installed with this copy of Ephemora."_s,
                 manager + u": le azioni non sono installate con questa copia di Ephemora."_s};
     case Outcome::Failed:
-        break;
+        return {manager + u": could not be written."_s, manager + u": impossibile scrivere."_s};
     }
-    return {manager + u": could not be written."_s, manager + u": impossibile scrivere."_s};
+    return {manager + u": added."_s, manager + u": aggiunto."_s};
+}
+
+// A running Thunar reads its custom actions only when it starts.
+std::pair<QString, QString> thunarOutcomeText(FileManagerActionsService::Outcome outcome)
+{
+    if (outcome == FileManagerActionsService::Outcome::Written) {
+        return {u"Thunar: added; quit Thunar (thunar -q) and open it again to see it."_s,
+                u"Thunar: aggiunto; chiudi Thunar (thunar -q) e riaprilo per vederla."_s};
+    }
+    return outcomeText(u"Thunar"_s, outcome);
 }
 
 } // namespace
@@ -254,7 +264,7 @@ void GeneralPreferencesPage::addToFileManager()
 {
     FileManagerActionsService& actions = m_services.fileManagerActions;
     const auto nautilus = outcomeText(u"Nautilus"_s, actions.installNautilusScript());
-    const auto thunar = outcomeText(u"Thunar"_s, actions.installThunarAction());
+    const auto thunar = thunarOutcomeText(actions.installThunarAction());
     m_fileManagerResult = nautilus.first + u'\n' + thunar.first;
     m_fileManagerResultItalian = nautilus.second + u'\n' + thunar.second;
     refresh();

@@ -111,11 +111,23 @@ private slots:
         page->fileManagerButton()->click();
         QCOMPARE(actions->nautilusInstalls, 1);
         QCOMPARE(actions->thunarInstalls, 1);
-        QCOMPARE(page->fileManagerStatus(), u"Nautilus: "_s + english + u"\nThunar: added."_s);
+        const QString thunar =
+            u"Thunar: added; quit Thunar (thunar -q) and open it again to see it."_s;
+        QCOMPARE(page->fileManagerStatus(), u"Nautilus: "_s + english + u'\n' + thunar);
 
         LanguageScope inItalian(true);
         page->refresh();
-        QCOMPARE(page->fileManagerStatus(), u"Nautilus: "_s + italian + u"\nThunar: aggiunto."_s);
+        const QString thunarItalian =
+            u"Thunar: aggiunto; chiudi Thunar (thunar -q) e riaprilo per vederla."_s;
+        QCOMPARE(page->fileManagerStatus(), u"Nautilus: "_s + italian + u'\n' + thunarItalian);
+    }
+
+    void thunarSaysOnlyWhatItDid()
+    {
+        // The note about restarting Thunar belongs to a new action only.
+        actions->thunar = Outcome::AlreadyPresent;
+        page->fileManagerButton()->click();
+        QCOMPARE(page->fileManagerStatus(), u"Nautilus: added.\nThunar: already there."_s);
     }
 
     void optionsAreTranslated()
