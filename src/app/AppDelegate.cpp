@@ -220,8 +220,10 @@ void AppDelegate::addFinderSelectionFromShortcut()
 
 void AppDelegate::openDataFolder()
 {
+    // Opened, not revealed: revealing shows its parent, which is all a desktop without a
+    // FileManager1 service can do, and the user asked for the folder's contents.
     if (m_desktop) {
-        m_desktop->reveal(m_paths.applicationSupportDirectory());
+        m_desktop->open(m_paths.applicationSupportDirectory());
     }
 }
 
