@@ -56,7 +56,7 @@ QString preferences()
 }
 QString addFinderSelection()
 {
-    return pick(u"Add Finder selection"_s, u"Aggiungi selezione Finder"_s);
+    return pick(u"Add File Manager Selection"_s, u"Aggiungi la selezione del file manager"_s);
 }
 QString openDataFolder()
 {

@@ -164,29 +164,32 @@ QMenu* EphemoraPanelView::createChooserMenu(QWidget* parent)
 {
     // The desktop's dialog picks files or a folder, not both at once, so both are offered.
     auto* menu = new QMenu(parent);
-    menu->addAction(pick(u"Files\u2026", u"File\u2026"), this, &EphemoraPanelView::chooseFiles);
-    menu->addAction(pick(u"Folder\u2026", u"Cartella\u2026"), this,
-                    &EphemoraPanelView::chooseFolder);
+    menu->addAction(pick(u"Files\u2026", u"File\u2026"), this, [this] { chooseFiles(); });
+    menu->addAction(pick(u"Folder\u2026", u"Cartella\u2026"), this, [this] { chooseFolder(); });
     return menu;
 }
 
-void EphemoraPanelView::chooseFiles()
+QFileDialog* EphemoraPanelView::chooseFiles()
 {
-    auto* dialog = new QFileDialog(window(), Localized::dropFiles(), QDir::homePath());
+    auto* dialog =
+        new QFileDialog(window(), pick(u"Add Files", u"Aggiungi file"), QDir::homePath());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFiles);
     connect(dialog, &QFileDialog::filesSelected, this, &EphemoraPanelView::addChosenPaths);
     dialog->open();
+    return dialog;
 }
 
-void EphemoraPanelView::chooseFolder()
+QFileDialog* EphemoraPanelView::chooseFolder()
 {
-    auto* dialog = new QFileDialog(window(), Localized::dropFiles(), QDir::homePath());
+    auto* dialog =
+        new QFileDialog(window(), pick(u"Add Folder", u"Aggiungi cartella"), QDir::homePath());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     connect(dialog, &QFileDialog::filesSelected, this, &EphemoraPanelView::addChosenPaths);
     dialog->open();
+    return dialog;
 }
 
 void EphemoraPanelView::refreshTexts()

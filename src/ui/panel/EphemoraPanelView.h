@@ -13,6 +13,7 @@ class EphemoraStore;
 class ItemListModel;
 class ItemListView;
 class PreferencesButton;
+class QFileDialog;
 class QLabel;
 class QMenu;
 
@@ -49,6 +50,9 @@ public:
 
     // The menu a click on the drop zone offers: files, or a folder.
     QMenu* createChooserMenu(QWidget* parent);
+    // The open dialogs that menu opens; each deletes itself when closed.
+    QFileDialog* chooseFiles();
+    QFileDialog* chooseFolder();
 
 signals:
     void preferencesRequested();
@@ -64,8 +68,6 @@ private:
     void refreshCount();
     void onSettingsChanged();
     void tick();
-    void chooseFiles();
-    void chooseFolder();
 
     EphemoraStore& m_store;
     ItemListModel* m_model;

@@ -168,7 +168,7 @@ QMenu* FileRowView::createContextMenu(QWidget* parent)
     menu->addAction(folder ? pick(u"Open folder", u"Apri cartella")
                            : pick(u"Open file", u"Apri file"),
                     [store, item] { store->open(item); });
-    menu->addAction(pick(u"Reveal in Finder", u"Mostra nel Finder"),
+    menu->addAction(pick(u"Show in File Manager", u"Mostra nel file manager"),
                     [store, item] { store->reveal(item); });
     menu->addSeparator();
     menu->addAction(folder ? pick(u"Copy folder path", u"Copia percorso cartella")

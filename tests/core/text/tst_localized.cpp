@@ -24,8 +24,9 @@ struct Text {
 const Text texts[] = {
     {"openEphemora", Localized::openEphemora, u"Open Ephemora", u"Apri Ephemora"},
     {"preferences", Localized::preferences, u"Preferences", u"Preferenze"},
-    {"addFinderSelection", Localized::addFinderSelection, u"Add Finder selection",
-     u"Aggiungi selezione Finder"},
+    // Linux words: the file manager, not another platform's.
+    {"addFinderSelection", Localized::addFinderSelection, u"Add File Manager Selection",
+     u"Aggiungi la selezione del file manager"},
     {"openDataFolder", Localized::openDataFolder, u"Open data folder", u"Apri cartella dati"},
     {"quit", Localized::quit, u"Quit", u"Esci"},
     {"notificationTitle", Localized::notificationTitle, u"Ephemora alert", u"Avviso Ephemora"},

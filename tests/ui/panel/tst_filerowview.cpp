@@ -130,20 +130,21 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("italian");
         QTest::addColumn<QStringList>("expected");
-        const QStringList file{u"Open file"_s, u"Reveal in Finder"_s, u"--"_s, u"Copy file path"_s,
-                               u"Copy containing folder path"_s};
+        const QStringList file{u"Open file"_s, u"Show in File Manager"_s, u"--"_s,
+                               u"Copy file path"_s, u"Copy containing folder path"_s};
         QTest::newRow("file") << u"file"_s << false << file;
         QTest::newRow("missing path is a file") << u"missing"_s << false << file;
         QTest::newRow("folder") << u"folder"_s << false
-                                << QStringList{u"Open folder"_s, u"Reveal in Finder"_s, u"--"_s,
+                                << QStringList{u"Open folder"_s, u"Show in File Manager"_s, u"--"_s,
                                                u"Copy folder path"_s};
         QTest::newRow("file, italian")
             << u"file"_s << true
-            << QStringList{u"Apri file"_s, u"Mostra nel Finder"_s, u"--"_s,
+            << QStringList{u"Apri file"_s, u"Mostra nel file manager"_s, u"--"_s,
                            u"Copia percorso file"_s, u"Copia cartella del file"_s};
-        QTest::newRow("folder, italian") << u"folder"_s << true
-                                         << QStringList{u"Apri cartella"_s, u"Mostra nel Finder"_s,
-                                                        u"--"_s, u"Copia percorso cartella"_s};
+        QTest::newRow("folder, italian")
+            << u"folder"_s << true
+            << QStringList{u"Apri cartella"_s, u"Mostra nel file manager"_s, u"--"_s,
+                           u"Copia percorso cartella"_s};
     }
     void contextMenu()
     {
@@ -180,7 +181,7 @@ private slots:
         entry(menu.get(), u"Copy file path"_s)->trigger();
         QCOMPARE(f.desktop.clipboard, path);
         entry(menu.get(), u"Open file"_s)->trigger();
-        entry(menu.get(), u"Reveal in Finder"_s)->trigger();
+        entry(menu.get(), u"Show in File Manager"_s)->trigger();
         QCOMPARE(f.desktop.opened, QStringList{path});
         QCOMPARE(f.desktop.revealed, QStringList{path});
     }

@@ -8,7 +8,9 @@
 #include "ui/panel/FileRowView.h"
 #include "ui/panel/ItemListView.h"
 
+#include <QFileDialog>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -151,6 +153,32 @@ private slots:
         panel.addChosenPaths({});
         QCOMPARE(additions.size(), 1);
         QCOMPARE(f->store->items().size(), 2);
+    }
+
+    void dialogsSayWhatTheyDo_data()
+    {
+        QTest::addColumn<bool>("italian");
+        QTest::addColumn<QString>("files");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("en") << false << u"Add Files"_s << u"Add Folder"_s;
+        QTest::newRow("it") << true << u"Aggiungi file"_s << u"Aggiungi cartella"_s;
+    }
+    void dialogsSayWhatTheyDo()
+    {
+        QFETCH(bool, italian);
+        QFETCH(QString, files);
+        QFETCH(QString, folder);
+        LanguageScope language(italian);
+        EphemoraPanelView panel(*f->store);
+        const QPointer<QFileDialog> filesDialog = panel.chooseFiles();
+        QCOMPARE(filesDialog->windowTitle(), files);
+        QCOMPARE(filesDialog->fileMode(), QFileDialog::ExistingFiles);
+        filesDialog->reject();
+        const QPointer<QFileDialog> folderDialog = panel.chooseFolder();
+        QCOMPARE(folderDialog->windowTitle(), folder);
+        QCOMPARE(folderDialog->fileMode(), QFileDialog::Directory);
+        folderDialog->reject();
+        QTRY_VERIFY(filesDialog.isNull() && folderDialog.isNull());
     }
 
     void dropZoneShowsTheDefaultExpiry()

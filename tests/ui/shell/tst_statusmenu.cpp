@@ -32,15 +32,19 @@ private slots:
     {
         QTest::addColumn<bool>("italian");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("English")
-            << false << QStringList{u"Open Ephemora"_s,        u"Preferences [Ctrl+,]"_s, u"--"_s,
-                                    u"Add Finder selection"_s, u"Open data folder"_s,     u"--"_s,
-                                    u"Quit [Ctrl+Q]"_s};
+        QTest::newRow("English") << false
+                                 << QStringList{u"Open Ephemora"_s,
+                                                u"Preferences [Ctrl+,]"_s,
+                                                u"--"_s,
+                                                u"Add File Manager Selection"_s,
+                                                u"Open data folder"_s,
+                                                u"--"_s,
+                                                u"Quit [Ctrl+Q]"_s};
         QTest::newRow("Italian") << true
                                  << QStringList{u"Apri Ephemora"_s,
                                                 u"Preferenze [Ctrl+,]"_s,
                                                 u"--"_s,
-                                                u"Aggiungi selezione Finder"_s,
+                                                u"Aggiungi la selezione del file manager"_s,
                                                 u"Apri cartella dati"_s,
                                                 u"--"_s,
                                                 u"Esci [Ctrl+Q]"_s};
