@@ -25,6 +25,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The SVG icon engine is a plugin, loaded at run time.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "dbus, xdg-utils, libqt6svg6")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus-user-session | dbus-x11")
+# Qt's own translations, for its file dialogs and standard buttons.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus-user-session | dbus-x11, qt6-translations-l10n")
 
 include(CPack)

@@ -8,12 +8,13 @@ set -euo pipefail
 build_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-gtk-platformtheme
+    qt6-tools-dev qt6-l10n-tools
     rapidjson-dev libgl-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev libxcb-xkb-dev
     libxcb-xtest0-dev
     libbenchmark-dev
 )
 runtime_packages=(
-    dbus dbus-x11 xdg-utils
+    dbus dbus-x11 xdg-utils qt6-translations-l10n
 )
 test_packages=(
     trash-cli dbus-daemon python3

@@ -5,6 +5,7 @@
 #include "app/ApplicationInfo.h"
 #include "core/desktop/Log.h"
 #include "core/storage/DataFolderLock.h"
+#include "core/text/Localized.h"
 #include "platform/dbus/SingleInstance.h"
 #include "platform/process/CommandLine.h"
 
@@ -85,6 +86,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     describe(app);
+    Localized::installTranslations();
     QGuiApplication::setDesktopFileName(ApplicationInfo::id());
     QApplication::setQuitOnLastWindowClosed(false);
     const QStringList paths = CommandLine::absolutePaths(parse(app), QDir::currentPath());

@@ -3,20 +3,140 @@
 
 #include "core/text/Localized.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <algorithm>
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace Localized {
 
 namespace {
 
+const QString builtInTranslations = u":/i18n"_s;
+const QString english = u"en"_s;
+
 std::optional<bool> languageOverride;
 
-QString pick(QString english, QString italian)
+// The program's translators live as long as the process; each is loaded once per language.
+struct Translators {
+    // The English source texts' plural forms ("1 minute", "2 minutes"), under every language.
+    QTranslator englishPlurals;
+    QTranslator own;
+    // Qt's own texts: the file dialogs, the standard buttons, the line edits' context menus.
+    QTranslator qt;
+    QString ownLanguage;
+    QString qtLanguage;
+    QString installed = english;
+};
+
+Translators& translators()
 {
-    return isItalian() ? std::move(italian) : std::move(english);
+    static Translators instance;
+    return instance;
+}
+
+void install(QTranslator& translator)
+{
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::installTranslator(&translator);
+}
+
+void useLanguage(const QString& language)
+{
+    Translators& t = translators();
+    t.installed = language;
+    if (!QCoreApplication::instance()) {
+        return;
+    }
+    QCoreApplication::removeTranslator(&t.qt);
+    QCoreApplication::removeTranslator(&t.own);
+    if (t.englishPlurals.isEmpty() &&
+        !t.englishPlurals.load(u"ephemora_"_s + english, builtInTranslations)) {
+        qWarning("Ephemora's English plural forms are not built in");
+    }
+    install(t.englishPlurals);
+    if (language == english) {
+        return;
+    }
+    // Installed later, so searched first.
+    if (t.ownLanguage != language && t.own.load(u"ephemora_"_s + language, builtInTranslations)) {
+        t.ownLanguage = language;
+    }
+    if (t.ownLanguage == language) {
+        install(t.own);
+    }
+    // Debian's qt6-translations-l10n; without it Qt's dialogs stay English.
+    if (t.qtLanguage != language &&
+        t.qt.load(u"qt_"_s + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        t.qtLanguage = language;
+    }
+    if (t.qtLanguage == language) {
+        install(t.qt);
+    }
+}
+
+QString systemLanguage()
+{
+    return chooseLanguage(QLocale::system().uiLanguages(), availableLanguages());
+}
+
+QString text(const char* source)
+{
+    return QCoreApplication::translate("Localized", source);
 }
 
 } // namespace
+
+QString chooseLanguage(const QStringList& uiLanguages, const QStringList& available)
+{
+    for (const QString& wanted : uiLanguages) {
+        QString name = wanted;
+        name.replace(u'-', u'_');
+        while (!name.isEmpty()) {
+            for (const QString& language : available) {
+                if (language.compare(name, Qt::CaseInsensitive) == 0) {
+                    return language;
+                }
+            }
+            const qsizetype cut = name.lastIndexOf(u'_');
+            name.truncate(cut < 0 ? 0 : cut);
+        }
+    }
+    return english;
+}
+
+QStringList availableLanguages()
+{
+    QStringList languages{english};
+    const QStringList files =
+        QDir(builtInTranslations).entryList({u"ephemora_*.qm"_s}, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        const QString language = file.sliced(9).chopped(3); // "ephemora_" ... ".qm"
+        if (!languages.contains(language)) {
+            languages.append(language);
+        }
+    }
+    return languages;
+}
+
+void installTranslations()
+{
+    if (languageOverride) {
+        useLanguage(*languageOverride ? u"it"_s : english);
+    } else {
+        useLanguage(systemLanguage());
+    }
+}
+
+QString currentLanguage()
+{
+    return translators().installed;
+}
 
 bool isItalian(const QLocale& locale)
 {
@@ -30,148 +150,136 @@ bool isItalian(const QLocale& locale)
 
 bool isItalian()
 {
-    if (languageOverride) {
-        return *languageOverride;
-    }
-    return isItalian(QLocale::system());
+    return currentLanguage() == u"it"_s;
 }
 
 void setLanguageOverride(std::optional<bool> italian)
 {
     languageOverride = italian;
-}
-
-QString pick(const char16_t* english, const char16_t* italian)
-{
-    return QString::fromUtf16(isItalian() ? italian : english);
+    installTranslations();
 }
 
 QString openEphemora()
 {
-    return pick(u"Open Ephemora"_s, u"Apri Ephemora"_s);
+    return text(QT_TRANSLATE_NOOP("Localized", "Open Ephemora"));
 }
 QString preferences()
 {
-    return pick(u"Preferences"_s, u"Preferenze"_s);
+    return text(QT_TRANSLATE_NOOP("Localized", "Preferences"));
 }
 QString addFinderSelection()
 {
-    return pick(u"Add File Manager Selection"_s, u"Aggiungi la selezione del file manager"_s);
+    return text(QT_TRANSLATE_NOOP("Localized", "Add File Manager Selection"));
 }
 QString openDataFolder()
 {
-    return pick(u"Open data folder"_s, u"Apri cartella dati"_s);
+    return text(QT_TRANSLATE_NOOP("Localized", "Open data folder"));
 }
 QString quit()
 {
-    return pick(u"Quit"_s, u"Esci"_s);
+    return text(QT_TRANSLATE_NOOP("Localized", "Quit"));
 }
 QString notificationTitle()
 {
-    return pick(u"Ephemora alert"_s, u"Avviso Ephemora"_s);
+    return text(QT_TRANSLATE_NOOP("Localized", "Ephemora alert"));
 }
 QString notificationBody()
 {
-    return pick(u"%@ will self-destruct in %d minutes."_s, u"%@ verrà eliminato tra %d minuti."_s);
+    return text(QT_TRANSLATE_NOOP("Localized", "%@ will self-destruct in %d minutes."));
 }
 QString dropFiles()
 {
-    return pick(u"Drop files or folders here, or click to select"_s,
-                u"Trascina file o cartelle qui, o clicca per selezionare"_s);
+    return text(QT_TRANSLATE_NOOP("Localized", "Drop files or folders here, or click to select"));
 }
 QString defaultExpiry()
 {
-    return pick(u"Default expiry"_s, u"Scadenza predefinita"_s);
+    return text(QT_TRANSLATE_NOOP("Localized", "Default expiry"));
 }
 QString filesPresent()
 {
-    return pick(u"items present"_s, u"elementi presenti"_s);
+    return text(QT_TRANSLATE_NOOP("Localized", "items present"));
 }
 QString filePresent()
 {
-    return pick(u"item present"_s, u"elemento presente"_s);
+    return text(QT_TRANSLATE_NOOP("Localized", "item present"));
 }
 QString nothingHere()
 {
-    return pick(
-        u"Nothing here. Add a file or folder to start a countdown."_s,
-        u"Niente qui. Aggiungi un file o una cartella per avviare un conto alla rovescia."_s);
+    return text(
+        QT_TRANSLATE_NOOP("Localized", "Nothing here. Add a file or folder to start a countdown."));
 }
 QString pauseAll()
 {
-    return pick(u"Pause all countdowns"_s, u"Metti in pausa tutti i countdown"_s);
+    return text(QT_TRANSLATE_NOOP("Localized", "Pause all countdowns"));
 }
 QString recovery()
 {
-    return pick(u"Recovery"_s, u"Recupero"_s);
+    return text(QT_TRANSLATE_NOOP("Localized", "Recovery"));
 }
 QString useRecovery()
 {
-    return pick(u"Use recovery window before final cleanup"_s,
-                u"Usa finestra di recupero prima dell\u2019eliminazione"_s);
+    return text(QT_TRANSLATE_NOOP("Localized", "Use recovery window before final cleanup"));
 }
 QString retention()
 {
-    return pick(u"Recovery retention"_s, u"Conservazione recupero"_s);
+    return text(QT_TRANSLATE_NOOP("Localized", "Recovery retention"));
 }
 QString fileTypeRules()
 {
-    return pick(u"File type rules"_s, u"Regole per tipo file"_s);
+    return text(QT_TRANSLATE_NOOP("Localized", "File type rules"));
 }
 QString autoCleanFolders()
 {
-    return pick(u"Auto-clean folders"_s, u"Pulizia automatica cartelle"_s);
+    return text(QT_TRANSLATE_NOOP("Localized", "Auto-clean folders"));
 }
 
 QString daysShort()
 {
-    return pick(u"d"_s, u"g"_s);
+    return text(QT_TRANSLATE_NOOP("Localized", "d"));
 }
 QString hoursShort()
 {
-    return u"h"_s;
+    return text(QT_TRANSLATE_NOOP("Localized", "h"));
 }
 QString minutesShort()
 {
-    return u"min"_s;
+    return text(QT_TRANSLATE_NOOP("Localized", "min"));
 }
 QString durationDays()
 {
-    return pick(u"Days"_s, u"Giorni"_s);
+    return text(QT_TRANSLATE_NOOP("Localized", "Days"));
 }
 QString durationHours()
 {
-    return pick(u"Hours"_s, u"Ore"_s);
+    return text(QT_TRANSLATE_NOOP("Localized", "Hours"));
 }
 QString durationMinutes()
 {
-    return pick(u"Minutes"_s, u"Minuti"_s);
+    return text(QT_TRANSLATE_NOOP("Localized", "Minutes"));
 }
 
 QString ownDataRefused()
 {
-    return pick(u"Ephemora's own data folder cannot be put on a countdown."_s,
-                u"La cartella dei dati di Ephemora non può avere una scadenza."_s);
+    return text(
+        QT_TRANSLATE_NOOP("Localized", "Ephemora's own data folder cannot be put on a countdown."));
 }
 
 QString warningBody(const QString& displayName, qint64 minutes)
 {
-    // One pass over the format: what gets inserted is never scanned again, so a name such as
-    // "100%d.txt" stays as it is.
-    const QString format = notificationBody();
+    // Qt puts the count in for "%n" and picks the plural form; the name goes in afterwards, in
+    // one pass over the format, so what gets inserted is never scanned again.
+    const int count = int(std::clamp(minutes, qint64(0), qint64(std::numeric_limits<int>::max())));
+    const QString format =
+        QCoreApplication::translate("Localized", "%@ will self-destruct in %n minutes.",
+                                    "expiry warning, %@ is the name", count);
     QString body;
-    body.reserve(format.size() + displayName.size() + 8);
+    body.reserve(format.size() + displayName.size());
     for (qsizetype i = 0; i < format.size(); ++i) {
         const QChar c = format.at(i);
         if (c == u'%' && i + 1 < format.size()) {
             const QChar spec = format.at(i + 1);
             if (spec == u'@') {
                 body += displayName;
-                ++i;
-                continue;
-            }
-            if (spec == u'd') {
-                body += QString::number(minutes);
                 ++i;
                 continue;
             }

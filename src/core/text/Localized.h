@@ -5,24 +5,38 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
-// The texts that several places show or that name a concept of the program, in English and
-// Italian. Every call picks the language again, so a view that redraws follows a language change.
+// The texts that several places show or that name a concept of the program. The English texts
+// are the source; other languages come from Qt's translation system (one .ts file a language,
+// built into the program), so every call returns the text of the translators installed now.
 namespace Localized {
 
-// Italian exactly when the system locale's language is Italian; anything else is English.
+// The language of the texts: the first of the desktop's UI languages (in their order of
+// preference) that the program has texts in, else English. A language with a territory falls
+// back to the language alone ("it-CH" to "it").
+QString chooseLanguage(const QStringList& uiLanguages, const QStringList& available);
+// The languages the program has texts in, "en" among them.
+QStringList availableLanguages();
+// Installs the program's texts, and Qt's own for its dialogs and buttons, in the language chosen
+// from the desktop's UI languages (or the override). Needs the application object; call it again
+// for a new one.
+void installTranslations();
+// The language of the texts now, such as "en" or "it".
+QString currentLanguage();
+
+// True when the texts are Italian.
 bool isItalian();
-// The same rule for a given locale: a locale without a language (the C locale) gives false.
+// The language rule for one locale: Italian exactly when its language is; a locale without a
+// language (the C locale) is not.
 bool isItalian(const QLocale& locale);
 
-// Forces the language regardless of the system locale; std::nullopt returns to the system
-// locale. Meant for tests and for previews of the views; the program itself never calls it.
+// Forces Italian (true) or English (false) instead of the desktop's languages, and installs the
+// translations for it; std::nullopt returns to the desktop's languages. Meant for tests and for
+// previews of the views; the program itself never calls it.
 void setLanguageOverride(std::optional<bool> italian);
-
-// A text that only one view shows, written there as an English/Italian pair.
-QString pick(const char16_t* english, const char16_t* italian);
 
 QString openEphemora();
 QString preferences();
@@ -54,8 +68,9 @@ QString durationDays();
 QString durationHours();
 QString durationMinutes();
 
-// notificationBody() filled in with the name and the number of minutes. The name is inserted
-// as it stands, even when it contains "%d" or "%@" itself.
+// The warning's body for the name and the number of minutes, in the plural form the count takes
+// ("in 1 minute", "in 5 minutes"). The name is inserted as it stands, even when it contains
+// "%d", "%n" or "%@" itself.
 QString warningBody(const QString& displayName, qint64 minutes);
 
 } // namespace Localized

@@ -27,8 +27,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-using Localized::pick;
-
 } // namespace
 
 EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
@@ -164,15 +162,14 @@ QMenu* EphemoraPanelView::createChooserMenu(QWidget* parent)
 {
     // The desktop's dialog picks files or a folder, not both at once, so both are offered.
     auto* menu = new QMenu(parent);
-    menu->addAction(pick(u"Files\u2026", u"File\u2026"), this, [this] { chooseFiles(); });
-    menu->addAction(pick(u"Folder\u2026", u"Cartella\u2026"), this, [this] { chooseFolder(); });
+    menu->addAction(tr("Files…"), this, [this] { chooseFiles(); });
+    menu->addAction(tr("Folder…"), this, [this] { chooseFolder(); });
     return menu;
 }
 
 QFileDialog* EphemoraPanelView::chooseFiles()
 {
-    auto* dialog =
-        new QFileDialog(window(), pick(u"Add Files", u"Aggiungi file"), QDir::homePath());
+    auto* dialog = new QFileDialog(window(), tr("Add Files"), QDir::homePath());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFiles);
     connect(dialog, &QFileDialog::filesSelected, this, &EphemoraPanelView::addChosenPaths);
@@ -182,8 +179,7 @@ QFileDialog* EphemoraPanelView::chooseFiles()
 
 QFileDialog* EphemoraPanelView::chooseFolder()
 {
-    auto* dialog =
-        new QFileDialog(window(), pick(u"Add Folder", u"Aggiungi cartella"), QDir::homePath());
+    auto* dialog = new QFileDialog(window(), tr("Add Folder"), QDir::homePath());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);

@@ -28,8 +28,6 @@ constexpr int margin = 12;
 constexpr int spacing = 10;
 constexpr int minimumGap = 6;
 
-using Localized::pick;
-
 QFont nameFont()
 {
     return UiStyle::font(13, QFont::DemiBold);
@@ -109,54 +107,53 @@ QString FileRowView::failureText(const FsResult& failure)
         return {};
     case EACCES:
     case EPERM:
-        reason = pick(u"permission denied", u"permesso negato");
+        reason = tr("permission denied");
         break;
     case EROFS:
-        reason = pick(u"the disk is read-only", u"il disco è di sola lettura");
+        reason = tr("the disk is read-only");
         break;
     case ELOOP:
-        reason = pick(u"a folder on its path is a link", u"una cartella del percorso è un link");
+        reason = tr("a folder on its path is a link");
         break;
     case ENAMETOOLONG:
-        reason = pick(u"the name is too long", u"il nome è troppo lungo");
+        reason = tr("the name is too long");
         break;
     case ENOSPC:
     case EDQUOT:
-        reason = pick(u"no space left", u"spazio esaurito");
+        reason = tr("no space left");
         break;
     case EBUSY:
-        reason = pick(u"a disk is mounted inside", u"contiene un disco montato");
+        reason = tr("a disk is mounted inside");
         break;
     case EAGAIN:
-        reason = pick(u"it changed while being moved", u"è cambiato durante lo spostamento");
+        reason = tr("it changed while being moved");
         break;
     case EOPNOTSUPP:
-        reason = pick(u"it holds a special file", u"contiene un file speciale");
+        reason = tr("it holds a special file");
         break;
     default:
         reason = FsResult::failure(failure.error).message();
         break;
     }
-    return pick(u"Could not remove: ", u"Impossibile eliminare: ") + reason;
+    return tr("Could not remove: %1").arg(reason);
 }
 
 QString FileRowView::remainingText(const EphemoraItem& item, Timestamp now)
 {
     if (item.locked) {
-        return pick(u"locked", u"bloccato");
+        return tr("locked");
     }
-    return DurationFormatter::compact(std::max<qint64>(minutesLeft(item, now), 1)) +
-           pick(u" left", u" rimanenti");
+    return tr("%1 left", "the time left, such as 2h 5min")
+        .arg(DurationFormatter::compact(std::max<qint64>(minutesLeft(item, now), 1)));
 }
 
 void FileRowView::updateButtons()
 {
-    m_buttons[TimerButton]->setToolTip(pick(u"Change timer", u"Cambia scadenza"));
+    m_buttons[TimerButton]->setToolTip(tr("Change timer"));
     m_buttons[LockButton]->setSymbol(m_item.locked ? Symbol::LockFill : Symbol::LockOpen);
-    m_buttons[LockButton]->setToolTip(m_item.locked ? pick(u"Unlock", u"Sblocca")
-                                                    : pick(u"Lock", u"Blocca"));
-    m_buttons[RemoveButton]->setToolTip(pick(u"Remove from list", u"Rimuovi dalla lista"));
-    m_buttons[DeleteButton]->setToolTip(pick(u"Delete now", u"Elimina ora"));
+    m_buttons[LockButton]->setToolTip(m_item.locked ? tr("Unlock") : tr("Lock"));
+    m_buttons[RemoveButton]->setToolTip(tr("Remove from list"));
+    m_buttons[DeleteButton]->setToolTip(tr("Delete now"));
 }
 
 QMenu* FileRowView::createContextMenu(QWidget* parent)
@@ -165,17 +162,14 @@ QMenu* FileRowView::createContextMenu(QWidget* parent)
     const EphemoraItem item = m_item;
     EphemoraStore* store = &m_store;
     const bool folder = item.isDirectory();
-    menu->addAction(folder ? pick(u"Open folder", u"Apri cartella")
-                           : pick(u"Open file", u"Apri file"),
+    menu->addAction(folder ? tr("Open folder") : tr("Open file"),
                     [store, item] { store->open(item); });
-    menu->addAction(pick(u"Show in File Manager", u"Mostra nel file manager"),
-                    [store, item] { store->reveal(item); });
+    menu->addAction(tr("Show in File Manager"), [store, item] { store->reveal(item); });
     menu->addSeparator();
-    menu->addAction(folder ? pick(u"Copy folder path", u"Copia percorso cartella")
-                           : pick(u"Copy file path", u"Copia percorso file"),
+    menu->addAction(folder ? tr("Copy folder path") : tr("Copy file path"),
                     [store, item] { store->copyFilePath(item); });
     if (!folder) {
-        menu->addAction(pick(u"Copy containing folder path", u"Copia cartella del file"),
+        menu->addAction(tr("Copy containing folder path"),
                         [store, item] { store->copyFolderPath(item); });
     }
     return menu;

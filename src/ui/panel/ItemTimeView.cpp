@@ -17,15 +17,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-using Localized::pick;
-
 ItemTimeView::ItemTimeView(const EphemoraItem& item, EphemoraStore& store, QWidget* parent)
     : QDialog(parent)
     , m_item(item)
     , m_store(store)
 {
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(pick(u"File timer", u"Scadenza file"));
+    setWindowTitle(tr("File timer"));
     setFixedWidth(460);
 
     auto* stack = new QVBoxLayout(this);
@@ -33,7 +31,7 @@ ItemTimeView::ItemTimeView(const EphemoraItem& item, EphemoraStore& store, QWidg
     stack->setSpacing(18);
     stack->setSizeConstraint(QLayout::SetFixedSize);
 
-    auto* title = new QLabel(pick(u"File timer", u"Scadenza file"), this);
+    auto* title = new QLabel(tr("File timer"), this);
     title->setFont(UiStyle::title2Font());
     stack->addWidget(title);
 
@@ -68,11 +66,11 @@ ItemTimeView::ItemTimeView(const EphemoraItem& item, EphemoraStore& store, QWidg
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(pick(u"Cancel", u"Annulla"), this);
+    m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(m_cancel);
-    m_save = new QPushButton(pick(u"Save", u"Salva"), this);
+    m_save = new QPushButton(tr("Save"), this);
     m_save->setDefault(true);
     connect(m_save, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(m_save);

@@ -19,8 +19,6 @@
 
 namespace {
 
-using Localized::pick;
-
 } // namespace
 
 AutoCleanFolderRow::AutoCleanFolderRow(EphemoraStore& store,
@@ -82,8 +80,7 @@ EphemoraAutoCleanFolderRule AutoCleanFolderRow::current() const
 
 QString AutoCleanFolderRow::title(const EphemoraAutoCleanFolderRule& rule)
 {
-    return rule.folderPath.isEmpty() ? pick(u"Folder not set", u"Cartella non impostata")
-                                     : rule.folderPath;
+    return rule.folderPath.isEmpty() ? tr("Folder not set") : rule.folderPath;
 }
 
 void AutoCleanFolderRow::refresh()
@@ -91,12 +88,12 @@ void AutoCleanFolderRow::refresh()
     const EphemoraAutoCleanFolderRule rule = current();
     m_enabled->setText(title(rule));
     m_enabled->toggle()->setChecked(rule.enabled);
-    m_includeExisting->setText(pick(u"Include existing files", u"Includi file gi\u00e0 presenti"));
+    m_includeExisting->setText(tr("Include existing files"));
     m_includeExisting->toggle()->setChecked(rule.includeExistingFiles);
-    m_applyRules->setText(pick(u"Apply file type rules", u"Applica regole per tipo file"));
+    m_applyRules->setText(tr("Apply file type rules"));
     m_applyRules->toggle()->setChecked(rule.applyFileTypeRules);
     m_lifespanLabel->setText(DurationFormatter::compact(rule.lifespanMinutes));
     m_lifespan->retranslate();
     m_lifespan->setTotalMinutes(rule.lifespanMinutes);
-    m_remove->setText(pick(u"Remove folder", u"Rimuovi cartella"));
+    m_remove->setText(tr("Remove folder"));
 }

@@ -18,8 +18,6 @@
 
 namespace {
 
-using Localized::pick;
-
 } // namespace
 
 AutoCleanFoldersEditor::AutoCleanFoldersEditor(EphemoraStore& store, QWidget* parent)
@@ -53,7 +51,7 @@ const QList<AutoCleanFolderRow*>& AutoCleanFoldersEditor::rows() const
 void AutoCleanFoldersEditor::refresh()
 {
     m_section->setTitle(Localized::autoCleanFolders());
-    m_add->setText(pick(u"Add folder", u"Aggiungi cartella"));
+    m_add->setText(tr("Add folder"));
     m_add->setIcon(Symbols::tintedIcon(Symbol::FolderBadgePlus, UiStyle::accent(palette()), 14));
     m_rows->sync(m_store.settingsStore().settings().autoCleanFolders,
                  [this](const EphemoraAutoCleanFolderRule& rule) {

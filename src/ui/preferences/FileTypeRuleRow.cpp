@@ -20,8 +20,6 @@
 
 namespace {
 
-using Localized::pick;
-
 } // namespace
 
 FileTypeRuleRow::FileTypeRuleRow(EphemoraStore& store, const EphemoraFileTypeRule& rule,
@@ -79,7 +77,7 @@ EphemoraFileTypeRule FileTypeRuleRow::current() const
 
 QString FileTypeRuleRow::title(const EphemoraFileTypeRule& rule)
 {
-    return rule.extensionsCSV.isEmpty() ? pick(u"New rule", u"Nuova regola") : rule.extensionsCSV;
+    return rule.extensionsCSV.isEmpty() ? tr("New rule") : rule.extensionsCSV;
 }
 
 void FileTypeRuleRow::refresh()
@@ -91,12 +89,11 @@ void FileTypeRuleRow::refresh()
     if (m_extensions->text() != rule.extensionsCSV) {
         m_extensions->setText(rule.extensionsCSV);
     }
-    m_extensions->setPlaceholderText(
-        pick(u"Extensions, e.g. .pdf,.png", u"Estensioni, esempio .pdf,.png"));
+    m_extensions->setPlaceholderText(tr("Extensions, e.g. .pdf,.png"));
     m_lifespanLabel->setText(DurationFormatter::compact(rule.lifespanMinutes));
     m_lifespan->retranslate();
     m_lifespan->setTotalMinutes(rule.lifespanMinutes);
-    m_remove->setText(pick(u"Remove rule", u"Rimuovi regola"));
+    m_remove->setText(tr("Remove rule"));
 }
 
 QString FileTypeRuleRow::lifespanText() const

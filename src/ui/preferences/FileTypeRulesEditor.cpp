@@ -15,8 +15,6 @@
 
 namespace {
 
-using Localized::pick;
-
 } // namespace
 
 FileTypeRulesEditor::FileTypeRulesEditor(EphemoraStore& store, QWidget* parent)
@@ -44,7 +42,7 @@ const QList<FileTypeRuleRow*>& FileTypeRulesEditor::rows() const
 void FileTypeRulesEditor::refresh()
 {
     m_section->setTitle(Localized::fileTypeRules());
-    m_add->setText(pick(u"Add rule", u"Aggiungi regola"));
+    m_add->setText(tr("Add rule"));
     m_add->setIcon(Symbols::tintedIcon(Symbol::Plus, UiStyle::accent(palette()), 14));
     m_rows->sync(m_store.settingsStore().settings().fileTypeRules,
                  [this](const EphemoraFileTypeRule& rule) {

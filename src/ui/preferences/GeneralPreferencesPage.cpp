@@ -27,8 +27,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-using Localized::pick;
-
 // A caption line above a duration editor, 8 apart.
 QWidget* durationGroup(QLabel*& label, DurationEditor* editor, QWidget* parent)
 {
@@ -49,44 +47,6 @@ ToggleRow* toggleRow(QWidget* parent, EphemoraStore& store, bool EphemoraSetting
     QObject::connect(row->toggle(), &QAbstractButton::clicked, row,
                      [&store, field](bool on) { RuleBindings::writeSetting(store, field, on); });
     return row;
-}
-
-// One line per file manager: what "Add to file manager" did there, in English and Italian.
-std::pair<QString, QString> outcomeText(const QString& manager,
-                                        FileManagerActionsService::Outcome outcome)
-{
-    using Outcome = FileManagerActionsService::Outcome;
-    switch (outcome) {
-    case Outcome::Written:
-        break;
-    case Outcome::AlreadyPresent:
-        return {manager + u": already there."_s, manager + u": gi\u00e0 presente."_s};
-    case Outcome::KeptUsersFile:
-        return {manager + u": a file of yours has that name; it was left as it is."_s,
-                manager +
-                    u": un tuo file ha gi\u00e0 quel nome; \u00e8 stato lasciato com'\u00e8."_s};
-    case Outcome::CannotMerge:
-        return {manager + u": your custom actions file could not be read safely, so nothing "
-                          u"was written."_s,
-                manager + u": il file delle tue azioni personalizzate non si pu\u00f2 leggere in "
-                          u"modo sicuro, quindi non \u00e8 stato scritto nulla."_s};
-    case Outcome::MissingTemplate:
-        return {manager + u": the actions are not installed with this copy of Ephemora."_s,
-                manager + u": le azioni non sono installate con questa copia di Ephemora."_s};
-    case Outcome::Failed:
-        return {manager + u": could not be written."_s, manager + u": impossibile scrivere."_s};
-    }
-    return {manager + u": added."_s, manager + u": aggiunto."_s};
-}
-
-// A running Thunar reads its custom actions only when it starts.
-std::pair<QString, QString> thunarOutcomeText(FileManagerActionsService::Outcome outcome)
-{
-    if (outcome == FileManagerActionsService::Outcome::Written) {
-        return {u"Thunar: added; quit Thunar (thunar -q) and open it again to see it."_s,
-                u"Thunar: aggiunto; chiudi Thunar (thunar -q) e riaprilo per vederla."_s};
-    }
-    return outcomeText(u"Thunar"_s, outcome);
 }
 
 } // namespace
@@ -200,37 +160,35 @@ void GeneralPreferencesPage::refresh()
 {
     const EphemoraSettings& settings = m_store.settingsStore().settings();
 
-    m_general->setTitle(pick(u"General", u"Generale"));
+    m_general->setTitle(tr("General"));
     m_defaultExpiryLabel->setText(Localized::defaultExpiry() + u": "_s +
                                   DurationFormatter::compact(settings.defaultExpirationMinutes));
     m_defaultExpiry->retranslate();
     m_defaultExpiry->setTotalMinutes(settings.defaultExpirationMinutes);
-    m_useTrash->setText(pick(u"Use Trash instead of permanent delete",
-                             u"Usa Cestino invece di eliminare definitivamente"));
+    m_useTrash->setText(tr("Use Trash instead of permanent delete"));
     m_useTrash->toggle()->setChecked(settings.useTrash);
     m_pauseAll->setText(Localized::pauseAll());
     m_pauseAll->toggle()->setChecked(settings.pauseAllCountdowns);
-    m_keepPanelOpen->setText(pick(u"Keep panel open until I click the icon again",
-                                  u"Tieni aperto il pannello finch\u00e9 non clicco l'icona"));
+    m_keepPanelOpen->setText(tr("Keep panel open until I click the icon again"));
     m_keepPanelOpen->toggle()->setChecked(settings.keepPanelOpen);
-    m_themeLabel->setText(pick(u"Theme", u"Tema"));
-    m_theme->setItemText(0, pick(u"System", u"Sistema"));
-    m_theme->setItemText(1, u"Dark"_s);
-    m_theme->setItemText(2, u"Light"_s);
+    m_themeLabel->setText(tr("Theme"));
+    m_theme->setItemText(0, tr("System"));
+    m_theme->setItemText(1, tr("Dark"));
+    m_theme->setItemText(2, tr("Light"));
     const auto themeIndex = std::find(Themes::all.begin(), Themes::all.end(), settings.theme);
     m_theme->setCurrentIndex(static_cast<int>(themeIndex - Themes::all.begin()));
-    m_startAtLogin->setText(pick(u"Start at login", u"Avvia all'accesso"));
+    m_startAtLogin->setText(tr("Start at login"));
     m_startAtLogin->toggle()->setChecked(m_services.startAtLogin.isEnabled());
-    m_fileManagerLabel->setText(
-        pick(u"Add an \u201cAdd to Ephemora\u201d action to Nautilus and Thunar",
-             u"Aggiungi l'azione \u201cAdd to Ephemora\u201d a Nautilus e Thunar"));
-    m_fileManagerButton->setText(pick(u"Add to file manager", u"Aggiungi al file manager"));
-    m_fileManagerStatus->setText(Localized::isItalian() ? m_fileManagerResultItalian
-                                                        : m_fileManagerResult);
-    m_fileManagerStatus->setVisible(!m_fileManagerResult.isEmpty());
+    m_fileManagerLabel->setText(tr("Add an “Add to Ephemora” action to Nautilus and Thunar"));
+    m_fileManagerButton->setText(tr("Add to file manager"));
+    if (m_fileManagerOutcomes) {
+        m_fileManagerStatus->setText(outcomeText(u"Nautilus"_s, m_fileManagerOutcomes->first) +
+                                     u'\n' + thunarOutcomeText(m_fileManagerOutcomes->second));
+    }
+    m_fileManagerStatus->setVisible(m_fileManagerOutcomes.has_value());
 
-    m_notificationsSection->setTitle(pick(u"Notifications", u"Notifiche"));
-    m_notifications->setText(pick(u"Notify before expiry", u"Avvisa prima della scadenza"));
+    m_notificationsSection->setTitle(tr("Notifications"));
+    m_notifications->setText(tr("Notify before expiry"));
     m_notifications->toggle()->setChecked(settings.enableExpiryNotifications);
     m_notifyBeforeLabel->setText(DurationFormatter::compact(settings.notifyBeforeMinutes));
     m_notifyBefore->retranslate();
@@ -242,10 +200,8 @@ void GeneralPreferencesPage::refresh()
     m_retentionLabel->setText(Localized::retention() + u": "_s +
                               QString::number(settings.recoveryRetentionHours) + u" h"_s);
     m_retention->setValue(settings.recoveryRetentionHours);
-    m_note->setText(pick(u"Expired files are moved to an internal Recovery folder and then purged "
-                         u"after the selected period.",
-                         u"I file scaduti vengono spostati in una cartella Recupero interna e poi "
-                         u"eliminati dopo il periodo scelto."));
+    m_note->setText(tr("Expired files are moved to an internal Recovery folder and then purged "
+                       "after the selected period."));
 }
 
 void GeneralPreferencesPage::setStartAtLogin(bool on)
@@ -263,11 +219,39 @@ void GeneralPreferencesPage::setStartAtLogin(bool on)
 void GeneralPreferencesPage::addToFileManager()
 {
     FileManagerActionsService& actions = m_services.fileManagerActions;
-    const auto nautilus = outcomeText(u"Nautilus"_s, actions.installNautilusScript());
-    const auto thunar = thunarOutcomeText(actions.installThunarAction());
-    m_fileManagerResult = nautilus.first + u'\n' + thunar.first;
-    m_fileManagerResultItalian = nautilus.second + u'\n' + thunar.second;
+    const Outcome nautilus = actions.installNautilusScript();
+    const Outcome thunar = actions.installThunarAction();
+    m_fileManagerOutcomes = {nautilus, thunar};
     refresh();
+}
+
+QString GeneralPreferencesPage::outcomeText(const QString& manager, Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Written:
+        break;
+    case Outcome::AlreadyPresent:
+        return tr("%1: already there.").arg(manager);
+    case Outcome::KeptUsersFile:
+        return tr("%1: a file of yours has that name; it was left as it is.").arg(manager);
+    case Outcome::CannotMerge:
+        return tr("%1: your custom actions file could not be read safely, so nothing was written.")
+            .arg(manager);
+    case Outcome::MissingTemplate:
+        return tr("%1: the actions are not installed with this copy of Ephemora.").arg(manager);
+    case Outcome::Failed:
+        return tr("%1: could not be written.").arg(manager);
+    }
+    return tr("%1: added.").arg(manager);
+}
+
+QString GeneralPreferencesPage::thunarOutcomeText(Outcome outcome)
+{
+    // A running Thunar reads its custom actions only when it starts.
+    if (outcome == Outcome::Written) {
+        return tr("Thunar: added; quit Thunar (thunar -q) and open it again to see it.");
+    }
+    return outcomeText(u"Thunar"_s, outcome);
 }
 
 QString GeneralPreferencesPage::fileManagerStatus() const

@@ -3,9 +3,13 @@
 
 #pragma once
 
+#include "core/desktop/FileManagerActionsService.h"
 #include "ui/preferences/PreferencesServices.h"
 
 #include <QWidget>
+
+#include <optional>
+#include <utility>
 
 class DurationEditor;
 class EphemoraStore;
@@ -48,6 +52,10 @@ public:
     QString retentionText() const;
 
 private:
+    using Outcome = FileManagerActionsService::Outcome;
+    // One line per file manager: what "Add to file manager" did there.
+    static QString outcomeText(const QString& manager, Outcome outcome);
+    static QString thunarOutcomeText(Outcome outcome);
     void setStartAtLogin(bool on);
     void addToFileManager();
 
@@ -67,8 +75,8 @@ private:
     QLabel* m_fileManagerLabel;
     QPushButton* m_fileManagerButton;
     QLabel* m_fileManagerStatus;
-    QString m_fileManagerResult; // English and Italian, picked again on every refresh
-    QString m_fileManagerResultItalian;
+    // What the last "Add to file manager" did for Nautilus and Thunar; told again on every refresh.
+    std::optional<std::pair<Outcome, Outcome>> m_fileManagerOutcomes;
     ToggleRow* m_notifications;
     QLabel* m_notifyBeforeLabel;
     DurationEditor* m_notifyBefore;

@@ -19,8 +19,6 @@
 
 namespace {
 
-using Localized::pick;
-
 } // namespace
 
 PreferencesView::PreferencesView(EphemoraStore& store, PreferencesServices services,
@@ -57,11 +55,11 @@ void PreferencesView::refresh()
 void PreferencesView::refreshTabs()
 {
     const QColor tint = UiStyle::primaryText(palette());
-    m_tabs->setTabText(0, pick(u"General", u"Generale"));
+    m_tabs->setTabText(0, tr("General"));
     m_tabs->setTabIcon(0, Symbols::tintedIcon(Symbol::Gearshape, tint, 16));
     m_tabs->setTabText(1, Localized::fileTypeRules());
     m_tabs->setTabIcon(1, Symbols::tintedIcon(Symbol::DocBadgeGearshape, tint, 16));
-    m_tabs->setTabText(2, pick(u"Folders", u"Cartelle"));
+    m_tabs->setTabText(2, tr("Folders"));
     m_tabs->setTabIcon(2, Symbols::tintedIcon(Symbol::FolderBadgeGearshape, tint, 16));
 }
 

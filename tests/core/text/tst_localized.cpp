@@ -133,7 +133,60 @@ private slots:
         QVERIFY(!Localized::isItalian());
         QCOMPARE(Localized::quit(), u"Quit"_s);
         Localized::setLanguageOverride(std::nullopt);
-        QCOMPARE(Localized::isItalian(), Localized::isItalian(QLocale::system()));
+        QCOMPARE(Localized::currentLanguage(),
+                 Localized::chooseLanguage(QLocale::system().uiLanguages(),
+                                           Localized::availableLanguages()));
+    }
+
+    void languageFollowsTheDesktopsLanguages_data()
+    {
+        QTest::addColumn<QStringList>("uiLanguages");
+        QTest::addColumn<QString>("language");
+
+        const QStringList available{u"en"_s, u"it"_s, u"pt_BR"_s};
+        QTest::newRow("Italian") << QStringList{u"it-IT"_s, u"it"_s} << u"it"_s;
+        QTest::newRow("Italian in Switzerland") << QStringList{u"it-CH"_s} << u"it"_s;
+        QTest::newRow("English in Italy") << QStringList{u"en-IT"_s, u"en"_s} << u"en"_s;
+        // The first language the program has wins, in the desktop's order.
+        QTest::newRow("German, then Italian") << QStringList{u"de-DE"_s, u"it"_s} << u"it"_s;
+        QTest::newRow("German, then English, then Italian")
+            << QStringList{u"de"_s, u"en"_s, u"it"_s} << u"en"_s;
+        QTest::newRow("nothing the program has") << QStringList{u"de"_s, u"fr-FR"_s} << u"en"_s;
+        QTest::newRow("no languages") << QStringList{} << u"en"_s;
+        QTest::newRow("C locale") << QStringList{u"C"_s} << u"en"_s;
+        QTest::newRow("a language with its territory") << QStringList{u"pt-BR"_s} << u"pt_BR"_s;
+        QTest::newRow("the territory is not dropped the other way")
+            << QStringList{u"pt"_s} << u"en"_s;
+        QTest::newRow("script and territory") << QStringList{u"it-Latn-IT"_s} << u"it"_s;
+    }
+    void languageFollowsTheDesktopsLanguages()
+    {
+        QFETCH(QStringList, uiLanguages);
+        QFETCH(QString, language);
+        const QStringList available{u"en"_s, u"it"_s, u"pt_BR"_s};
+        QCOMPARE(Localized::chooseLanguage(uiLanguages, available), language);
+    }
+
+    void everyBuiltInLanguageIsOffered()
+    {
+        // A language is one .ts file, built in; English is the source.
+        const QStringList languages = Localized::availableLanguages();
+        QVERIFY2(languages.contains(u"en"_s), qPrintable(languages.join(u' ')));
+        QVERIFY2(languages.contains(u"it"_s), qPrintable(languages.join(u' ')));
+        QCOMPARE(languages.count(u"en"_s), 1);
+    }
+
+    void qtsOwnTextsFollowTheLanguage()
+    {
+        // The standard buttons of Qt's dialogs come from Qt's own translations.
+        LanguageScope scope(true);
+        const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+        if (cancel == u"Cancel"_s) {
+            QSKIP("Qt's Italian translations (qt6-translations-l10n) are not installed");
+        }
+        QCOMPARE(cancel, u"Annulla"_s);
+        Localized::setLanguageOverride(false);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancel"_s);
     }
 
     void textsAreTheProductsWords_data() { addTextRows(); }
@@ -222,7 +275,16 @@ private slots:
             << true << u"%d %@ %%"_s << qint64(10080)
             << u"%d %@ %% verr\u00e0 eliminato tra 10080 minuti."_s;
         QTest::newRow("en, empty name")
-            << false << QString() << qint64(1) << u" will self-destruct in 1 minutes."_s;
+            << false << QString() << qint64(1) << u" will self-destruct in 1 minute."_s;
+        // Counts take their language's plural form.
+        QTest::newRow("en, one") << false << u"a.txt"_s << qint64(1)
+                                 << u"a.txt will self-destruct in 1 minute."_s;
+        QTest::newRow("it, one") << true << u"a.txt"_s << qint64(1)
+                                 << u"a.txt verr\u00e0 eliminato tra 1 minuto."_s;
+        QTest::newRow("it, two") << true << u"a.txt"_s << qint64(2)
+                                 << u"a.txt verr\u00e0 eliminato tra 2 minuti."_s;
+        QTest::newRow("en, name with %n")
+            << false << u"%n.txt"_s << qint64(3) << u"%n.txt will self-destruct in 3 minutes."_s;
     }
 
     void warningBody()

@@ -1,0 +1,383 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it">
+<context>
+    <name>AutoCleanFolderRow</name>
+    <message>
+        <source>Folder not set</source>
+        <translation>Cartella non impostata</translation>
+    </message>
+    <message>
+        <source>Include existing files</source>
+        <translation>Includi file già presenti</translation>
+    </message>
+    <message>
+        <source>Apply file type rules</source>
+        <translation>Applica regole per tipo file</translation>
+    </message>
+    <message>
+        <source>Remove folder</source>
+        <translation>Rimuovi cartella</translation>
+    </message>
+</context>
+<context>
+    <name>AutoCleanFoldersEditor</name>
+    <message>
+        <source>Add folder</source>
+        <translation>Aggiungi cartella</translation>
+    </message>
+</context>
+<context>
+    <name>EphemoraPanelView</name>
+    <message>
+        <source>Files…</source>
+        <translation>File…</translation>
+    </message>
+    <message>
+        <source>Folder…</source>
+        <translation>Cartella…</translation>
+    </message>
+    <message>
+        <source>Add Files</source>
+        <translation>Aggiungi file</translation>
+    </message>
+    <message>
+        <source>Add Folder</source>
+        <translation>Aggiungi cartella</translation>
+    </message>
+</context>
+<context>
+    <name>FileRowView</name>
+    <message>
+        <source>permission denied</source>
+        <translation>permesso negato</translation>
+    </message>
+    <message>
+        <source>the disk is read-only</source>
+        <translation>il disco è di sola lettura</translation>
+    </message>
+    <message>
+        <source>a folder on its path is a link</source>
+        <translation>una cartella del percorso è un link</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>il nome è troppo lungo</translation>
+    </message>
+    <message>
+        <source>no space left</source>
+        <translation>spazio esaurito</translation>
+    </message>
+    <message>
+        <source>a disk is mounted inside</source>
+        <translation>contiene un disco montato</translation>
+    </message>
+    <message>
+        <source>it changed while being moved</source>
+        <translation>è cambiato durante lo spostamento</translation>
+    </message>
+    <message>
+        <source>it holds a special file</source>
+        <translation>contiene un file speciale</translation>
+    </message>
+    <message>
+        <source>Could not remove: %1</source>
+        <translation>Impossibile eliminare: %1</translation>
+    </message>
+    <message>
+        <source>locked</source>
+        <translation>bloccato</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <comment>the time left, such as 2h 5min</comment>
+        <translation>%1 rimanenti</translation>
+    </message>
+    <message>
+        <source>Change timer</source>
+        <translation>Cambia scadenza</translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation>Sblocca</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>Blocca</translation>
+    </message>
+    <message>
+        <source>Remove from list</source>
+        <translation>Rimuovi dalla lista</translation>
+    </message>
+    <message>
+        <source>Delete now</source>
+        <translation>Elimina ora</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Apri cartella</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation>Apri file</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostra nel file manager</translation>
+    </message>
+    <message>
+        <source>Copy folder path</source>
+        <translation>Copia percorso cartella</translation>
+    </message>
+    <message>
+        <source>Copy file path</source>
+        <translation>Copia percorso file</translation>
+    </message>
+    <message>
+        <source>Copy containing folder path</source>
+        <translation>Copia cartella del file</translation>
+    </message>
+</context>
+<context>
+    <name>FileTypeRuleRow</name>
+    <message>
+        <source>New rule</source>
+        <translation>Nuova regola</translation>
+    </message>
+    <message>
+        <source>Extensions, e.g. .pdf,.png</source>
+        <translation>Estensioni, esempio .pdf,.png</translation>
+    </message>
+    <message>
+        <source>Remove rule</source>
+        <translation>Rimuovi regola</translation>
+    </message>
+</context>
+<context>
+    <name>FileTypeRulesEditor</name>
+    <message>
+        <source>Add rule</source>
+        <translation>Aggiungi regola</translation>
+    </message>
+</context>
+<context>
+    <name>GeneralPreferencesPage</name>
+    <message>
+        <source>General</source>
+        <translation>Generale</translation>
+    </message>
+    <message>
+        <source>Use Trash instead of permanent delete</source>
+        <translation>Usa Cestino invece di eliminare definitivamente</translation>
+    </message>
+    <message>
+        <source>Keep panel open until I click the icon again</source>
+        <translation>Tieni aperto il pannello finché non clicco l&apos;icona</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Tema</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>Start at login</source>
+        <translation>Avvia all&apos;accesso</translation>
+    </message>
+    <message>
+        <source>Add an “Add to Ephemora” action to Nautilus and Thunar</source>
+        <translation>Aggiungi l&apos;azione “Add to Ephemora” a Nautilus e Thunar</translation>
+    </message>
+    <message>
+        <source>Add to file manager</source>
+        <translation>Aggiungi al file manager</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notifiche</translation>
+    </message>
+    <message>
+        <source>Notify before expiry</source>
+        <translation>Avvisa prima della scadenza</translation>
+    </message>
+    <message>
+        <source>Expired files are moved to an internal Recovery folder and then purged after the selected period.</source>
+        <translation>I file scaduti vengono spostati in una cartella Recupero interna e poi eliminati dopo il periodo scelto.</translation>
+    </message>
+    <message>
+        <source>%1: already there.</source>
+        <translation>%1: già presente.</translation>
+    </message>
+    <message>
+        <source>%1: a file of yours has that name; it was left as it is.</source>
+        <translation>%1: un tuo file ha già quel nome; è stato lasciato com&apos;è.</translation>
+    </message>
+    <message>
+        <source>%1: your custom actions file could not be read safely, so nothing was written.</source>
+        <translation>%1: il file delle tue azioni personalizzate non si può leggere in modo sicuro, quindi non è stato scritto nulla.</translation>
+    </message>
+    <message>
+        <source>%1: the actions are not installed with this copy of Ephemora.</source>
+        <translation>%1: le azioni non sono installate con questa copia di Ephemora.</translation>
+    </message>
+    <message>
+        <source>%1: could not be written.</source>
+        <translation>%1: impossibile scrivere.</translation>
+    </message>
+    <message>
+        <source>%1: added.</source>
+        <translation>%1: aggiunto.</translation>
+    </message>
+    <message>
+        <source>Thunar: added; quit Thunar (thunar -q) and open it again to see it.</source>
+        <translation>Thunar: aggiunto; chiudi Thunar (thunar -q) e riaprilo per vederla.</translation>
+    </message>
+</context>
+<context>
+    <name>ItemTimeView</name>
+    <message>
+        <source>File timer</source>
+        <translation>Scadenza file</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+</context>
+<context>
+    <name>Localized</name>
+    <message>
+        <source>Open Ephemora</source>
+        <translation>Apri Ephemora</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferenze</translation>
+    </message>
+    <message>
+        <source>Add File Manager Selection</source>
+        <translation>Aggiungi la selezione del file manager</translation>
+    </message>
+    <message>
+        <source>Open data folder</source>
+        <translation>Apri cartella dati</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Esci</translation>
+    </message>
+    <message>
+        <source>Ephemora alert</source>
+        <translation>Avviso Ephemora</translation>
+    </message>
+    <message>
+        <source>%@ will self-destruct in %d minutes.</source>
+        <translation>%@ verrà eliminato tra %d minuti.</translation>
+    </message>
+    <message>
+        <source>Drop files or folders here, or click to select</source>
+        <translation>Trascina file o cartelle qui, o clicca per selezionare</translation>
+    </message>
+    <message>
+        <source>Default expiry</source>
+        <translation>Scadenza predefinita</translation>
+    </message>
+    <message>
+        <source>items present</source>
+        <translation>elementi presenti</translation>
+    </message>
+    <message>
+        <source>item present</source>
+        <translation>elemento presente</translation>
+    </message>
+    <message>
+        <source>Nothing here. Add a file or folder to start a countdown.</source>
+        <translation>Niente qui. Aggiungi un file o una cartella per avviare un conto alla rovescia.</translation>
+    </message>
+    <message>
+        <source>Pause all countdowns</source>
+        <translation>Metti in pausa tutti i countdown</translation>
+    </message>
+    <message>
+        <source>Recovery</source>
+        <translation>Recupero</translation>
+    </message>
+    <message>
+        <source>Use recovery window before final cleanup</source>
+        <translation>Usa finestra di recupero prima dell’eliminazione</translation>
+    </message>
+    <message>
+        <source>Recovery retention</source>
+        <translation>Conservazione recupero</translation>
+    </message>
+    <message>
+        <source>File type rules</source>
+        <translation>Regole per tipo file</translation>
+    </message>
+    <message>
+        <source>Auto-clean folders</source>
+        <translation>Pulizia automatica cartelle</translation>
+    </message>
+    <message>
+        <source>d</source>
+        <translation>g</translation>
+    </message>
+    <message>
+        <source>h</source>
+        <translation>h</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>Days</source>
+        <translation>Giorni</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>Ore</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>Minuti</translation>
+    </message>
+    <message>
+        <source>Ephemora&apos;s own data folder cannot be put on a countdown.</source>
+        <translation>La cartella dei dati di Ephemora non può avere una scadenza.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ will self-destruct in %n minutes.</source>
+        <comment>expiry warning, %@ is the name</comment>
+        <translation>
+            <numerusform>%@ verrà eliminato tra %n minuto.</numerusform>
+            <numerusform>%@ verrà eliminato tra %n minuti.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>PreferencesView</name>
+    <message>
+        <source>General</source>
+        <translation>Generale</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Cartelle</translation>
+    </message>
+</context>
+</TS>
