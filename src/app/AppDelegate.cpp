@@ -22,6 +22,7 @@
 #include "platform/xdg/FreedesktopTrash.h"
 #include "ui/panel/PanelController.h"
 #include "ui/shell/SplashWindow.h"
+#include "ui/style/AppImages.h"
 #include "ui/style/WidgetThemeApplier.h"
 
 #include <QApplication>
@@ -77,6 +78,8 @@ void AppDelegate::applicationDidFinishLaunching()
     m_signals->install();
     // The program is an accessory: no main window, and closing a window never quits it
     // (QApplication::setQuitOnLastWindowClosed(false) in main).
+    // Title bars and task switchers; on Wayland the desktop file name says it.
+    QApplication::setWindowIcon(AppImages::applicationIcon(ApplicationInfo::id()));
     m_theme = std::make_unique<WidgetThemeApplier>();
     m_trash = std::make_unique<FreedesktopTrash>(m_paths.dataHome(), SystemClock::instance());
     m_desktop = std::make_unique<QtDesktopServices>();

@@ -182,6 +182,14 @@ void PanelController::closeIfFocusLeft()
 
 bool PanelController::eventFilter(QObject* watched, QEvent* event)
 {
+    // A dialog of the panel (the time editor, a file dialog) belongs to it: no taskbar entry of
+    // its own. Polished children are about to be shown, and a window is mapped after that.
+    if (watched == m_panelWindow && event->type() == QEvent::ChildPolished && m_preparer) {
+        auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
+        if (child && child->isWindow()) {
+            m_preparer(child);
+        }
+    }
     if (watched == m_panelWindow && event->type() == QEvent::WindowDeactivate && m_transient &&
         m_presentation == Presentation::Popup) {
         // The window taking the focus is known only once this event is through: a dialog or

@@ -34,8 +34,8 @@ public:
 
     // Milliseconds from an arbitrary start that never goes back.
     using MonotonicClock = std::function<qint64()>;
-    // Gives the desktop its hints for a frameless panel window (no taskbar entry) each time
-    // before the window is mapped.
+    // Gives the desktop its hints for a window without a taskbar entry of its own (the frameless
+    // panel, the panel's dialogs) each time before the window is mapped.
     using WindowPreparer = std::function<void(QWidget* window)>;
 
     // services back the preferences' options that are not settings.

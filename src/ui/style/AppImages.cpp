@@ -38,4 +38,9 @@ QIcon icon(const QString& name)
     return file.isEmpty() ? QIcon() : QIcon(file);
 }
 
+QIcon applicationIcon(const QString& applicationId)
+{
+    return QIcon::fromTheme(applicationId, icon(u"ApplicationIcon"_s));
+}
+
 } // namespace AppImages

@@ -13,5 +13,8 @@ namespace AppImages {
 // The resource path of a named image, or an empty text when there is none.
 QString path(const QString& name);
 QIcon icon(const QString& name);
+// The program's icon for its windows and task switchers: the icon theme's, as installed with the
+// program, else the bundled copy of it.
+QIcon applicationIcon(const QString& applicationId);
 
 } // namespace AppImages

@@ -7,6 +7,9 @@
 #include "StoreFixture.h"
 #include "core/text/Localized.h"
 #include "ui/panel/EphemoraPanelView.h"
+#include "ui/panel/FileRowView.h"
+#include "ui/panel/ItemListView.h"
+#include "ui/panel/ItemTimeView.h"
 #include "ui/panel/PanelController.h"
 #include "ui/panel/PanelPlacement.h"
 #include "ui/preferences/PreferencesView.h"
@@ -17,6 +20,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 Q_DECLARE_METATYPE(PanelPlacement::Edge)
+Q_DECLARE_METATYPE(PanelController::Presentation)
 
 namespace {
 
@@ -249,6 +253,33 @@ private slots:
         f.controller->closePanel();
         f.show();
         QCOMPARE(prepared, 2);
+    }
+
+    void panelsDialogsHaveNoTaskbarEntry_data()
+    {
+        QTest::addColumn<PanelController::Presentation>("presentation");
+        QTest::newRow("under the icon") << PanelController::Presentation::Popup;
+        QTest::newRow("as a window") << PanelController::Presentation::Window;
+    }
+    void panelsDialogsHaveNoTaskbarEntry()
+    {
+        QFETCH(PanelController::Presentation, presentation);
+        Fixture f(true);
+        QList<QWidget*> prepared;
+        f.controller->setWindowPreparer([&](QWidget* window) { prepared.append(window); });
+        f.controller->setPresentation(presentation);
+        f.data.store->addFiles({f.data.makeFile(u"a.txt"_s)}, 30, false);
+        f.show();
+        prepared.clear();
+
+        FileRowView* row = f.controller->panelView()->listView()->rowView(0);
+        QVERIFY(row);
+        ItemTimeView* editor = row->showTimeEditor();
+        QCOMPARE(prepared, QList<QWidget*>{editor});
+        QCOMPARE(editor->parentWidget(), f.controller->panelWindow());
+        // The editor's size is fixed: nothing to maximize.
+        QCOMPARE(editor->minimumSize(), editor->maximumSize());
+        editor->reject();
     }
 
     void preferencesWindowIsBuiltOnce_data()
