@@ -14,13 +14,14 @@
 #include "ui/widgets/DurationEditor.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/FormSection.h"
-#include "ui/widgets/StepperControl.h"
 #include "ui/widgets/ToggleSwitch.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -138,11 +139,19 @@ GeneralPreferencesPage::GeneralPreferencesPage(EphemoraStore& store, Preferences
     retentionLayout->setContentsMargins(0, 0, 0, 0);
     m_retentionLabel = new QLabel(retentionRow);
     retentionLayout->addWidget(m_retentionLabel, 1);
-    m_retention = new StepperControl(retentionRow);
+    m_retention = new QSpinBox(retentionRow);
     m_retention->setRange(retentionMinHours, retentionMaxHours);
+    m_retention->setKeyboardTracking(false);
+    m_retention->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    m_retention->setFocusPolicy(Qt::StrongFocus);
+    m_retentionLabel->setBuddy(m_retention);
     retentionLayout->addWidget(m_retention);
-    connect(m_retention, &StepperControl::valueRequested, this, [this](qint64 hours) {
-        RuleBindings::writeSetting(m_store, &EphemoraSettings::recoveryRetentionHours, hours);
+    connect(m_retention, &QSpinBox::valueChanged, this, [this](int hours) {
+        RuleBindings::writeSetting(m_store, &EphemoraSettings::recoveryRetentionHours,
+                                   qint64(hours));
+        // What was stored, also when nothing was.
+        const QSignalBlocker quiet(m_retention);
+        m_retention->setValue(int(m_store.settingsStore().settings().recoveryRetentionHours));
     });
     m_recovery->addRow(retentionRow);
     m_note = new QLabel(m_recovery);
@@ -199,7 +208,11 @@ void GeneralPreferencesPage::refresh()
     m_useRecovery->toggle()->setChecked(settings.useRecoveryWindow);
     m_retentionLabel->setText(Localized::retention() + u": "_s +
                               QString::number(settings.recoveryRetentionHours) + u" h"_s);
-    m_retention->setValue(settings.recoveryRetentionHours);
+    m_retention->setSuffix(u' ' + Localized::hoursShort());
+    {
+        const QSignalBlocker quiet(m_retention);
+        m_retention->setValue(int(settings.recoveryRetentionHours));
+    }
     m_note->setText(tr("Expired files are moved to an internal Recovery folder and then purged "
                        "after the selected period."));
 }

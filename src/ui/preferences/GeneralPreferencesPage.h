@@ -17,7 +17,7 @@ class FormSection;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class StepperControl;
+class QSpinBox;
 class ToggleRow;
 
 // The "General" tab: default expiry, disposal, panel, theme, warnings and recovery. Every control
@@ -46,7 +46,7 @@ public:
     ToggleRow* startAtLoginRow() const { return m_startAtLogin; }
     QPushButton* fileManagerButton() const { return m_fileManagerButton; }
     QString fileManagerStatus() const;
-    StepperControl* retentionStepper() const { return m_retention; }
+    QSpinBox* retentionField() const { return m_retention; }
     QString defaultExpiryText() const;
     QString notifyBeforeText() const;
     QString retentionText() const;
@@ -82,6 +82,6 @@ private:
     DurationEditor* m_notifyBefore;
     ToggleRow* m_useRecovery;
     QLabel* m_retentionLabel;
-    StepperControl* m_retention;
+    QSpinBox* m_retention;
     QLabel* m_note;
 };

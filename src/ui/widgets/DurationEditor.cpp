@@ -5,10 +5,11 @@
 
 #include "core/text/Localized.h"
 #include "ui/style/UiStyle.h"
-#include "ui/widgets/StepperControl.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,6 +24,7 @@ DurationEditor::DurationEditor(qint64 minTotalMinutes, qint64 maxTotalMinutes, Q
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
+    const std::array<qint64, 3> maximum{m_math.maxDays(), 23, 59};
     for (int i = 0; i < 3; ++i) {
         const auto part = static_cast<Part>(i);
         Column& column = m_columns[static_cast<size_t>(i)];
@@ -37,26 +39,23 @@ DurationEditor::DurationEditor(qint64 minTotalMinutes, qint64 maxTotalMinutes, Q
         column.title->setForegroundRole(QPalette::PlaceholderText);
         stack->addWidget(column.title);
 
-        auto* valueRow = new QHBoxLayout;
-        valueRow->setSpacing(3);
-        column.value = new QLabel(box);
-        column.value->setFont(UiStyle::calloutFont());
-        column.value->setMinimumWidth(36);
-        column.value->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-        valueRow->addWidget(column.value);
-        column.stepper = new StepperControl(box);
-        valueRow->addWidget(column.stepper);
-        valueRow->addStretch(1);
-        stack->addLayout(valueRow);
+        column.field = new QSpinBox(box);
+        column.field->setFont(UiStyle::calloutFont());
+        column.field->setRange(0, int(std::min<qint64>(maximum[static_cast<size_t>(i)], 9999)));
+        // Typed digits count once the field is left or Enter is pressed, not at every digit.
+        column.field->setKeyboardTracking(false);
+        column.field->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+        column.field->setMinimumWidth(72);
+        column.field->setFocusPolicy(Qt::StrongFocus);
+        // The title names the field for screen readers.
+        column.title->setBuddy(column.field);
+        stack->addWidget(column.field, 0, Qt::AlignLeading);
 
-        connect(column.stepper, &StepperControl::valueRequested, this,
-                [this, part](qint64 value) { request(part, value); });
+        connect(column.field, &QSpinBox::valueChanged, this,
+                [this, part](int value) { request(part, value); });
         row->addWidget(box, 0, Qt::AlignVCenter | Qt::AlignLeading);
     }
     row->addStretch(1);
-    m_columns[0].stepper->setRange(0, m_math.maxDays());
-    m_columns[1].stepper->setRange(0, 23);
-    m_columns[2].stepper->setRange(0, 59);
     retranslate();
 }
 
@@ -68,20 +67,17 @@ void DurationEditor::setTotalMinutes(qint64 minutes)
 
 void DurationEditor::step(Part part, int delta)
 {
-    StepperControl* control = stepper(part);
-    for (int i = 0; i < std::abs(delta); ++i) {
-        delta > 0 ? control->stepUp() : control->stepDown();
-    }
+    field(part)->stepBy(delta);
 }
 
-StepperControl* DurationEditor::stepper(Part part) const
+QSpinBox* DurationEditor::field(Part part) const
 {
-    return m_columns[static_cast<size_t>(part)].stepper;
+    return m_columns[static_cast<size_t>(part)].field;
 }
 
 QString DurationEditor::valueText(Part part) const
 {
-    return m_columns[static_cast<size_t>(part)].value->text();
+    return field(part)->text();
 }
 
 void DurationEditor::retranslate()
@@ -89,6 +85,11 @@ void DurationEditor::retranslate()
     m_columns[0].title->setText(Localized::durationDays());
     m_columns[1].title->setText(Localized::durationHours());
     m_columns[2].title->setText(Localized::durationMinutes());
+    const std::array<QString, 3> units{Localized::daysShort(), Localized::hoursShort(),
+                                       Localized::minutesShort()};
+    for (size_t i = 0; i < 3; ++i) {
+        m_columns[i].field->setSuffix(u' ' + units[i]);
+    }
     refresh();
 }
 
@@ -107,15 +108,15 @@ void DurationEditor::request(Part part, qint64 partValue)
         break;
     }
     emit totalMinutesEdited(total);
+    // What the owner stored, or the value from before when it stored nothing.
+    refresh();
 }
 
 void DurationEditor::refresh()
 {
     const std::array<qint64, 3> values{m_math.days(), m_math.hours(), m_math.minutes()};
-    const std::array<QString, 3> units{Localized::daysShort(), Localized::hoursShort(),
-                                       Localized::minutesShort()};
     for (size_t i = 0; i < 3; ++i) {
-        m_columns[i].value->setText(QString::number(values[i]) + u' ' + units[i]);
-        m_columns[i].stepper->setValue(values[i]);
+        const QSignalBlocker quiet(m_columns[i].field);
+        m_columns[i].field->setValue(int(values[i]));
     }
 }

@@ -10,11 +10,12 @@
 #include <array>
 
 class QLabel;
-class StepperControl;
+class QSpinBox;
 
-// Days, hours and minutes of a bound number of minutes, each with its own stepper. The editor
-// shows the value it was last given (clamped into its limits) and reports each step as the new
-// total; the owner writes it and gives the editor the value as it was stored.
+// Days, hours and minutes of a bound number of minutes, each in a number field that takes typed
+// digits, Up/Down and Page Up/Down. The editor shows the value it was last given (clamped into
+// its limits) and reports each change as the new total; the owner writes it and gives the editor
+// the value as it was stored.
 class DurationEditor : public QWidget {
     Q_OBJECT
 public:
@@ -27,10 +28,10 @@ public:
     void setTotalMinutes(qint64 minutes);
     qint64 totalMinutes() const { return m_math.totalMinutes; }
 
-    // One step of a part, as its stepper does it.
+    // Steps of a part, as its arrows or Up/Down do them.
     void step(Part part, int delta);
 
-    StepperControl* stepper(Part part) const;
+    QSpinBox* field(Part part) const;
     // The value with its unit as shown, such as "3 h".
     QString valueText(Part part) const;
 
@@ -43,8 +44,7 @@ signals:
 private:
     struct Column {
         QLabel* title = nullptr;
-        QLabel* value = nullptr;
-        StepperControl* stepper = nullptr;
+        QSpinBox* field = nullptr;
     };
 
     void refresh();

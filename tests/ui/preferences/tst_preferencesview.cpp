@@ -14,7 +14,6 @@
 #include "ui/widgets/DurationEditor.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/FormSection.h"
-#include "ui/widgets/StepperControl.h"
 #include "ui/widgets/ToggleSwitch.h"
 
 #include <QComboBox>
@@ -22,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -140,8 +140,7 @@ private slots:
         QFETCH(QString, label);
         LanguageScope language(italian);
         f->changeSettings([hours](EphemoraSettings& s) { s.recoveryRetentionHours = hours; });
-        StepperControl* stepper = general()->retentionStepper();
-        delta > 0 ? stepper->stepUp() : stepper->stepDown();
+        general()->retentionField()->stepBy(delta);
         QCOMPARE(settings().recoveryRetentionHours, stored);
         QCOMPARE(general()->retentionText(), label);
     }

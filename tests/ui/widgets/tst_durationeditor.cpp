@@ -3,9 +3,10 @@
 
 #include "LanguageScope.h"
 #include "ui/widgets/DurationEditor.h"
-#include "ui/widgets/StepperControl.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -98,12 +99,71 @@ private slots:
                  shown);
     }
 
-    void dayStepperRangeFollowsTheUpperLimit()
+    void dayFieldRangeFollowsTheUpperLimit()
     {
         DurationEditor week(1, 10080);
-        QCOMPARE(week.stepper(Part::Days)->maximum(), 7);
+        QCOMPARE(week.field(Part::Days)->maximum(), 7);
         DurationEditor year(1, 525600);
-        QCOMPARE(year.stepper(Part::Days)->maximum(), 365);
+        QCOMPARE(year.field(Part::Days)->maximum(), 365);
+        QCOMPARE(year.field(Part::Hours)->maximum(), 23);
+        QCOMPARE(year.field(Part::Minutes)->maximum(), 59);
+    }
+
+    // The keyboard alone: typed digits, Up/Down and Page Up/Down, every field in the Tab order.
+    void fieldsTakeTheKeyboard_data()
+    {
+        QTest::addColumn<Part>("part");
+        QTest::addColumn<QString>("keys"); // digits typed, or "up", "down", "pageup", "pagedown"
+        QTest::addColumn<qint64>("written");
+        const qint64 start = 1440 + 2 * 60 + 30; // 1 d 2 h 30 min
+        QTest::newRow("typed minutes") << Part::Minutes << u"45"_s << start + 15;
+        QTest::newRow("typed hours") << Part::Hours << u"7"_s << start + 5 * 60;
+        QTest::newRow("typed days") << Part::Days << u"12"_s << start + 11 * 1440;
+        // The field refuses the digit that would leave its range.
+        QTest::newRow("typed past the range stays in it")
+            << Part::Hours << u"99"_s << start + 7 * 60;
+        QTest::newRow("up") << Part::Minutes << u"up"_s << start + 1;
+        QTest::newRow("down") << Part::Hours << u"down"_s << start - 60;
+        QTest::newRow("page up") << Part::Minutes << u"pageup"_s << start + 10;
+        QTest::newRow("page down") << Part::Days << u"pagedown"_s << start - 1440;
+    }
+    void fieldsTakeTheKeyboard()
+    {
+        QFETCH(Part, part);
+        QFETCH(QString, keys);
+        QFETCH(qint64, written);
+        DurationEditor editor(1, 525600);
+        editor.setTotalMinutes(1440 + 2 * 60 + 30);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QSignalSpy edits(&editor, &DurationEditor::totalMinutesEdited);
+        QSpinBox* field = editor.field(part);
+        QVERIFY(field->focusPolicy() & Qt::TabFocus);
+        field->setFocus();
+        if (keys == u"up"_s || keys == u"down"_s) {
+            QTest::keyClick(field, keys == u"up"_s ? Qt::Key_Up : Qt::Key_Down);
+        } else if (keys.startsWith(u"page"_s)) {
+            QTest::keyClick(field, keys == u"pageup"_s ? Qt::Key_PageUp : Qt::Key_PageDown);
+        } else {
+            field->selectAll();
+            QTest::keyClicks(field, keys);
+            QCOMPARE(edits.size(), 0); // nothing until the field is done with
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        QCOMPARE(edits.size(), 1);
+        QCOMPARE(edits.at(0).at(0).toLongLong(), written);
+    }
+
+    void titlesNameTheFields()
+    {
+        DurationEditor editor(1, 525600);
+        for (const auto& [part, title] :
+             {std::pair{Part::Days, u"Days"_s}, std::pair{Part::Hours, u"Hours"_s},
+              std::pair{Part::Minutes, u"Minutes"_s}}) {
+            QAccessibleInterface* field = QAccessible::queryAccessibleInterface(editor.field(part));
+            QVERIFY(field);
+            QCOMPARE(field->text(QAccessible::Name), title);
+        }
     }
 };
 
