@@ -137,6 +137,10 @@
         <source>Copy containing folder path</source>
         <translation>Copia cartella del file</translation>
     </message>
+    <message>
+        <source>Change timer…</source>
+        <translation>Cambia scadenza…</translation>
+    </message>
 </context>
 <context>
     <name>FileTypeRuleRow</name>
@@ -241,6 +245,13 @@
     <message>
         <source>Thunar: added; quit Thunar (thunar -q) and open it again to see it.</source>
         <translation>Thunar: aggiunto; chiudi Thunar (thunar -q) e riaprilo per vederla.</translation>
+    </message>
+</context>
+<context>
+    <name>ItemListView</name>
+    <message>
+        <source>Items on a countdown</source>
+        <translation>Elementi in conto alla rovescia</translation>
     </message>
 </context>
 <context>

@@ -31,6 +31,8 @@ DropZoneView::DropZoneView(QWidget* parent)
 {
     setAcceptDrops(true);
     setCursor(Qt::PointingHandCursor);
+    // Tab reaches it, and Space or Enter opens the chooser; a click does not take the focus.
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
@@ -135,6 +137,9 @@ void DropZoneView::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::NoBrush);
     const qreal inset = lineWidth / 2;
     painter.drawRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), 22 - inset, 22 - inset);
+    if (hasFocus()) {
+        UiStyle::drawFocusRing(painter, bounds, 22, pal);
+    }
 
     const Layout layout = layoutFor(width());
     painter.drawPixmap(

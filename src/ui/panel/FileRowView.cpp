@@ -11,12 +11,15 @@
 #include "ui/style/UiStyle.h"
 #include "ui/widgets/RowIconButton.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <cerrno>
 
@@ -37,12 +40,60 @@ QFont remainingFont()
     return UiStyle::font(12);
 }
 
+// A row as a screen reader sees it: an item of a list, named by the item, described by its time
+// left.
+class FileRowAccessible : public QAccessibleWidget {
+public:
+    explicit FileRowAccessible(FileRowView* row)
+        : QAccessibleWidget(row, QAccessible::ListItem)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const auto* row = static_cast<const FileRowView*>(widget());
+        switch (kind) {
+        case QAccessible::Name:
+            return row->item().displayName;
+        case QAccessible::Description:
+            return row->statusText();
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        const auto* row = static_cast<const FileRowView*>(widget());
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = row->isCurrent();
+        state.focusable = true;
+        state.focused = row->showsFocus();
+        return state;
+    }
+};
+
+QAccessibleInterface* accessibleRow(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(FileRowView::staticMetaObject.className()) && object &&
+        object->isWidgetType()) {
+        return new FileRowAccessible(static_cast<FileRowView*>(object));
+    }
+    return nullptr;
+}
+
 } // namespace
 
 FileRowView::FileRowView(EphemoraStore& store, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleRow);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setFixedHeight(rowHeight);
     m_buttons[TimerButton] = new RowIconButton(Symbol::Timer, false, this);
     m_buttons[LockButton] = new RowIconButton(Symbol::LockOpen, false, this);
@@ -154,6 +205,37 @@ void FileRowView::updateButtons()
     m_buttons[LockButton]->setToolTip(m_item.locked ? tr("Unlock") : tr("Lock"));
     m_buttons[RemoveButton]->setToolTip(tr("Remove from list"));
     m_buttons[DeleteButton]->setToolTip(tr("Delete now"));
+    // Icons only: a screen reader says what each does, and to which item.
+    for (RowIconButton* button : m_buttons) {
+        button->setAccessibleName(button->toolTip());
+        button->setAccessibleDescription(m_item.displayName);
+    }
+}
+
+void FileRowView::setCurrent(bool current, bool showFocus)
+{
+    if (current == m_current && showFocus == m_showFocus) {
+        return;
+    }
+    m_current = current;
+    m_showFocus = showFocus;
+    for (RowIconButton* button : m_buttons) {
+        button->setFocusPolicy(current ? Qt::TabFocus : Qt::NoFocus);
+    }
+    update();
+}
+
+void FileRowView::setMarked(bool marked)
+{
+    if (marked != m_marked) {
+        m_marked = marked;
+        update();
+    }
+}
+
+QString FileRowView::statusText() const
+{
+    return m_failure.isEmpty() ? m_remaining : m_failure;
 }
 
 QMenu* FileRowView::createContextMenu(QWidget* parent)
@@ -172,6 +254,18 @@ QMenu* FileRowView::createContextMenu(QWidget* parent)
         menu->addAction(tr("Copy containing folder path"),
                         [store, item] { store->copyFolderPath(item); });
     }
+    // The buttons' actions, for the keyboard.
+    menu->addSeparator();
+    QPointer<FileRowView> self(this);
+    menu->addAction(tr("Change timer…"), this, [self] {
+        if (self) {
+            self->showTimeEditor();
+        }
+    });
+    menu->addAction(item.locked ? tr("Unlock") : tr("Lock"),
+                    [store, item] { store->toggleLock(item); });
+    menu->addAction(tr("Remove from list"), [store, item] { store->removeFromList(item); });
+    menu->addAction(tr("Delete now"), [store, item] { store->deleteNow(item); });
     return menu;
 }
 
@@ -253,6 +347,16 @@ void FileRowView::paintEvent(QPaintEvent* event)
         painter.strokePath(shape, QPen(UiStyle::isDark(pal) ? UiStyle::withAlpha(Qt::white, 0.07)
                                                             : UiStyle::withAlpha(Qt::black, 0.05),
                                        1));
+    }
+
+    if (m_marked) {
+        // Just added: a tint of the accent colour that the list takes away again.
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        painter.fillPath(shape, UiStyle::withAlpha(UiStyle::accent(pal), 0.16));
+    }
+    if (showsFocus()) {
+        UiStyle::drawFocusRing(painter, rect(), radius, pal);
     }
 
     const QRect iconRect(margin, (height() - FileIconProvider::iconSize) / 2,

@@ -37,9 +37,23 @@ public:
     static QString failureText(const FsResult& failure);
     QString failureText() const { return m_failure; }
 
-    // Built for the item as it is now; the caller owns the menu.
+    // Built for the item as it is now; the caller owns the menu. It holds every action of the
+    // row, the buttons' too, so that the keyboard reaches them all.
     QMenu* createContextMenu(QWidget* parent);
     ItemTimeView* showTimeEditor();
+
+    // The row the list's keyboard focus is on. Only the current row's buttons are in the Tab
+    // order; showFocus draws the focus ring around the row (the list itself has the focus).
+    void setCurrent(bool current, bool showFocus);
+    bool isCurrent() const { return m_current; }
+    bool showsFocus() const { return m_current && m_showFocus; }
+
+    // What a screen reader says after the name: the time left, or why the file could not go.
+    QString statusText() const;
+
+    // Briefly marks the row, as the list does with items that were just added.
+    void setMarked(bool marked);
+    bool isMarked() const { return m_marked; }
 
     RowIconButton* button(Button which) const { return m_buttons[which]; }
     QRect textRect() const;
@@ -66,5 +80,8 @@ private:
     Timestamp m_now{};
     QString m_remaining;
     QString m_failure;
+    bool m_current = false;
+    bool m_showFocus = false;
+    bool m_marked = false;
     std::array<RowIconButton*, 4> m_buttons{};
 };

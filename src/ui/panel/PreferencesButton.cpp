@@ -42,6 +42,9 @@ void PreferencesButton::paintEvent(QPaintEvent*)
     if (m_hovering || isDown()) {
         painter.fillPath(shape, UiStyle::withAlpha(UiStyle::accent(pal), isDown() ? 0.2 : 0.1));
     }
+    if (hasFocus()) {
+        UiStyle::drawFocusRing(painter, rect(), 12, pal);
+    }
     constexpr int glyph = 18;
     painter.drawPixmap(
         (width() - glyph) / 2, (height() - glyph) / 2,

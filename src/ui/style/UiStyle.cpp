@@ -4,6 +4,7 @@
 #include "ui/style/UiStyle.h"
 
 #include <QApplication>
+#include <QPainter>
 
 namespace UiStyle {
 
@@ -81,6 +82,21 @@ QColor withAlpha(QColor color, double opacity)
 {
     color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
     return color;
+}
+
+void drawFocusRing(QPainter& painter, const QRectF& bounds, qreal radius, const QPalette& palette)
+{
+    constexpr qreal width = 2;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    QColor ring = accent(palette);
+    ring.setAlpha(255);
+    painter.setPen(QPen(ring, width));
+    const qreal inset = width / 2;
+    painter.drawRoundedRect(bounds.adjusted(inset, inset, -inset, -inset),
+                            std::max<qreal>(0, radius - inset), std::max<qreal>(0, radius - inset));
+    painter.restore();
 }
 
 } // namespace UiStyle

@@ -6,6 +6,9 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QRectF>
+
+class QPainter;
 
 // Fonts and colours shared by the panel and the preferences. Sizes are pixels, so the views keep
 // their proportions whatever the screen's font DPI.
@@ -30,5 +33,9 @@ QColor cyan(const QPalette& palette);
 QColor material(const QPalette& palette);
 
 QColor withAlpha(QColor color, double opacity);
+
+// The ring a custom-drawn control shows while it has the keyboard focus: two pixels of the
+// accent colour inside bounds, rounded like the control; seen on the light and the dark theme.
+void drawFocusRing(QPainter& painter, const QRectF& bounds, qreal radius, const QPalette& palette);
 
 } // namespace UiStyle

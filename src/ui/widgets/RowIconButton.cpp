@@ -17,6 +17,7 @@ RowIconButton::RowIconButton(Symbol symbol, bool danger, QWidget* parent)
 {
     setFixedSize(side, side);
     setCursor(Qt::PointingHandCursor);
+    // The list puts the buttons of its current row in the Tab order.
     setFocusPolicy(Qt::NoFocus);
     m_hoverAnimation.setDuration(120);
     m_hoverAnimation.setEasingCurve(QEasingCurve::OutCubic);
@@ -91,4 +92,7 @@ void RowIconButton::paintEvent(QPaintEvent*)
     constexpr int glyph = 15;
     const QPixmap pixmap = Symbols::tinted(m_symbol, foreground, glyph, devicePixelRatioF());
     painter.drawPixmap((width() - glyph) / 2, (height() - glyph) / 2, pixmap);
+    if (hasFocus()) {
+        UiStyle::drawFocusRing(painter, rect(), 10, pal);
+    }
 }

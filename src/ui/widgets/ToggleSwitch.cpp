@@ -49,7 +49,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette& pal = palette();
-    const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const QRectF track = QRectF(rect()).adjusted(3, 3, -3, -3);
     const qreal radius = track.height() / 2;
 
     const QColor off = UiStyle::isDark(pal) ? QColor(0x48, 0x48, 0x4e) : QColor(0xd8, 0xd8, 0xdc);
@@ -69,8 +69,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::white);
     painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
     if (hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(UiStyle::withAlpha(on, 0.5), 2));
-        painter.drawRoundedRect(track, radius, radius);
+        // Outside the track, so that it shows on the accent-coloured "on" state too.
+        UiStyle::drawFocusRing(painter, rect(), rect().height() / 2.0, pal);
     }
 }

@@ -12,7 +12,8 @@ class ToggleSwitch : public QAbstractButton {
 public:
     explicit ToggleSwitch(QWidget* parent = nullptr);
 
-    QSize sizeHint() const override { return {38, 22}; }
+    // Room around the track for the focus ring.
+    QSize sizeHint() const override { return {42, 26}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

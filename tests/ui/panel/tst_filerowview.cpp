@@ -4,9 +4,12 @@
 #include "LanguageScope.h"
 #include "StoreFixture.h"
 #include "ui/panel/FileRowView.h"
+#include "ui/panel/ItemTimeView.h"
 #include "ui/widgets/RowIconButton.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
 
@@ -130,21 +133,31 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("italian");
         QTest::addColumn<QStringList>("expected");
-        const QStringList file{u"Open file"_s, u"Show in File Manager"_s, u"--"_s,
-                               u"Copy file path"_s, u"Copy containing folder path"_s};
+        // Every row action is there too, so the keyboard reaches them all.
+        const QStringList rowActions{u"--"_s, u"Change timer\u2026"_s, u"Lock"_s,
+                                     u"Remove from list"_s, u"Delete now"_s};
+        const QStringList rowActionsItalian{u"--"_s, u"Cambia scadenza\u2026"_s, u"Blocca"_s,
+                                            u"Rimuovi dalla lista"_s, u"Elimina ora"_s};
+        const QStringList file =
+            QStringList{u"Open file"_s, u"Show in File Manager"_s, u"--"_s, u"Copy file path"_s,
+                        u"Copy containing folder path"_s} +
+            rowActions;
         QTest::newRow("file") << u"file"_s << false << file;
         QTest::newRow("missing path is a file") << u"missing"_s << false << file;
         QTest::newRow("folder") << u"folder"_s << false
                                 << QStringList{u"Open folder"_s, u"Show in File Manager"_s, u"--"_s,
-                                               u"Copy folder path"_s};
+                                               u"Copy folder path"_s} +
+                                       rowActions;
         QTest::newRow("file, italian")
             << u"file"_s << true
             << QStringList{u"Apri file"_s, u"Mostra nel file manager"_s, u"--"_s,
-                           u"Copia percorso file"_s, u"Copia cartella del file"_s};
+                           u"Copia percorso file"_s, u"Copia cartella del file"_s} +
+                   rowActionsItalian;
         QTest::newRow("folder, italian")
             << u"folder"_s << true
             << QStringList{u"Apri cartella"_s, u"Mostra nel file manager"_s, u"--"_s,
-                           u"Copia percorso cartella"_s};
+                           u"Copia percorso cartella"_s} +
+                   rowActionsItalian;
     }
     void contextMenu()
     {
@@ -184,6 +197,71 @@ private slots:
         entry(menu.get(), u"Show in File Manager"_s)->trigger();
         QCOMPARE(f.desktop.opened, QStringList{path});
         QCOMPARE(f.desktop.revealed, QStringList{path});
+    }
+
+    void contextMenuHoldsTheRowActions()
+    {
+        StoreFixture f;
+        EphemoraStore& store = f.makeStore();
+        const QString kept = f.makeFile(u"kept.txt"_s);
+        const QString gone = f.makeFile(u"gone.txt"_s);
+        store.addFiles({kept, gone}, 30, false);
+        FileRowView row(store);
+        row.setItem(store.items().at(0), store.now());
+
+        std::unique_ptr<QMenu> menu(row.createContextMenu(nullptr));
+        entry(menu.get(), u"Lock"_s)->trigger();
+        QVERIFY(store.items().at(0).locked);
+        row.setItem(store.items().at(0), store.now());
+        menu.reset(row.createContextMenu(nullptr));
+        QVERIFY(entry(menu.get(), u"Unlock"_s));
+        entry(menu.get(), u"Change timer\u2026"_s)->trigger();
+        auto* editor = row.findChild<ItemTimeView*>();
+        QVERIFY(editor);
+        editor->reject();
+        entry(menu.get(), u"Remove from list"_s)->trigger();
+        QCOMPARE(store.items().size(), 1);
+        QVERIFY(QFile::exists(kept));
+
+        row.setItem(store.items().at(0), store.now());
+        menu.reset(row.createContextMenu(nullptr));
+        entry(menu.get(), u"Delete now"_s)->trigger();
+        QVERIFY(store.items().isEmpty());
+        QVERIFY(!QFile::exists(gone));
+    }
+
+    void screenReadersHearTheRow()
+    {
+        LanguageScope language(false);
+        StoreFixture f;
+        EphemoraStore& store = f.makeStore();
+        store.addFiles({f.makeFile(u"report.pdf"_s)}, 90, false);
+        FileRowView row(store);
+        row.setItem(store.items().at(0), store.now());
+
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(&row);
+        QVERIFY(item);
+        QCOMPARE(item->role(), QAccessible::ListItem);
+        QCOMPARE(item->text(QAccessible::Name), u"report.pdf"_s);
+        QCOMPARE(item->text(QAccessible::Description), u"1h 30min left"_s);
+
+        QAccessibleInterface* lock =
+            QAccessible::queryAccessibleInterface(row.button(FileRowView::LockButton));
+        QCOMPARE(lock->role(), QAccessible::Button);
+        QCOMPARE(lock->text(QAccessible::Name), u"Lock"_s);
+        QCOMPARE(lock->text(QAccessible::Description), u"report.pdf"_s);
+        store.toggleLock(store.items().at(0));
+        row.setItem(store.items().at(0), store.now());
+        QCOMPARE(lock->text(QAccessible::Name), u"Unlock"_s);
+        QCOMPARE(item->text(QAccessible::Description), u"locked"_s);
+        const QStringList names{
+            QAccessible::queryAccessibleInterface(row.button(FileRowView::TimerButton))
+                ->text(QAccessible::Name),
+            QAccessible::queryAccessibleInterface(row.button(FileRowView::RemoveButton))
+                ->text(QAccessible::Name),
+            QAccessible::queryAccessibleInterface(row.button(FileRowView::DeleteButton))
+                ->text(QAccessible::Name)};
+        QCOMPARE(names, (QStringList{u"Change timer"_s, u"Remove from list"_s, u"Delete now"_s}));
     }
 
     void buttonsFollowTheLock()

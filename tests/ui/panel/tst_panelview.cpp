@@ -7,8 +7,12 @@
 #include "ui/panel/EphemoraPanelView.h"
 #include "ui/panel/FileRowView.h"
 #include "ui/panel/ItemListView.h"
+#include "ui/widgets/RowIconButton.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QScrollBar>
@@ -234,6 +238,137 @@ private slots:
         list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
         QCOMPARE(list->rowView(599)->item().displayName, u"f599.txt"_s);
         QCOMPARE(panel.findChildren<FileRowView*>().size(), rows.size());
+    }
+
+    // Keyboard alone: Tab into the list, arrows between rows, Enter opens, Tab on to the current
+    // row's buttons.
+    void keyboardReachesEveryRow()
+    {
+        f->store->addFiles(
+            {f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s), f->makeFile(u"c.txt"_s)}, 30, false);
+        EphemoraPanelView panel(*f->store);
+        panel.show();
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        ItemListView* list = panel.listView();
+
+        panel.dropZone()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(panel.dropZone(), Qt::Key_Tab);
+        QVERIFY(list->hasFocus());
+        QCOMPARE(list->currentRow(), 0);
+        QVERIFY(list->rowView(0)->showsFocus());
+
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), 1);
+        QVERIFY(!list->rowView(0)->showsFocus());
+        QVERIFY(list->rowView(1)->showsFocus());
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(list->currentRow(), 2);
+        QTest::keyClick(list, Qt::Key_Down); // stays on the last row
+        QCOMPARE(list->currentRow(), 2);
+        QTest::keyClick(list, Qt::Key_Home);
+        QCOMPARE(list->currentRow(), 0);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(f->desktop.opened, QStringList{f->work(u"a.txt"_s)});
+
+        // Only the current row's buttons are in the Tab order, in their order on screen.
+        for (int row = 1; row < 3; ++row) {
+            for (auto button : {FileRowView::TimerButton, FileRowView::DeleteButton}) {
+                QCOMPARE(list->rowView(row)->button(button)->focusPolicy(), Qt::NoFocus);
+            }
+        }
+        FileRowView* current = list->rowView(0);
+        for (auto button : {FileRowView::TimerButton, FileRowView::LockButton,
+                            FileRowView::RemoveButton, FileRowView::DeleteButton}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), current->button(button));
+        }
+        // Space presses the focused button: remove the first item from the list.
+        QTest::keyClick(current->button(FileRowView::RemoveButton), Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(current->button(FileRowView::RemoveButton), Qt::Key_Space);
+        QCOMPARE(f->store->items().size(), 2);
+        // The focus stays in the list, on the row that took its place.
+        QVERIFY(list->hasFocus() || list->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(list->rowView(0)->item().displayName, u"b.txt"_s);
+    }
+
+    void menuKeyOpensTheRowsMenu_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+    void menuKeyOpensTheRowsMenu()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        f->store->addFiles({f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s)}, 30, false);
+        EphemoraPanelView panel(*f->store);
+        panel.show();
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        ItemListView* list = panel.listView();
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            texts.append(action->text());
+        }
+        QVERIFY2(texts.contains(u"Delete now"_s), qPrintable(texts.join(u", "_s)));
+        // It is the current row's menu: locking from it locks b.txt.
+        for (QAction* action : menu->actions()) {
+            if (action->text() == u"Lock"_s) {
+                action->trigger();
+            }
+        }
+        menu->close();
+        QVERIFY(f->store->items().at(1).locked);
+        QVERIFY(!f->store->items().at(0).locked);
+    }
+
+    void aClickMakesARowCurrentWithoutTheRing()
+    {
+        f->store->addFiles({f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s)}, 30, false);
+        EphemoraPanelView panel(*f->store);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        ItemListView* list = panel.listView();
+        FileRowView* second = list->rowView(1);
+        QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(20, second->height() / 2));
+        QCOMPARE(list->currentRow(), 1);
+        QVERIFY(!second->showsFocus());
+        QTest::keyClick(list, Qt::Key_Up); // the keyboard takes over: now it shows
+        QCOMPARE(list->currentRow(), 0);
+        QVERIFY(list->rowView(0)->showsFocus());
+    }
+
+    void newItemsAreScrolledIntoViewAndMarked()
+    {
+        QStringList paths;
+        for (int i = 0; i < 60; ++i) {
+            paths.append(f->makeFile(u"f%1.txt"_s.arg(i)));
+        }
+        f->store->addFiles(paths, 30, false);
+        EphemoraPanelView panel(*f->store);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        ItemListView* list = panel.listView();
+        QCOMPARE(list->firstVisibleRow(), 0);
+        QVERIFY(!list->isMarked(0)); // what was there before is not new
+
+        // As the hot key or a second launch would add it, while the panel is open.
+        f->store->addFiles({f->makeFile(u"new.txt"_s)}, 30, false);
+        FileRowView* added = list->rowView(60);
+        QVERIFY2(added, "the new row is not in sight");
+        QCOMPARE(added->item().displayName, u"new.txt"_s);
+        QVERIFY(added->isMarked());
+        QVERIFY(!list->rowView(59)->isMarked());
+        QTRY_VERIFY_WITH_TIMEOUT(!added->isMarked(), ItemListView::markMs + 3000);
     }
 
     void rowsFollowChangesInSight()
