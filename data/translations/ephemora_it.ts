@@ -45,6 +45,10 @@
         <source>Add Folder</source>
         <translation>Aggiungi cartella</translation>
     </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
 </context>
 <context>
     <name>FileRowView</name>

@@ -21,6 +21,7 @@
 #include "platform/xdg/FileManagerActions.h"
 #include "platform/xdg/FreedesktopTrash.h"
 #include "ui/panel/PanelController.h"
+#include "ui/shell/ApplicationShortcuts.h"
 #include "ui/shell/SplashWindow.h"
 #include "ui/style/AppImages.h"
 #include "ui/style/WidgetThemeApplier.h"
@@ -109,6 +110,17 @@ void AppDelegate::applicationDidFinishLaunching()
     m_panelController = std::make_unique<PanelController>(
         *m_store, PreferencesServices{*m_startAtLogin, *m_fileManagerActions});
     m_panelController->setWindowPreparer(&AppDelegate::keepOutOfTaskbar);
+    connect(m_panelController.get(), &PanelController::addFinderSelectionRequested, this,
+            &AppDelegate::addFinderSelectionFromShortcut);
+    connect(m_panelController.get(), &PanelController::openDataFolderRequested, this,
+            &AppDelegate::openDataFolder);
+    connect(m_panelController.get(), &PanelController::quitRequested, this, &AppDelegate::quit);
+    // The status menu's Ctrl+, and Ctrl+Q, in every window of ours.
+    m_shortcuts = std::make_unique<ApplicationShortcuts>();
+    connect(m_shortcuts.get(), &ApplicationShortcuts::preferencesRequested, this,
+            &AppDelegate::openPreferences);
+    connect(m_shortcuts.get(), &ApplicationShortcuts::quitRequested, this, &AppDelegate::quit);
+    m_shortcuts->install();
 
     QPointer<AppDelegate> self(this);
     m_hotKeyManager = std::make_unique<HotKeyManager>([self] {

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class ApplicationShortcuts;
 class AutostartEntry;
 class CleanupService;
 class EphemoraStore;
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<PanelController> m_panelController;
     std::unique_ptr<HotKeyManager> m_hotKeyManager;
     std::unique_ptr<TrayIconHost> m_tray;
+    std::unique_ptr<ApplicationShortcuts> m_shortcuts;
     std::unique_ptr<TerminationSignals> m_signals;
 
     QStringList m_heldPaths;

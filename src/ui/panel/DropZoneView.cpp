@@ -43,6 +43,9 @@ void DropZoneView::setTexts(const QString& title, const QString& caption)
     }
     m_title = title;
     m_caption = caption;
+    // Drawn, not a text of the button's: screen readers are told here.
+    setAccessibleName(title);
+    setAccessibleDescription(caption);
     updateGeometry();
     update();
 }

@@ -8,9 +8,10 @@
 #include "core/text/DurationFormatter.h"
 #include "core/text/Localized.h"
 #include "ui/panel/DropZoneView.h"
+#include "ui/panel/HeaderButton.h"
 #include "ui/panel/ItemListModel.h"
 #include "ui/panel/ItemListView.h"
-#include "ui/panel/PreferencesButton.h"
+#include "ui/shell/StatusMenu.h"
 #include "ui/style/UiStyle.h"
 
 #include <QDir>
@@ -48,10 +49,15 @@ EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
     m_title->setFont(titleFont);
     header->addWidget(m_title, 0, Qt::AlignTop | Qt::AlignLeading);
     header->addStretch(1);
-    m_preferences = new PreferencesButton(this);
+    m_preferences = new HeaderButton(Symbol::Gearshape, this);
     connect(m_preferences, &QAbstractButton::clicked, this,
             &EphemoraPanelView::preferencesRequested);
     header->addWidget(m_preferences, 0, Qt::AlignTop);
+    // The status menu's entries, also where no tray shows the icon and its menu.
+    m_menuButton = new HeaderButton(Symbol::Menu, this);
+    connect(m_menuButton, &QAbstractButton::clicked, this, [this] { openMenu(); });
+    header->addSpacing(8);
+    header->addWidget(m_menuButton, 0, Qt::AlignTop);
     stack->addLayout(header);
 
     m_dropZone = new DropZoneView(this);
@@ -146,6 +152,22 @@ std::array<double, 4> EphemoraPanelView::gradientOpacities(EphemoraTheme theme)
     return {0.22, 0.1, 0.075, 0.005};
 }
 
+QMenu* EphemoraPanelView::openMenu()
+{
+    auto* menu = new StatusMenu(StatusMenu::Place::Panel, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu, &StatusMenu::preferencesRequested, this,
+            &EphemoraPanelView::preferencesRequested);
+    connect(menu, &StatusMenu::addFinderSelectionRequested, this,
+            &EphemoraPanelView::addFinderSelectionRequested);
+    connect(menu, &StatusMenu::openDataFolderRequested, this,
+            &EphemoraPanelView::openDataFolderRequested);
+    connect(menu, &StatusMenu::quitRequested, this, &EphemoraPanelView::quitRequested);
+    menu->popup(m_menuButton->mapToGlobal(QPoint(m_menuButton->width(), m_menuButton->height())) -
+                QPoint(menu->sizeHint().width(), 0));
+    return menu;
+}
+
 void EphemoraPanelView::addDroppedPath(const QString& path)
 {
     m_store.addFiles({path}, std::nullopt, true);
@@ -191,6 +213,9 @@ QFileDialog* EphemoraPanelView::chooseFolder()
 void EphemoraPanelView::refreshTexts()
 {
     m_preferences->setToolTip(Localized::preferences());
+    m_preferences->setAccessibleName(Localized::preferences());
+    m_menuButton->setToolTip(tr("Menu"));
+    m_menuButton->setAccessibleName(tr("Menu"));
     m_dropZone->setTexts(Localized::dropFiles(),
                          Localized::defaultExpiry() + u": "_s +
                              DurationFormatter::compact(

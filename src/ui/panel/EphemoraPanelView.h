@@ -12,7 +12,7 @@ class DropZoneView;
 class EphemoraStore;
 class ItemListModel;
 class ItemListView;
-class PreferencesButton;
+class HeaderButton;
 class QFileDialog;
 class QLabel;
 class QMenu;
@@ -43,6 +43,11 @@ public:
     ItemListModel& model() const { return *m_model; }
     ItemListView* listView() const { return m_list; }
     DropZoneView* dropZone() const { return m_dropZone; }
+    HeaderButton* preferencesButton() const { return m_preferences; }
+    HeaderButton* menuButton() const { return m_menuButton; }
+
+    // The status menu's entries under the header's menu button, opened as a click on it does.
+    QMenu* openMenu();
 
     // What a drop and the file dialog do with their locations.
     void addDroppedPath(const QString& path);
@@ -56,6 +61,10 @@ public:
 
 signals:
     void preferencesRequested();
+    // The entries of the header's menu.
+    void addFinderSelectionRequested();
+    void openDataFolderRequested();
+    void quitRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -72,7 +81,8 @@ private:
     EphemoraStore& m_store;
     ItemListModel* m_model;
     QLabel* m_title;
-    PreferencesButton* m_preferences;
+    HeaderButton* m_preferences;
+    HeaderButton* m_menuButton;
     DropZoneView* m_dropZone;
     QLabel* m_count;
     // A passing message under the drop zone, such as a refused path.

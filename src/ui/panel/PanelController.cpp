@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -82,6 +83,17 @@ void PanelController::ensurePanel()
     window->setFixedSize(EphemoraPanelView::contentSize);
     connect(m_panelView, &EphemoraPanelView::preferencesRequested, this,
             &PanelController::showPreferences);
+    connect(m_panelView, &EphemoraPanelView::addFinderSelectionRequested, this,
+            &PanelController::addFinderSelectionRequested);
+    connect(m_panelView, &EphemoraPanelView::openDataFolderRequested, this,
+            &PanelController::openDataFolderRequested);
+    connect(m_panelView, &EphemoraPanelView::quitRequested, this, &PanelController::quitRequested);
+    // Escape closes the panel, whether or not it is kept open otherwise.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    connect(escape, &QShortcut::activated, this, [this] {
+        closePanel();
+        emit panelClosedByUser();
+    });
     window->installEventFilter(this);
     m_panelWindow = window;
     m_builtPresentation = m_presentation;
@@ -190,6 +202,14 @@ bool PanelController::eventFilter(QObject* watched, QEvent* event)
             m_preparer(child);
         }
     }
+    if (watched == m_panelWindow && event->type() == QEvent::Close) {
+        // The window manager's close button (or Alt+F4): hidden like any closing, and told.
+        QTimer::singleShot(0, this, [this] {
+            if (!isPanelShown()) {
+                emit panelClosedByUser();
+            }
+        });
+    }
     if (watched == m_panelWindow && event->type() == QEvent::WindowDeactivate && m_transient &&
         m_presentation == Presentation::Popup) {
         // The window taking the focus is known only once this event is through: a dialog or
@@ -211,6 +231,12 @@ void PanelController::showPreferences()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new PreferencesView(m_store, m_services, window));
         window->setFixedSize(PreferencesView::contentSize);
+        // Closed like other preferences windows: Escape or Ctrl+W (every change is saved).
+        for (const QKeySequence& keys :
+             {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+            auto* shortcut = new QShortcut(keys, window);
+            connect(shortcut, &QShortcut::activated, window, &QWidget::close);
+        }
         QScreen* screen = screenFor(QCursor::pos());
         const QRect area = screen->availableGeometry();
         window->move(area.center() - window->rect().center());

@@ -62,6 +62,14 @@ public:
     // The settings' keepPanelOpen as read when the panel was last shown.
     bool isTransient() const { return m_transient; }
 
+signals:
+    // The panel's header menu asks for these; the application does them.
+    void addFinderSelectionRequested();
+    void openDataFolderRequested();
+    void quitRequested();
+    // The panel was closed by the user (its window's close button, Escape), not by a lost focus.
+    void panelClosedByUser();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

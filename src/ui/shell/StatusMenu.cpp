@@ -4,22 +4,26 @@
 #include "ui/shell/StatusMenu.h"
 
 #include "core/text/Localized.h"
+#include "ui/shell/ApplicationShortcuts.h"
 
 #include <QAction>
 
-StatusMenu::StatusMenu(QWidget* parent)
+StatusMenu::StatusMenu(Place place, QWidget* parent)
     : QMenu(parent)
 {
-    addAction(Localized::openEphemora(), this, &StatusMenu::openPanelRequested);
+    if (place == Place::Tray) {
+        addAction(Localized::openEphemora(), this, &StatusMenu::openPanelRequested);
+    }
     QAction* preferences =
         addAction(Localized::preferences(), this, &StatusMenu::preferencesRequested);
-    preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    preferences->setShortcut(ApplicationShortcuts::preferences());
     addSeparator();
     addAction(Localized::addFinderSelection(), this, &StatusMenu::addFinderSelectionRequested);
     addAction(Localized::openDataFolder(), this, &StatusMenu::openDataFolderRequested);
     addSeparator();
     QAction* quit = addAction(Localized::quit(), this, &StatusMenu::quitRequested);
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcut(ApplicationShortcuts::quit());
+    // Shown only: ApplicationShortcuts binds them for every window, the menus included.
     for (QAction* action : actions()) {
         action->setShortcutContext(Qt::WidgetShortcut);
     }

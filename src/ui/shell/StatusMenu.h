@@ -5,13 +5,18 @@
 
 #include <QMenu>
 
-// The tray icon's menu. Titles are read once, when it is built: the menu keeps the language
-// of the launch. The key equivalents are shown; the menu is never part of a focused window,
-// so they are not bound.
+// The status menu: the tray icon's menu and, without "Open Ephemora", the menu of the panel's
+// header. Titles are read once, when it is built: the menu keeps the language of the launch. The
+// key equivalents are shown here and bound for every window by ApplicationShortcuts.
 class StatusMenu : public QMenu {
     Q_OBJECT
 public:
-    explicit StatusMenu(QWidget* parent = nullptr);
+    enum class Place {
+        Tray,  // every entry
+        Panel, // the panel is open already: no "Open Ephemora"
+    };
+
+    explicit StatusMenu(Place place = Place::Tray, QWidget* parent = nullptr);
 
 signals:
     void openPanelRequested();

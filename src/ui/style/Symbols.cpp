@@ -56,6 +56,8 @@ Names names(Symbol symbol)
         return {"text-x-generic", "doc"};
     case Symbol::Folder:
         return {"folder", "folder"};
+    case Symbol::Menu:
+        return {"open-menu-symbolic", "line.3.horizontal"};
     }
     return {"", "doc"};
 }

@@ -22,6 +22,7 @@ enum class Symbol {
     FolderBadgeGearshape,
     Doc,
     Folder,
+    Menu,
 };
 
 namespace Symbols {

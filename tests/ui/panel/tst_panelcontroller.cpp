@@ -14,7 +14,10 @@
 #include "ui/panel/PanelPlacement.h"
 #include "ui/preferences/PreferencesView.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -308,6 +311,80 @@ private slots:
         f.controller->showPreferences();
         QCOMPARE(f.controller->preferencesWindow(), window);
         QVERIFY(window->isVisible());
+    }
+
+    void escapeClosesThePanelEvenWhenKeptOpen_data()
+    {
+        QTest::addColumn<PanelController::Presentation>("presentation");
+        QTest::newRow("under the icon") << PanelController::Presentation::Popup;
+        QTest::newRow("as a window") << PanelController::Presentation::Window;
+    }
+    void escapeClosesThePanelEvenWhenKeptOpen()
+    {
+        QFETCH(PanelController::Presentation, presentation);
+        Fixture f(true);
+        f.controller->setPresentation(presentation);
+        QSignalSpy closedByUser(f.controller.get(), &PanelController::panelClosedByUser);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(f.controller->panelWindow()));
+        QTest::keyClick(f.controller->panelView(), Qt::Key_Escape);
+        QVERIFY(!f.controller->isPanelShown());
+        QCOMPARE(closedByUser.size(), 1);
+
+        // The window's own close button says the same.
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(f.controller->panelWindow()));
+        f.controller->panelWindow()->close();
+        QTRY_COMPARE(closedByUser.size(), 2);
+        QVERIFY(!f.controller->isPanelShown());
+    }
+
+    void preferencesCloseFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier);
+    }
+    void preferencesCloseFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Fixture f(true);
+        f.controller->showPreferences();
+        QWidget* window = f.controller->preferencesWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!window->isVisible());
+    }
+
+    void headerMenuAsksForTheStatusMenusCommands()
+    {
+        Fixture f(true);
+        f.show();
+        QSignalSpy selection(f.controller.get(), &PanelController::addFinderSelectionRequested);
+        QSignalSpy dataFolder(f.controller.get(), &PanelController::openDataFolderRequested);
+        QSignalSpy quit(f.controller.get(), &PanelController::quitRequested);
+        const QList<QSignalSpy*> spies{&selection, &dataFolder, &quit};
+        const QStringList entries{u"Add File Manager Selection"_s, u"Open data folder"_s,
+                                  u"Quit"_s};
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            QMenu* menu = f.controller->panelView()->openMenu();
+            QVERIFY(menu->isVisible());
+            for (QAction* action : menu->actions()) {
+                if (action->text() == entries.at(i)) {
+                    action->trigger();
+                }
+            }
+            menu->close();
+            QCOMPARE(spies.at(i)->size(), 1);
+        }
+        QMenu* menu = f.controller->panelView()->openMenu();
+        menu->actions().first()->trigger(); // Preferences
+        menu->close();
+        QVERIFY(f.controller->preferencesWindow() &&
+                f.controller->preferencesWindow()->isVisible());
     }
 
     void panelsButtonOpensPreferences()

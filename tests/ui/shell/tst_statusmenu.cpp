@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "LanguageScope.h"
+#include "ui/shell/ApplicationShortcuts.h"
 #include "ui/shell/StatusMenu.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -56,6 +59,52 @@ private slots:
         LanguageScope language(italian);
         StatusMenu menu;
         QCOMPARE(TestStatusMenu::entries(menu), entries);
+    }
+
+    void panelsMenuLeavesOutOpeningThePanel()
+    {
+        LanguageScope language(false);
+        StatusMenu menu(StatusMenu::Place::Panel);
+        QCOMPARE(TestStatusMenu::entries(menu),
+                 (QStringList{u"Preferences [Ctrl+,]"_s, u"--"_s, u"Add File Manager Selection"_s,
+                              u"Open data folder"_s, u"--"_s, u"Quit [Ctrl+Q]"_s}));
+    }
+
+    // The menu's key equivalents work in every window, whatever has the focus there.
+    void shortcutsWorkInEveryWindow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("quits");
+        QTest::addColumn<int>("preferences");
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << 1 << 0;
+        QTest::newRow("Ctrl+,") << int(Qt::Key_Comma) << int(Qt::ControlModifier) << 0 << 1;
+        QTest::newRow("Q alone is typed") << int(Qt::Key_Q) << int(Qt::NoModifier) << 0 << 0;
+        QTest::newRow("Ctrl+Shift+Q is another key")
+            << int(Qt::Key_Q) << int(Qt::ControlModifier | Qt::ShiftModifier) << 0 << 0;
+    }
+    void shortcutsWorkInEveryWindow()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, quits);
+        QFETCH(int, preferences);
+        ApplicationShortcuts shortcuts;
+        shortcuts.install();
+        QSignalSpy quit(&shortcuts, &ApplicationShortcuts::quitRequested);
+        QSignalSpy prefs(&shortcuts, &ApplicationShortcuts::preferencesRequested);
+
+        QDialog dialog; // a window of its own, with a text field that has the focus
+        auto* field = new QLineEdit(&dialog);
+        QTest::keyClick(field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(quit.size(), quits);
+        QCOMPARE(prefs.size(), preferences);
+        QCOMPARE(field->text().isEmpty(), quits + preferences > 0 || modifiers != 0);
+
+        StatusMenu menu; // and while the tray's menu is open
+        QTest::keyClick(&menu, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(quit.size(), 2 * quits);
+        QCOMPARE(prefs.size(), 2 * preferences);
     }
 
     // Titles are read when the menu is built; a later change of language leaves them.

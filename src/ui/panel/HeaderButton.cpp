@@ -1,37 +1,37 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/panel/PreferencesButton.h"
+#include "ui/panel/HeaderButton.h"
 
-#include "ui/style/Symbols.h"
 #include "ui/style/UiStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-PreferencesButton::PreferencesButton(QWidget* parent)
+HeaderButton::HeaderButton(Symbol symbol, QWidget* parent)
     : QAbstractButton(parent)
+    , m_symbol(symbol)
 {
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
 }
 
-void PreferencesButton::enterEvent(QEnterEvent* event)
+void HeaderButton::enterEvent(QEnterEvent* event)
 {
     m_hovering = true;
     update();
     QAbstractButton::enterEvent(event);
 }
 
-void PreferencesButton::leaveEvent(QEvent* event)
+void HeaderButton::leaveEvent(QEvent* event)
 {
     m_hovering = false;
     update();
     QAbstractButton::leaveEvent(event);
 }
 
-void PreferencesButton::paintEvent(QPaintEvent*)
+void HeaderButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -48,5 +48,5 @@ void PreferencesButton::paintEvent(QPaintEvent*)
     constexpr int glyph = 18;
     painter.drawPixmap(
         (width() - glyph) / 2, (height() - glyph) / 2,
-        Symbols::tinted(Symbol::Gearshape, UiStyle::primaryText(pal), glyph, devicePixelRatioF()));
+        Symbols::tinted(m_symbol, UiStyle::primaryText(pal), glyph, devicePixelRatioF()));
 }

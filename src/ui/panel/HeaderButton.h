@@ -3,13 +3,18 @@
 
 #pragma once
 
+#include "ui/style/Symbols.h"
+
 #include <QAbstractButton>
 
-// The gear in the panel's header: a soft rounded square without button chrome.
-class PreferencesButton : public QAbstractButton {
+// A button of the panel's header, such as the gear: a symbol on a soft rounded square without
+// button chrome.
+class HeaderButton : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit PreferencesButton(QWidget* parent = nullptr);
+    explicit HeaderButton(Symbol symbol, QWidget* parent = nullptr);
+
+    Symbol symbol() const { return m_symbol; }
 
     QSize sizeHint() const override { return {36, 36}; }
 
@@ -19,5 +24,6 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    Symbol m_symbol;
     bool m_hovering = false;
 };
