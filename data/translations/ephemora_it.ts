@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it">
 <context>
+    <name>AppDelegate</name>
+    <message>
+        <source>Ephemora is still running</source>
+        <translation>Ephemora è ancora in esecuzione</translation>
+    </message>
+    <message>
+        <source>Your countdowns go on. Launch Ephemora again to open it; Quit is in its menu.</source>
+        <translation>I conti alla rovescia continuano. Avvia di nuovo Ephemora per aprirlo; Esci è nel suo menu.</translation>
+    </message>
+</context>
+<context>
     <name>AutoCleanFolderRow</name>
     <message>
         <source>Folder not set</source>

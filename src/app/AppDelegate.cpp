@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/ApplicationInfo.h"
+#include "app/DesktopNotice.h"
 #include "app/TrayIconHost.h"
 #include "core/desktop/Clock.h"
 #include "core/desktop/NullNotificationService.h"
@@ -53,9 +54,10 @@ void terminateAtExit()
 
 } // namespace
 
-AppDelegate::AppDelegate(AppPaths paths, QObject* parent)
+AppDelegate::AppDelegate(AppPaths paths, bool startedAtLogin, QObject* parent)
     : QObject(parent)
     , m_paths(std::move(paths))
+    , m_startedAtLogin(startedAtLogin)
 {
     static const bool registered = std::atexit(terminateAtExit) == 0;
     Q_UNUSED(registered);
@@ -115,6 +117,8 @@ void AppDelegate::applicationDidFinishLaunching()
     connect(m_panelController.get(), &PanelController::openDataFolderRequested, this,
             &AppDelegate::openDataFolder);
     connect(m_panelController.get(), &PanelController::quitRequested, this, &AppDelegate::quit);
+    connect(m_panelController.get(), &PanelController::panelClosedByUser, this,
+            &AppDelegate::onPanelClosedByUser);
     // The status menu's Ctrl+, and Ctrl+Q, in every window of ours.
     m_shortcuts = std::make_unique<ApplicationShortcuts>();
     connect(m_shortcuts.get(), &ApplicationShortcuts::preferencesRequested, this,
@@ -159,14 +163,41 @@ void AppDelegate::setupStatusItem()
             &AppDelegate::openDataFolder);
     connect(m_tray.get(), &TrayIconHost::quitRequested, this, &AppDelegate::quit);
     connect(m_tray.get(), &TrayIconHost::noTrayFound, this, [this] {
-        // Nothing to click: the program must still be reachable.
-        if (m_openedWithoutTray) {
-            return;
+        // At login the panel may simply be slower: it gets the longer wait below.
+        if (!m_startedAtLogin) {
+            openWithoutTray();
         }
-        m_openedWithoutTray = true;
-        openPanel();
     });
+    if (m_startedAtLogin) {
+        m_loginTrayWait.setSingleShot(true);
+        m_loginTrayWait.setInterval(loginTrayWait);
+        connect(&m_loginTrayWait, &QTimer::timeout, this, &AppDelegate::openWithoutTray);
+        m_loginTrayWait.start();
+    }
     m_tray->start();
+}
+
+void AppDelegate::openWithoutTray()
+{
+    // Nothing to click: the program must still be reachable. Once an icon has been in a tray,
+    // the user knows where to find it.
+    if (m_openedWithoutTray || m_tray->wasShownInTray()) {
+        return;
+    }
+    m_openedWithoutTray = true;
+    openPanel();
+}
+
+void AppDelegate::onPanelClosedByUser()
+{
+    if (m_backgroundNoticeGiven || m_tray->isShownInTray()) {
+        return;
+    }
+    // Closed without an icon to come back to: say where the program went, once.
+    m_backgroundNoticeGiven = true;
+    DesktopNotice::send(tr("Ephemora is still running"),
+                        tr("Your countdowns go on. Launch Ephemora again to open it; Quit is in "
+                           "its menu."));
 }
 
 void AppDelegate::keepOutOfTaskbar(QWidget* window)

@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QPoint>
 #include <QStringList>
+#include <QTimer>
 
+#include <chrono>
 #include <memory>
 
 class ApplicationShortcuts;
@@ -35,7 +37,11 @@ class WidgetThemeApplier;
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    explicit AppDelegate(AppPaths paths, QObject* parent = nullptr);
+    // A login gives a slow tray more time before the panel opens as a window.
+    static constexpr std::chrono::seconds loginTrayWait{30};
+
+    // startedAtLogin: by the autostart entry.
+    explicit AppDelegate(AppPaths paths, bool startedAtLogin = false, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     void applicationDidFinishLaunching();
@@ -63,6 +69,9 @@ public:
 private:
     void setupStatusItem();
     void choosePresentation();
+    // No tray shows an icon: the panel as a window, once.
+    void openWithoutTray();
+    void onPanelClosedByUser();
     QPoint pointer() const;
     static void keepOutOfTaskbar(QWidget* window);
 
@@ -85,6 +94,10 @@ private:
 
     QStringList m_heldPaths;
     bool m_terminated = false;
+    bool m_startedAtLogin = false;
     // No tray at the first look: the first launch shows the panel as a window.
     bool m_openedWithoutTray = false;
+    // Said once: closing the window leaves the program running in the background.
+    bool m_backgroundNoticeGiven = false;
+    QTimer m_loginTrayWait;
 };

@@ -3,7 +3,11 @@
 
 #include "app/TrayIconHost.h"
 
+#include "app/ApplicationInfo.h"
 #include "platform/dbus/StatusNotifierHostWatcher.h"
+#include "platform/dbus/StatusNotifierItem.h"
+#include "platform/x11/X11SystemTray.h"
+#include "platform/x11/X11WindowHints.h"
 #include "ui/shell/StatusMenu.h"
 #include "ui/style/AppImages.h"
 
@@ -13,6 +17,31 @@
 #include <QSystemTrayIcon>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QIcon statusIcon()
+{
+    QIcon image = AppImages::icon(u"StatusIcon"_s);
+    if (image.isNull()) {
+        // Without the artwork: the letter "C", drawn, as a tray shows only images.
+        QPixmap letter(22, 22);
+        letter.fill(Qt::transparent);
+        QPainter painter(&letter);
+        QFont font = painter.font();
+        font.setPixelSize(18);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(QColor(0x8c, 0x8c, 0x8c));
+        painter.drawText(letter.rect(), Qt::AlignCenter, u"C"_s);
+        painter.end();
+        image = QIcon(letter);
+    }
+    image.setIsMask(true);
+    return image;
+}
+
+} // namespace
 
 TrayIconHost::TrayIconHost(QObject* parent)
     : QObject(parent)
@@ -26,6 +55,7 @@ TrayIconHost::TrayIconHost(QObject* parent)
 TrayIconHost::~TrayIconHost()
 {
     delete m_icon;
+    delete m_ownItem;
     delete m_menu;
 }
 
@@ -49,14 +79,14 @@ void TrayIconHost::start()
     }
     m_watcher = new StatusNotifierHostWatcher(QDBusConnection::sessionBus(), this);
     connect(m_watcher, &StatusNotifierHostWatcher::hostRegisteredChanged, this,
-            [this](bool registered) {
-                if (registered && !m_icon) {
-                    m_fallback.stop();
-                    m_viaStatusNotifier = true;
-                    createIcon();
-                }
-            });
+            &TrayIconHost::onHostRegisteredChanged);
     m_watcher->start();
+    // An X11 tray that is up already takes the icon at once; Qt itself still prefers a
+    // StatusNotifierItem host that is registered at this moment.
+    if (!isWayland() && x11TrayIsUp()) {
+        createIcon();
+        return;
+    }
     // On Wayland there is no X11 tray to fall back to; the watcher keeps listening.
     m_fallback.start();
 }
@@ -66,9 +96,32 @@ bool TrayIconHost::isWayland()
     return QGuiApplication::platformName().startsWith(u"wayland"_s);
 }
 
+bool TrayIconHost::x11TrayIsUp() const
+{
+    return X11SystemTray::hasManager(X11WindowHints::qtConnection());
+}
+
+void TrayIconHost::onHostRegisteredChanged(bool registered)
+{
+    if (!registered) {
+        return;
+    }
+    m_fallback.stop();
+    if (!m_icon && !m_ownItem) {
+        m_viaStatusNotifier = true;
+        createIcon();
+    } else if (m_icon && !m_viaStatusNotifier && !x11TrayIsUp()) {
+        // Qt took the X11 tray for this process and no X11 tray came: this host shows our own.
+        delete m_icon;
+        m_icon = nullptr;
+        createOwnItem();
+    }
+    m_wasShown = true;
+}
+
 void TrayIconHost::onFallbackTimeout()
 {
-    if (m_icon) {
+    if (m_icon || m_ownItem) {
         return;
     }
     if (isWayland()) {
@@ -76,33 +129,16 @@ void TrayIconHost::onFallbackTimeout()
         return;
     }
     // From here on Qt stays with the X11 tray for this process.
-    const bool available = QSystemTrayIcon::isSystemTrayAvailable();
     createIcon();
-    if (!available) {
+    if (!x11TrayIsUp()) {
         emit noTrayFound();
     }
 }
 
 void TrayIconHost::createIcon()
 {
-    QIcon image = AppImages::icon(u"StatusIcon"_s);
     m_icon = new QSystemTrayIcon(this);
-    if (image.isNull()) {
-        // Without the artwork: the letter "C", drawn, as a tray shows only images.
-        QPixmap letter(22, 22);
-        letter.fill(Qt::transparent);
-        QPainter painter(&letter);
-        QFont font = painter.font();
-        font.setPixelSize(18);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(QColor(0x8c, 0x8c, 0x8c));
-        painter.drawText(letter.rect(), Qt::AlignCenter, u"C"_s);
-        painter.end();
-        image = QIcon(letter);
-    }
-    image.setIsMask(true);
-    m_icon->setIcon(image);
+    m_icon->setIcon(statusIcon());
     m_icon->setToolTip(u"Ephemora"_s);
     m_icon->setContextMenu(m_menu);
     connect(m_icon, &QSystemTrayIcon::activated, this,
@@ -114,15 +150,32 @@ void TrayIconHost::createIcon()
     m_icon->show();
 }
 
+void TrayIconHost::createOwnItem()
+{
+    m_ownItem = new StatusNotifierItem(ApplicationInfo::id(), u"Ephemora"_s, statusIcon(),
+                                       QDBusConnection::sessionBus(), this);
+    connect(m_ownItem, &StatusNotifierItem::activated, this, &TrayIconHost::activated);
+    connect(m_ownItem, &StatusNotifierItem::contextMenuRequested, this,
+            [this](const QPoint& position) { m_menu->popup(position); });
+    m_ownItem->start();
+}
+
 bool TrayIconHost::isShownInTray() const
 {
-    if (!m_icon) {
-        return false;
+    bool shown = false;
+    if (m_ownItem || (m_icon && m_viaStatusNotifier)) {
+        shown = m_watcher && m_watcher->isHostRegistered();
+    } else if (m_icon) {
+        // Qt's X11 icon sits in whatever X11 tray is up.
+        shown = x11TrayIsUp();
     }
-    if (m_viaStatusNotifier) {
-        return m_watcher && m_watcher->isHostRegistered();
-    }
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    m_wasShown = m_wasShown || shown;
+    return shown;
+}
+
+bool TrayIconHost::wasShownInTray() const
+{
+    return isShownInTray() || m_wasShown;
 }
 
 QRect TrayIconHost::iconGeometry() const

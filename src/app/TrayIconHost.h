@@ -9,15 +9,20 @@
 
 #include <chrono>
 
-class QAction;
 class QMenu;
 class QSystemTrayIcon;
 class StatusNotifierHostWatcher;
+class StatusNotifierItem;
 
-// The tray icon and its menu. A tray may come up after the program (autostart at login), and
-// Qt decides once per process between a D-Bus (StatusNotifierItem) icon and an X11 one, so
-// the icon is created only when a StatusNotifierItem host is there, or, on X11, after a short
-// wait as an XEmbed icon, which Qt embeds whenever an X11 tray turns up.
+// The tray icon and its menu, whatever the order in which the program and the panel start.
+//
+// Qt decides once per process, when the first QSystemTrayIcon is made, between a D-Bus
+// (StatusNotifierItem) icon and an X11 (XEmbed) one. So Qt's icon is made only when a tray is
+// there to decide on: at once when a StatusNotifierItem host or an X11 tray is already up, as
+// soon as a host registers, or, on X11, after a short wait as an XEmbed icon, which Qt embeds
+// whenever an X11 tray turns up. A StatusNotifierItem host that comes after that wait (a panel
+// that speaks only that protocol, a slow login) gets a StatusNotifierItem of our own instead,
+// since Qt would stay with the X11 tray.
 class TrayIconHost : public QObject {
     Q_OBJECT
 public:
@@ -26,16 +31,23 @@ public:
     explicit TrayIconHost(QObject* parent = nullptr);
     ~TrayIconHost() override;
 
+    // Before start(); for tests.
+    void setFallbackDelay(std::chrono::milliseconds delay) { m_fallback.setInterval(delay); }
+
     // Starts watching for a tray; the icon follows as soon as one is there.
     void start();
 
     // An icon exists and a tray shows it, as far as we can tell.
     bool isShownInTray() const;
+    // A tray has shown the icon at some time since the start.
+    bool wasShownInTray() const;
     // The icon's place on screen; invalid when the tray does not tell.
     QRect iconGeometry() const;
 
     QMenu* menu() const { return m_menu; }
+    // Qt's icon, or our own StatusNotifierItem; at most one of them exists.
     QSystemTrayIcon* icon() const { return m_icon; }
+    StatusNotifierItem* ownItem() const { return m_ownItem; }
 
 signals:
     // A left click (activation) on the icon.
@@ -52,12 +64,18 @@ signals:
 private:
     void buildMenu();
     void createIcon();
+    void createOwnItem();
+    void onHostRegisteredChanged(bool registered);
     void onFallbackTimeout();
+    bool x11TrayIsUp() const;
     static bool isWayland();
 
     QMenu* m_menu = nullptr;
     QSystemTrayIcon* m_icon = nullptr;
+    StatusNotifierItem* m_ownItem = nullptr;
     StatusNotifierHostWatcher* m_watcher = nullptr;
     QTimer m_fallback;
+    // Qt's icon was made while a StatusNotifierItem host was registered.
     bool m_viaStatusNotifier = false;
+    mutable bool m_wasShown = false;
 };

@@ -8,6 +8,7 @@
 #include "core/text/Localized.h"
 #include "platform/dbus/SingleInstance.h"
 #include "platform/process/CommandLine.h"
+#include "platform/xdg/AutostartEntry.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -29,7 +30,12 @@ void describe(QCoreApplication& app)
     app.setOrganizationDomain(u"ephemora.github.io"_s);
 }
 
-QStringList parse(QCoreApplication& app)
+struct Arguments {
+    QStringList paths;
+    bool atLogin = false;
+};
+
+Arguments parse(QCoreApplication& app)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -37,10 +43,14 @@ QStringList parse(QCoreApplication& app)
         u"Ephemora, which is started when it is not running yet."_s);
     parser.addHelpOption();
     parser.addVersionOption();
+    // What the autostart entry runs: a tray that comes up slowly at login gets more time.
+    QCommandLineOption atLogin(QString::fromLatin1(AutostartEntry::loginOption).mid(2));
+    atLogin.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(atLogin);
     parser.addPositionalArgument(u"PATH"_s, u"Files or folders to put on a countdown."_s,
                                  u"[PATH...]"_s);
     parser.process(app); // prints and exits for --help, --version and unknown options
-    return parser.positionalArguments();
+    return {parser.positionalArguments(), parser.isSet(atLogin)};
 }
 
 bool asksForTextOnly(int argc, char* argv[])
@@ -89,7 +99,8 @@ int main(int argc, char* argv[])
     Localized::installTranslations();
     QGuiApplication::setDesktopFileName(ApplicationInfo::id());
     QApplication::setQuitOnLastWindowClosed(false);
-    const QStringList paths = CommandLine::absolutePaths(parse(app), QDir::currentPath());
+    const Arguments arguments = parse(app);
+    const QStringList paths = CommandLine::absolutePaths(arguments.paths, QDir::currentPath());
 
     SingleInstance instance(ApplicationInfo::id());
     if (instance.acquire() == SingleInstance::Role::Secondary) {
@@ -106,7 +117,7 @@ int main(int argc, char* argv[])
     }
     lock.removeLeftovers();
 
-    auto delegate = std::make_unique<AppDelegate>(dataPaths);
+    auto delegate = std::make_unique<AppDelegate>(dataPaths, arguments.atLogin);
     QObject::connect(&instance, &SingleInstance::openRequested, delegate.get(),
                      &AppDelegate::openPaths);
     QObject::connect(&instance, &SingleInstance::activateRequested, delegate.get(),

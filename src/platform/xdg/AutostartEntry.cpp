@@ -91,7 +91,8 @@ QString AutostartEntry::entryText(const QString& programPath, const QString& app
            u"Comment=Put files and folders on a countdown\n"
            u"Comment[it]=Metti file e cartelle in conto alla rovescia\n"
            u"Exec="_s +
-           execArgument(program) + u"\nIcon="_s + applicationId +
+           execArgument(program) + u' ' + QLatin1String(loginOption) + u"\nIcon="_s +
+           applicationId +
            u"\n"
            u"Terminal=false\n"
            u"X-GNOME-Autostart-enabled=true\n"_s;

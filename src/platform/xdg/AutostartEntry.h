@@ -11,6 +11,9 @@
 // $XDG_CONFIG_HOME/autostart. The entry's presence is the whole state, whoever wrote it.
 class AutostartEntry final : public StartAtLoginService {
 public:
+    // The option the entry runs the program with, so that it knows it was started at login.
+    static constexpr auto loginOption = "--autostart";
+
     // programPath is what the entry runs: the program's own absolute path.
     AutostartEntry(QString configHome, QString applicationId, QString programPath);
 

@@ -103,7 +103,8 @@ private slots:
         // Base folders that were missing are made private.
         QCOMPARE(modeOf(home.config()), mode_t(0700));
         const QByteArray text = readFile(entry.path());
-        QVERIFY(text.contains("\nExec=\"/opt/My Apps/bin/ephemora\"\n"));
+        // Started at login, the program gives a slow tray more time.
+        QVERIFY(text.contains("\nExec=\"/opt/My Apps/bin/ephemora\" --autostart\n"));
 
         const QString validator = QStandardPaths::findExecutable(u"desktop-file-validate"_s);
         if (!validator.isEmpty()) {
@@ -159,7 +160,8 @@ private slots:
     void autostartFallsBackToTheProgramName()
     {
         QFETCH(QString, program);
-        QVERIFY(AutostartEntry::entryText(program, appId).contains(u"\nExec=ephemora\n"_s));
+        QVERIFY(
+            AutostartEntry::entryText(program, appId).contains(u"\nExec=ephemora --autostart\n"_s));
     }
 
     void nautilusScriptIsWrittenOnceAndExecutable()

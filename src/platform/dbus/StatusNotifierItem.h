@@ -1,0 +1,81 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+class QDBusServiceWatcher;
+
+// One image of the icon as the protocol carries it: ARGB32 in network byte order.
+struct StatusNotifierPixmap {
+    int width = 0;
+    int height = 0;
+    QByteArray bytes;
+};
+using StatusNotifierPixmaps = QList<StatusNotifierPixmap>;
+
+struct StatusNotifierToolTip {
+    QString iconName;
+    StatusNotifierPixmaps pixmaps;
+    QString title;
+    QString text;
+};
+
+Q_DECLARE_METATYPE(StatusNotifierPixmap)
+Q_DECLARE_METATYPE(StatusNotifierToolTip)
+
+QDBusArgument& operator<<(QDBusArgument& argument, const StatusNotifierPixmap& pixmap);
+const QDBusArgument& operator>>(const QDBusArgument& argument, StatusNotifierPixmap& pixmap);
+QDBusArgument& operator<<(QDBusArgument& argument, const StatusNotifierToolTip& toolTip);
+const QDBusArgument& operator>>(const QDBusArgument& argument, StatusNotifierToolTip& toolTip);
+
+// A tray icon of our own on the session bus (org.kde.StatusNotifierItem), for a
+// StatusNotifierItem host that comes after Qt has settled on the X11 tray for this process. It
+// has no D-Bus menu: a host asks for the menu with ContextMenu, and the owner shows its own at
+// that point. It registers with the StatusNotifierWatcher, and again whenever a watcher appears.
+class StatusNotifierItem : public QObject {
+    Q_OBJECT
+public:
+    static constexpr auto objectPath = "/StatusNotifierItem";
+
+    StatusNotifierItem(QString id, QString title, const QIcon& icon,
+                       const QDBusConnection& connection = QDBusConnection::sessionBus(),
+                       QObject* parent = nullptr);
+    ~StatusNotifierItem() override;
+
+    // Puts the item on the bus and tells the watcher, if there is one; false when the bus
+    // refuses the object or the name.
+    bool start();
+    QString serviceName() const { return m_serviceName; }
+
+    QString id() const { return m_id; }
+    QString title() const { return m_title; }
+    const StatusNotifierPixmaps& pixmaps() const { return m_pixmaps; }
+
+    // The icon drawn at the sizes panels use.
+    static StatusNotifierPixmaps pixmapsOf(const QIcon& icon);
+
+signals:
+    // At the given screen position, as the host reports it.
+    void activated(const QPoint& position);
+    void contextMenuRequested(const QPoint& position);
+
+private:
+    friend class StatusNotifierItemAdaptor;
+    void registerWithWatcher();
+
+    QString m_id;
+    QString m_title;
+    StatusNotifierPixmaps m_pixmaps;
+    QDBusConnection m_connection;
+    QString m_serviceName;
+    QDBusServiceWatcher* m_watcherWatcher = nullptr;
+    bool m_started = false;
+};
