@@ -39,6 +39,40 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>ephemora: “%1” was not added: %2</source>
+        <translation>ephemora: «%1» non è stato aggiunto: %2</translation>
+    </message>
+    <message>
+        <source>it is not a local file</source>
+        <translation>non è un file locale</translation>
+    </message>
+    <message>
+        <source>it is a link to nothing</source>
+        <translation>è un collegamento che non porta a nulla</translation>
+    </message>
+    <message>
+        <source>no such file or folder</source>
+        <translation>file o cartella inesistente</translation>
+    </message>
+    <message>
+        <source>it is Ephemora&apos;s own data</source>
+        <translation>sono i dati di Ephemora stessa</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayCheck</name>
+    <message>
+        <source>DISPLAY and WAYLAND_DISPLAY are not set</source>
+        <translation>DISPLAY e WAYLAND_DISPLAY non sono impostate</translation>
+    </message>
+    <message>
+        <source>cannot reach the display (DISPLAY=%1, WAYLAND_DISPLAY=%2)</source>
+        <translation>lo schermo non è raggiungibile (DISPLAY=%1, WAYLAND_DISPLAY=%2)</translation>
+    </message>
+</context>
+<context>
     <name>EphemoraPanelView</name>
     <message>
         <source>Files…</source>
@@ -404,6 +438,13 @@
     <message>
         <source>Folders</source>
         <translation>Cartelle</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>ephemora: Ephemora is not running and cannot start here: %1.</source>
+        <translation>ephemora: Ephemora non è in esecuzione e qui non può avviarsi: %1.</translation>
     </message>
 </context>
 </TS>

@@ -14,6 +14,7 @@
 #include "core/storage/SettingsStore.h"
 #include "platform/dbus/FreedesktopNotificationService.h"
 #include "platform/desktop/QtDesktopServices.h"
+#include "platform/process/CommandLine.h"
 #include "platform/process/TerminationSignals.h"
 #include "platform/selection/FinderSelectionReader.h"
 #include "platform/shortcut/HotKeyManager.h"
@@ -35,6 +36,7 @@
 #include <QSessionManager>
 #include <QWidget>
 
+#include <cstdio>
 #include <cstdlib>
 
 using namespace Qt::Literals::StringLiterals;
@@ -99,7 +101,15 @@ void AppDelegate::applicationDidFinishLaunching()
         *m_settingsStore,
         EphemoraStore::Services{SystemClock::instance(), *m_trash, *m_desktop, *m_theme});
     if (!m_heldPaths.isEmpty()) {
+        // The command line that started us says what of its own it could not add.
+        const QMetaObject::Connection refusals = connect(
+            m_store.get(), &EphemoraStore::ownDataRefused, this, [](const QStringList& paths) {
+                for (const QString& path : paths) {
+                    std::fprintf(stderr, "%s\n", qPrintable(CommandLine::ownDataLine(path)));
+                }
+            });
         m_store->addFiles(std::exchange(m_heldPaths, {}), std::nullopt, true);
+        disconnect(refusals);
     }
 
     if (QDBusConnection::sessionBus().isConnected()) {

@@ -3,6 +3,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ApplicationInfo.h"
+#include "app/DisplayCheck.h"
 #include "core/desktop/Log.h"
 #include "core/storage/DataFolderLock.h"
 #include "core/text/Localized.h"
@@ -12,12 +13,14 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDBusConnectionInterface>
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
 #include <QDir>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -68,10 +71,14 @@ bool asksForTextOnly(int argc, char* argv[])
     return false;
 }
 
-// A later launch: hand the paths (or an activation) to the running instance.
-int forward(const QString& applicationId, const QStringList& paths)
+void printLine(const QString& line)
 {
-    const QDBusConnection bus = QDBusConnection::sessionBus();
+    std::fprintf(stderr, "%s\n", qPrintable(line));
+}
+
+// A later launch: hand the paths (or an activation) to the running instance.
+int forward(const QDBusConnection& bus, const QString& applicationId, const QStringList& paths)
+{
     QDBusPendingCall call = paths.isEmpty() ? SingleInstance::callActivate(bus, applicationId)
                                             : SingleInstance::callOpen(bus, applicationId, paths);
     call.waitForFinished();
@@ -80,6 +87,70 @@ int forward(const QString& applicationId, const QStringList& paths)
         return 1;
     }
     return 0;
+}
+
+bool instanceIsRunning(const QDBusConnection& bus, const QString& applicationId)
+{
+    return bus.isConnected() && bus.interface() &&
+           bus.interface()->isServiceRegistered(applicationId).value();
+}
+
+// A connection of its own for the handover, closed with the application object that serves it:
+// the default session connection, once made, would not serve the next one.
+class HandoverBus {
+public:
+    HandoverBus()
+        : m_connection(
+              QDBusConnection::connectToBus(QDBusConnection::SessionBus, QLatin1String(name)))
+    {
+    }
+    ~HandoverBus() { QDBusConnection::disconnectFromBus(QLatin1String(name)); }
+    HandoverBus(const HandoverBus&) = delete;
+    HandoverBus& operator=(const HandoverBus&) = delete;
+    const QDBusConnection& connection() const { return m_connection; }
+
+private:
+    static constexpr auto name = "ephemora-handover";
+    QDBusConnection m_connection;
+};
+
+struct Launch {
+    QStringList paths;
+    bool atLogin = false;
+};
+
+// Everything that needs no display: the command line, its refusals, and handing the paths to a
+// running instance. Returns the exit status when the process is done here.
+std::optional<int> prepare(int argc, char* argv[], Launch& launch)
+{
+    QCoreApplication app(argc, argv);
+    describe(app);
+    Localized::installTranslations();
+    const Arguments arguments = parse(app);
+    const CommandLine::Request request = CommandLine::read(arguments.paths, QDir::currentPath());
+    for (const CommandLine::Refused& refused : request.refused) {
+        printLine(CommandLine::refusalLine(refused));
+    }
+    // Asked to add something and nothing of it can be: that is a failure, not a start.
+    if (!request.refused.isEmpty() && request.paths.isEmpty()) {
+        return 1;
+    }
+    {
+        const HandoverBus bus;
+        if (instanceIsRunning(bus.connection(), ApplicationInfo::id())) {
+            return forward(bus.connection(), ApplicationInfo::id(), request.paths);
+        }
+    }
+    const DisplayCheck::Answer display =
+        DisplayCheck::check(QProcessEnvironment::systemEnvironment());
+    if (!display.reachable) {
+        printLine(QCoreApplication::translate(
+                      "main", "ephemora: Ephemora is not running and cannot start here: %1.")
+                      .arg(display.problem));
+        return 1;
+    }
+    launch = {request.paths, arguments.atLogin};
+    return std::nullopt;
 }
 
 } // namespace
@@ -94,17 +165,23 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    // The paths go to a running instance before any GUI object exists: handing them over needs
+    // the session bus only, and Qt aborts without a display.
+    Launch launch;
+    if (const std::optional<int> status = prepare(argc, argv, launch)) {
+        return *status;
+    }
+
     QApplication app(argc, argv);
     describe(app);
     Localized::installTranslations();
     QGuiApplication::setDesktopFileName(ApplicationInfo::id());
     QApplication::setQuitOnLastWindowClosed(false);
-    const Arguments arguments = parse(app);
-    const QStringList paths = CommandLine::absolutePaths(arguments.paths, QDir::currentPath());
 
     SingleInstance instance(ApplicationInfo::id());
     if (instance.acquire() == SingleInstance::Role::Secondary) {
-        return forward(ApplicationInfo::id(), paths);
+        // Another launch won the race since the look above.
+        return forward(QDBusConnection::sessionBus(), ApplicationInfo::id(), launch.paths);
     }
 
     // One owner per data folder: another Ephemora on another session bus, or the engine tool,
@@ -112,17 +189,17 @@ int main(int argc, char* argv[])
     const AppPaths dataPaths = AppPaths::fromEnvironment();
     DataFolderLock lock(dataPaths);
     if (lock.acquire() != DataFolderLock::Outcome::Acquired) {
-        std::fprintf(stderr, "%s\n", qPrintable(lock.problem()));
+        printLine(lock.problem());
         return 1;
     }
     lock.removeLeftovers();
 
-    auto delegate = std::make_unique<AppDelegate>(dataPaths, arguments.atLogin);
+    auto delegate = std::make_unique<AppDelegate>(dataPaths, launch.atLogin);
     QObject::connect(&instance, &SingleInstance::openRequested, delegate.get(),
                      &AppDelegate::openPaths);
     QObject::connect(&instance, &SingleInstance::activateRequested, delegate.get(),
                      &AppDelegate::activate);
-    delegate->openPaths(paths);
+    delegate->openPaths(launch.paths);
     delegate->applicationDidFinishLaunching();
     const int status = app.exec();
     delegate.reset();

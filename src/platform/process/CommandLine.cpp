@@ -3,11 +3,40 @@
 
 #include "platform/process/CommandLine.h"
 
+#include "core/files/FileSystem.h"
 #include "core/files/FileUris.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+std::optional<QString> absolutePath(const QString& argument, const QDir& base)
+{
+    QString path = argument;
+    if (argument.startsWith(u"file:"_s, Qt::CaseInsensitive)) {
+        const std::optional<QString> local = FileUris::localPath(argument);
+        if (!local) {
+            return std::nullopt;
+        }
+        path = *local;
+    } else if (!argument.startsWith(u'/') && argument.contains(u"://"_s)) {
+        return std::nullopt;
+    }
+    return QDir::cleanPath(base.absoluteFilePath(path));
+}
+
+QString notAdded(const QString& argument, const QString& reason)
+{
+    return QCoreApplication::translate("CommandLine", "ephemora: \u201c%1\u201d was not added: %2")
+        .arg(argument, reason);
+}
+
+} // namespace
 
 namespace CommandLine {
 
@@ -20,19 +49,56 @@ QStringList absolutePaths(const QStringList& arguments, const QString& currentFo
         if (argument.isEmpty()) {
             continue;
         }
-        QString path = argument;
-        if (argument.startsWith(u"file:"_s, Qt::CaseInsensitive)) {
-            const std::optional<QString> local = FileUris::localPath(argument);
-            if (!local) {
-                continue;
-            }
-            path = *local;
-        } else if (!argument.startsWith(u'/') && argument.contains(u"://"_s)) {
-            continue;
+        if (std::optional<QString> path = absolutePath(argument, base)) {
+            paths.append(*path);
         }
-        paths.append(QDir::cleanPath(base.absoluteFilePath(path)));
     }
     return paths;
+}
+
+Request read(const QStringList& arguments, const QString& currentFolder)
+{
+    const QDir base(currentFolder);
+    Request request;
+    for (const QString& argument : arguments) {
+        if (argument.isEmpty()) {
+            continue;
+        }
+        const std::optional<QString> path = absolutePath(argument, base);
+        if (!path) {
+            request.refused.append({argument, Refusal::NotLocal});
+            continue;
+        }
+        // The store's own test: something must be there, also behind a link.
+        if (FileSystem::kindFollowingLinks(*path) == FileKind::Missing) {
+            request.refused.append(
+                {argument, FileSystem::exists(*path) ? Refusal::LinkToNone : Refusal::Missing});
+            continue;
+        }
+        request.paths.append(*path);
+    }
+    return request;
+}
+
+QString refusalLine(const Refused& refused)
+{
+    switch (refused.reason) {
+    case Refusal::NotLocal:
+        return notAdded(refused.argument,
+                        QCoreApplication::translate("CommandLine", "it is not a local file"));
+    case Refusal::LinkToNone:
+        return notAdded(refused.argument,
+                        QCoreApplication::translate("CommandLine", "it is a link to nothing"));
+    case Refusal::Missing:
+        break;
+    }
+    return notAdded(refused.argument,
+                    QCoreApplication::translate("CommandLine", "no such file or folder"));
+}
+
+QString ownDataLine(const QString& path)
+{
+    return notAdded(path, QCoreApplication::translate("CommandLine", "it is Ephemora's own data"));
 }
 
 } // namespace CommandLine

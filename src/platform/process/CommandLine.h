@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -13,5 +14,31 @@ namespace CommandLine {
 // as the path FileUris::localPath reads in it, and dropped when it reads none, as are other
 // URIs.
 QStringList absolutePaths(const QStringList& arguments, const QString& currentFolder);
+
+// Why a path given on the command line cannot be added.
+enum class Refusal {
+    NotLocal,   // a URI that names no local file
+    Missing,    // nothing there
+    LinkToNone, // a symbolic link whose target is not there
+};
+
+struct Refused {
+    QString argument; // as it was given
+    Refusal reason;
+};
+
+struct Request {
+    QStringList paths; // absolute, and something is there (behind a link, too)
+    QList<Refused> refused;
+};
+
+// The arguments as absolutePaths() reads them, split into the paths that can be added and the
+// ones that cannot, with the reason; the order of each is the order given.
+Request read(const QStringList& arguments, const QString& currentFolder);
+
+// One line for standard error: which argument was not added, and why.
+QString refusalLine(const Refused& refused);
+// The same for a path the running program refuses as its own data.
+QString ownDataLine(const QString& path);
 
 } // namespace CommandLine
