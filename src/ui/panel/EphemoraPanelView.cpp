@@ -144,6 +144,21 @@ bool EphemoraPanelView::isShowingEmptyText() const
     return !m_emptyBox->isHidden();
 }
 
+void EphemoraPanelView::setDrawsEdge(bool drawsEdge)
+{
+    if (drawsEdge != m_drawsEdge) {
+        m_drawsEdge = drawsEdge;
+        update();
+    }
+}
+
+QColor EphemoraPanelView::edgeColor(const QPalette& palette)
+{
+    // Darker than a light window behind it, lighter than a dark one.
+    return UiStyle::isDark(palette) ? UiStyle::withAlpha(Qt::white, 0.22)
+                                    : UiStyle::withAlpha(Qt::black, 0.28);
+}
+
 std::array<double, 4> EphemoraPanelView::gradientOpacities(EphemoraTheme theme)
 {
     if (theme == EphemoraTheme::Dark) {
@@ -294,4 +309,11 @@ void EphemoraPanelView::paintEvent(QPaintEvent*)
     glow.setColorAt(1, QColor(255, 255, 255, 0));
     painter.setCompositionMode(QPainter::CompositionMode_Screen);
     painter.fillRect(bounds, glow);
+
+    if (m_drawsEdge) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setPen(QPen(edgeColor(pal), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
 }

@@ -36,6 +36,12 @@ public:
     // The passing message under the drop zone; empty when none is shown.
     QString noticeText() const;
 
+    // A frameless panel draws its own thin edge, so that it stands out over a light window.
+    void setDrawsEdge(bool drawsEdge);
+    bool drawsEdge() const { return m_drawsEdge; }
+    // The edge's colour on this palette.
+    static QColor edgeColor(const QPalette& palette);
+
     // The colour opacities of the background gradient (white, accent, cyan, black), chosen by the
     // theme setting alone.
     static std::array<double, 4> gradientOpacities(EphemoraTheme theme);
@@ -93,4 +99,5 @@ private:
     QWidget* m_emptyBox;
     QTimer m_clock;
     EphemoraTheme m_theme;
+    bool m_drawsEdge = false;
 };

@@ -97,6 +97,7 @@ void PanelController::ensurePanel()
     window->installEventFilter(this);
     m_panelWindow = window;
     m_builtPresentation = m_presentation;
+    m_panelView->setDrawsEdge(m_presentation == Presentation::Popup);
 }
 
 void PanelController::applyPresentation()
@@ -108,6 +109,7 @@ void PanelController::applyPresentation()
     m_panelWindow->setWindowFlags(flagsFor(m_presentation));
     m_panelWindow->setFixedSize(EphemoraPanelView::contentSize);
     m_builtPresentation = m_presentation;
+    m_panelView->setDrawsEdge(m_presentation == Presentation::Popup);
 }
 
 void PanelController::toggle(const QRect& iconGeometry, const QPoint& pointer)

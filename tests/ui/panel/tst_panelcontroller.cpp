@@ -142,6 +142,17 @@ private slots:
         QCOMPARE(window->size(), panelSize);
         QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
         QCOMPARE(window->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+        // Without a frame, the panel draws its own edge.
+        QVERIFY(f.controller->panelView()->drawsEdge());
+        EphemoraPanelView* view = f.controller->panelView();
+        const int y = view->height() / 2;
+        const QColor edge = view->grab().toImage().pixelColor(0, y);
+        view->setDrawsEdge(false);
+        const QColor without = view->grab().toImage().pixelColor(0, y);
+        view->setDrawsEdge(true);
+        // Seen against a light window: clearly darker than the panel's own background.
+        QVERIFY2(without.lightness() - edge.lightness() >= 40,
+                 qPrintable(u"%1 against %2"_s.arg(edge.name(), without.name())));
         f.toggle();
         QVERIFY(!f.controller->isPanelShown());
         f.toggle();
@@ -239,6 +250,7 @@ private slots:
         QVERIFY(!window->windowFlags().testFlag(Qt::FramelessWindowHint));
         QCOMPARE(window->size(), panelSize);
         QCOMPARE(prepared, 0); // an ordinary window belongs in the taskbar
+        QVERIFY(!f.controller->panelView()->drawsEdge()); // the window manager draws the frame
         // Someone else's window taking the focus leaves an ordinary window alone.
         QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), 5000);
         QWidget other;
@@ -252,6 +264,7 @@ private slots:
         f.controller->setPresentation(PanelController::Presentation::Popup);
         f.show();
         QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(f.controller->panelView()->drawsEdge());
         f.show(); // already shown: not mapped again
         f.controller->closePanel();
         f.show();
