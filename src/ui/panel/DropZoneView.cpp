@@ -140,7 +140,7 @@ void DropZoneView::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::NoBrush);
     const qreal inset = lineWidth / 2;
     painter.drawRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), 22 - inset, 22 - inset);
-    if (hasFocus()) {
+    if (UiStyle::showsFocus(this)) {
         UiStyle::drawFocusRing(painter, bounds, 22, pal);
     }
 

@@ -42,7 +42,7 @@ void HeaderButton::paintEvent(QPaintEvent*)
     if (m_hovering || isDown()) {
         painter.fillPath(shape, UiStyle::withAlpha(UiStyle::accent(pal), isDown() ? 0.2 : 0.1));
     }
-    if (hasFocus()) {
+    if (UiStyle::showsFocus(this)) {
         UiStyle::drawFocusRing(painter, rect(), 12, pal);
     }
     constexpr int glyph = 18;

@@ -6,6 +6,7 @@
 #include "core/engine/EphemoraStore.h"
 #include "ui/panel/FileRowView.h"
 #include "ui/panel/ItemListModel.h"
+#include "ui/style/UiStyle.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -171,17 +172,20 @@ bool ItemListView::isMarked(int row) const
 
 void ItemListView::updateCurrentRowWidgets()
 {
-    const bool showFocus = hasFocus() && m_keyboardFocus;
-    QWidget* focused = QApplication::focusWidget();
-    for (int i = 0; i < m_pool.size(); ++i) {
-        FileRowView* view = m_pool[i];
-        const bool current = i < m_shown && m_first + i == m_current;
-        // A button of a row that is no longer current (recycled while scrolling, or the current
-        // row moved) gives the focus back to the list.
-        if (!current && focused && view->isAncestorOf(focused)) {
-            setFocus(Qt::OtherFocusReason);
+    // A button of a row that is no longer current (recycled while scrolling, or the current row
+    // moved) gives the focus back to the list first.
+    if (QWidget* focused = QApplication::focusWidget(); focused && focused != this) {
+        for (int i = 0; i < m_pool.size(); ++i) {
+            const bool current = i < m_shown && m_first + i == m_current;
+            if (!current && m_pool[i]->isAncestorOf(focused)) {
+                setFocus(Qt::OtherFocusReason);
+                break;
+            }
         }
-        view->setCurrent(current, showFocus);
+    }
+    const bool showFocus = hasFocus() && (m_keyboardFocus || UiStyle::showsFocus(this));
+    for (int i = 0; i < m_pool.size(); ++i) {
+        m_pool[i]->setCurrent(i < m_shown && m_first + i == m_current, showFocus);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QWidget>
 
 namespace UiStyle {
 
@@ -82,6 +83,11 @@ QColor withAlpha(QColor color, double opacity)
 {
     color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
     return color;
+}
+
+bool showsFocus(const QWidget* widget)
+{
+    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void drawFocusRing(QPainter& painter, const QRectF& bounds, qreal radius, const QPalette& palette)

@@ -9,6 +9,7 @@
 #include <QRectF>
 
 class QPainter;
+class QWidget;
 
 // Fonts and colours shared by the panel and the preferences. Sizes are pixels, so the views keep
 // their proportions whatever the screen's font DPI.
@@ -33,6 +34,11 @@ QColor cyan(const QPalette& palette);
 QColor material(const QPalette& palette);
 
 QColor withAlpha(QColor color, double opacity);
+
+// Whether a control shows that it has the focus: it has it, and the user is moving the focus
+// with the keyboard (Qt marks the window so on Tab and clears that on a click), so that a panel
+// opened with the mouse shows no ring on the control that Qt focuses first.
+bool showsFocus(const QWidget* widget);
 
 // The ring a custom-drawn control shows while it has the keyboard focus: two pixels of the
 // accent colour inside bounds, rounded like the control; seen on the light and the dark theme.

@@ -5,6 +5,7 @@
 
 #include "ui/style/UiStyle.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -59,6 +60,24 @@ void RowIconButton::leaveEvent(QEvent* event)
     QAbstractButton::leaveEvent(event);
 }
 
+void RowIconButton::keyPressEvent(QKeyEvent* event)
+{
+    // Up and Down move between rows, as in the list itself; Left and Right stay between the
+    // buttons of the row.
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        event->ignore();
+        return;
+    default:
+        QAbstractButton::keyPressEvent(event);
+    }
+}
+
 static QColor mix(const QColor& a, const QColor& b, qreal t)
 {
     return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
@@ -92,7 +111,7 @@ void RowIconButton::paintEvent(QPaintEvent*)
     constexpr int glyph = 15;
     const QPixmap pixmap = Symbols::tinted(m_symbol, foreground, glyph, devicePixelRatioF());
     painter.drawPixmap((width() - glyph) / 2, (height() - glyph) / 2, pixmap);
-    if (hasFocus()) {
+    if (UiStyle::showsFocus(this)) {
         UiStyle::drawFocusRing(painter, rect(), 10, pal);
     }
 }

@@ -68,7 +68,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     painter.drawEllipse(QRectF(x, track.top() + 2.6, knob, knob));
     painter.setBrush(Qt::white);
     painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
-    if (hasFocus()) {
+    if (UiStyle::showsFocus(this)) {
         // Outside the track, so that it shows on the accent-coloured "on" state too.
         UiStyle::drawFocusRing(painter, rect(), rect().height() / 2.0, pal);
     }

@@ -293,6 +293,39 @@ private slots:
         QCOMPARE(list->rowView(0)->item().displayName, u"b.txt"_s);
     }
 
+    void arrowsOnARowButtonMoveBetweenRows()
+    {
+        f->store->addFiles({f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s)}, 30, false);
+        EphemoraPanelView panel(*f->store);
+        panel.show();
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        ItemListView* list = panel.listView();
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, Qt::Key_Tab);
+        RowIconButton* timer = list->rowView(0)->button(FileRowView::TimerButton);
+        QCOMPARE(QApplication::focusWidget(), timer);
+        QTest::keyClick(timer, Qt::Key_Right); // along the row's buttons
+        QCOMPARE(QApplication::focusWidget(), list->rowView(0)->button(FileRowView::LockButton));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // to the next row
+        QCOMPARE(list->currentRow(), 1);
+        QVERIFY(list->hasFocus());
+        QVERIFY(list->rowView(1)->showsFocus());
+    }
+
+    void aPanelOpenedWithTheMouseShowsNoRing()
+    {
+        f->store->addFiles({f->makeFile(u"a.txt"_s)}, 30, false);
+        EphemoraPanelView panel(*f->store);
+        panel.show();
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        // Qt focuses the first control of a window it activates; only the keyboard shows it.
+        QVERIFY(!panel.window()->testAttribute(Qt::WA_KeyboardFocusChange));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(panel.window()->testAttribute(Qt::WA_KeyboardFocusChange));
+    }
+
     void menuKeyOpensTheRowsMenu_data()
     {
         QTest::addColumn<int>("key");
