@@ -94,6 +94,11 @@ cat >"$work/dunstrc" <<'DUNST'
     timeout = 0
 [urgency_critical]
     timeout = 0
+# The notice that the program went on in the background leaves by itself: the expiry warning
+# is the one notification the checks below act on.
+[background-notice]
+    summary = "Ephemora is still running"
+    timeout = 1
 DUNST
 dunst -config "$work/dunstrc" >"$out/dunst.log" 2>&1 &
 pids+=($!)
@@ -159,6 +164,10 @@ if wait_for 15 panel_visible; then
     # Closed the ordinary way: through the window manager.
     xdotool windowactivate --sync "$panel" key --clearmodifiers alt+F4 || true
     wait_for 5 panel_hidden || fail "the panel window did not close"
+    # Without an icon to come back to, a notice says where the program went.
+    wait_for 5 grep -q '"Ephemora is still running"' "$out/dbus-monitor.log" &&
+        pass "closing the window without a tray says how to get it back" ||
+        fail "no notice after closing the window without a tray"
 else
     fail "without a tray nothing opened"
 fi
@@ -203,7 +212,7 @@ fi
 shot 03-panel-closed
 
 log "warning notification"
-if wait_for 10 bash -c "dunstctl count displayed | grep -qv '^0$'"; then
+if wait_for 10 bash -c "[[ \$(dunstctl count displayed) == 1 ]]"; then
     pass "the expiry warning is shown"
     shot 04-warning
     dunstctl action 0 || true
