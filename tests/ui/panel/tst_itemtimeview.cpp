@@ -126,6 +126,19 @@ private slots:
         QCOMPARE(f->store->items().last(), before);
     }
 
+    void escapeCancels()
+    {
+        const EphemoraItem before = addItem(45);
+        ItemTimeView view(before, *f->store);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.presetButton(3)->click();
+        QTest::keyClick(&view, Qt::Key_Escape);
+        QCOMPARE(view.result(), int(QDialog::Rejected));
+        QVERIFY(!view.isVisible());
+        QCOMPARE(f->store->items().last(), before);
+    }
+
     void saveOfAGoneItemChangesNothing()
     {
         const EphemoraItem item = addItem(45);
