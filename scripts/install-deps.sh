@@ -20,6 +20,7 @@ test_packages=(
     trash-cli dbus-daemon python3
     xvfb x11-xkb-utils xauth openbox tint2 dunst libnotify-bin xdotool xclip x11-utils imagemagick
     desktop-file-utils appstream libglib2.0-bin dpkg-dev
+    lxqt-panel
 )
 
 wanted=("${build_packages[@]}" "${runtime_packages[@]}")
