@@ -94,6 +94,14 @@
         <source>Menu</source>
         <translation>Menu</translation>
     </message>
+    <message numerus="yes">
+        <source>%n items present</source>
+        <comment>the list&apos;s header</comment>
+        <translation>
+            <numerusform>%n elemento presente</numerusform>
+            <numerusform>%n elementi presenti</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>FileRowView</name>

@@ -24,6 +24,8 @@
 #include <QRadialGradient>
 #include <QVBoxLayout>
 
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -120,8 +122,10 @@ EphemoraPanelView::~EphemoraPanelView() = default;
 
 QString EphemoraPanelView::headerText(qsizetype count)
 {
-    return QString::number(count) + u' ' +
-           (count == 1 ? Localized::filePresent() : Localized::filesPresent());
+    // Counted with the language's own plural rule. In English and Italian the forms are the
+    // number, a space and the filePresent or filesPresent text.
+    const int n = int(std::min<qsizetype>(count, std::numeric_limits<int>::max()));
+    return tr("%n items present", "the list's header", n);
 }
 
 QString EphemoraPanelView::headerText() const

@@ -27,7 +27,7 @@ public:
     explicit EphemoraPanelView(EphemoraStore& store, QWidget* parent = nullptr);
     ~EphemoraPanelView() override;
 
-    // "N items present", singular for exactly one.
+    // "N items present", in the plural form the count takes ("1 item present").
     static QString headerText(qsizetype count);
     QString headerText() const;
     QString emptyText() const;

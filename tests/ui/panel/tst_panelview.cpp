@@ -77,6 +77,19 @@ private slots:
         QCOMPARE(panel.isShowingEmptyText(), count == 0);
     }
 
+    // The plural forms of the header are the texts of the Localized table after the number.
+    void headerPluralsAreTheTablesTexts()
+    {
+        for (const bool italian : {false, true}) {
+            LanguageScope language(italian);
+            for (const qsizetype count : {0, 1, 2, 5, 11, 21, 100000}) {
+                QCOMPARE(EphemoraPanelView::headerText(count),
+                         QString::number(count) + u' ' +
+                             (count == 1 ? Localized::filePresent() : Localized::filesPresent()));
+            }
+        }
+    }
+
     void headerFollowsRemovals()
     {
         EphemoraPanelView panel(*f->store);
