@@ -139,7 +139,8 @@ void ItemListView::onRowsInserted(int first, int last)
         m_current += last - first + 1;
     }
     updateScrollRange();
-    if (isVisible()) {
+    // The panel is on screen (the list itself may still be hidden behind the empty text).
+    if (window()->isVisible()) {
         // Whichever way they came (a drop, the hot key, the command line), new rows are shown.
         m_markedFirst = first;
         m_markedLast = last;

@@ -417,6 +417,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!added->isMarked(), ItemListView::markMs + 3000);
     }
 
+    void theFirstItemOfAnEmptyListIsMarkedToo()
+    {
+        EphemoraPanelView panel(*f->store);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(panel.isShowingEmptyText());
+        f->store->addFiles({f->makeFile(u"first.txt"_s)}, 30, false);
+        QVERIFY(panel.listView()->rowView(0));
+        QVERIFY(panel.listView()->rowView(0)->isMarked());
+    }
+
     void rowsFollowChangesInSight()
     {
         f->store->addFiles({f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s)}, 30, false);
