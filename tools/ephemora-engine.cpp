@@ -69,6 +69,7 @@ int main(int argc, char* argv[])
     }
     lock.removeLeftovers();
     FreedesktopTrash trash(paths.dataHome(), clock);
+    trash.removeLeftovers();
     NullDesktopServices desktop;
     NullThemeApplier theme;
     PrintedNotifications notifications;

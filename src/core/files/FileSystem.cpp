@@ -434,6 +434,27 @@ FsResult FileSystem::writeAtomically(const QString& path, QByteArrayView data, m
     return FsResult::success();
 }
 
+FsResult FileSystem::writeNewFile(const QString& path, QByteArrayView data, mode_t mode)
+{
+    const auto native = nativePath(path);
+    if (!native) {
+        return FsResult::failure(EINVAL, u"not a usable path: "_s + path);
+    }
+    Fd file(::open(native->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   mode & 07777));
+    if (!file.valid()) {
+        return FsResult::fromErrno(u"cannot create "_s + path);
+    }
+    if (::fchmod(file.get(), mode & 07777) != 0 ||
+        !writeAll(file.get(), data.data(), data.size()) || !file.close()) {
+        const FsResult failed = FsResult::fromErrno(u"cannot write "_s + path);
+        file.reset();
+        ::unlink(native->constData());
+        return failed;
+    }
+    return FsResult::success();
+}
+
 ReadResult FileSystem::readAll(const QString& path)
 {
     ReadResult result;

@@ -108,6 +108,11 @@ qsizetype removeTemporaries(const QString& folder, QByteArrayView prefix);
 // and the temporary removed. A link at path is replaced by the file, never written through.
 FsResult writeAtomically(const QString& path, QByteArrayView data, mode_t mode = 0600);
 
+// Creates a new file with exactly the given mode, whatever the umask, and writes data into it:
+// EEXIST when anything is at the path already (nothing is replaced, no link is followed). On a
+// failed write the new file is removed again.
+FsResult writeNewFile(const QString& path, QByteArrayView data, mode_t mode = 0600);
+
 // The whole of a regular file (read through a link: reading changes nothing). A folder or a
 // special file is refused, without blocking on a FIFO.
 ReadResult readAll(const QString& path);
