@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <functional>
 
 // Moves trashed paths into one folder and remembers them; can be told to fail.
 class FakeTrash final : public TrashService {
@@ -20,6 +21,9 @@ public:
 
     FsResult trash(const QString& path) override
     {
+        if (beforeEachCall) {
+            beforeEachCall(trashed.size());
+        }
         if (m_failWith != 0) {
             return FsResult::failure(m_failWith);
         }
@@ -37,6 +41,8 @@ public:
     void failWith(int error) { m_failWith = error; }
 
     QStringList trashed;
+    // Called with the number of paths trashed so far, before each call does anything.
+    std::function<void(qsizetype)> beforeEachCall;
 
 private:
     QString m_folder;

@@ -22,14 +22,16 @@ auto load(const QString& path, Timestamp now, Decode&& decode)
     -> decltype(decode(QByteArrayView(), static_cast<QString*>(nullptr)))
 {
     const ReadResult read = FileSystem::readAll(path);
+    QString cause;
     if (read.ok()) {
-        QString error;
-        if (auto decoded = decode(QByteArrayView(read.data), &error)) {
+        if (auto decoded = decode(QByteArrayView(read.data), &cause)) {
             return decoded;
         }
+    } else {
+        cause = read.status.message();
     }
     if (!read.missing()) {
-        keepUnreadableFile(path, now);
+        keepUnreadableFile(path, now, cause);
     }
     return std::nullopt;
 }
