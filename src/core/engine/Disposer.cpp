@@ -5,6 +5,7 @@
 
 #include "core/desktop/TrashService.h"
 #include "core/engine/RecoveryArea.h"
+#include "core/files/PathNames.h"
 
 #include <sys/stat.h>
 
@@ -37,7 +38,17 @@ Disposer::Readiness Disposer::prepare(const EphemoraItem& item, OpenedEntry& ent
     if (!why.ok()) {
         return why.error == ENOENT ? Readiness::Gone : Readiness::Refused;
     }
-    why = FileSystem::checkRemovable(entry, st);
+    const QString folderPath = PathNames::parentPath(item.path);
+    auto folder = m_folderChecks.find(folderPath);
+    if (folder == m_folderChecks.end()) {
+        FolderCheck check;
+        check.writable = FileSystem::checkFolderWritable(entry, check.st);
+        folder = m_folderChecks.insert(folderPath, check);
+    }
+    why = folder->writable;
+    if (why.ok()) {
+        why = FileSystem::checkEntryRemovable(entry, folder->st, st);
+    }
     return why.ok() ? Readiness::Ready : Readiness::Refused;
 }
 
@@ -49,7 +60,7 @@ FsResult Disposer::dispose(const EphemoraItem& item, const OpenedEntry& entry,
     }
     switch (m_mode) {
     case Mode::Recovery:
-        return m_recovery.execute(*record, entry, keepRecord);
+        return m_recovery.execute(*record, entry, m_recoveryFolders, keepRecord);
     case Mode::Trash:
         return m_trash.trash(item.path);
     case Mode::Delete:

@@ -9,6 +9,10 @@
 #include "core/model/EphemoraRecoveryItem.h"
 #include "core/model/EphemoraSettings.h"
 
+#include <QHash>
+
+#include <sys/stat.h>
+
 class RecoveryArea;
 class TrashService;
 
@@ -16,7 +20,7 @@ class TrashService;
 // Trash, or for good. Each entry is reached through its folder opened without following any
 // link, and checked before anything is done: a path through a link, a read-only mount or a
 // folder we may not write is refused with nothing touched. One Disposer serves one pass, so
-// that each folder is opened once for all its items.
+// that each folder is opened and checked once for all its items.
 class Disposer {
 public:
     enum class Mode { Recovery, Trash, Delete };
@@ -39,8 +43,16 @@ public:
                      const EphemoraRecoveryItem* record, bool* keepRecord);
 
 private:
+    // What a folder allows, asked once per folder and pass; by the folder's path.
+    struct FolderCheck {
+        FsResult writable;
+        struct stat st {};
+    };
+
     Mode m_mode;
     TrashService& m_trash;
     RecoveryArea& m_recovery;
     FolderCache m_folders;
+    FolderCache m_recoveryFolders{FolderCache::Links::FollowedInFolders};
+    QHash<QString, FolderCheck> m_folderChecks;
 };

@@ -8,6 +8,7 @@
 #include "core/files/NumberedNames.h"
 #include "core/files/OpenedEntry.h"
 #include "core/files/PathNames.h"
+#include "core/model/Uuids.h"
 #include "core/storage/DataFile.h"
 #include "core/storage/JsonCoding.h"
 
@@ -123,7 +124,7 @@ bool RecoveryArea::isInsideRecoveryFolder(const QString& path) const
 {
     // Only the standard form: the kernel resolves "link/.." through the link, so a path that
     // merely tidies up to one inside the folder may name a file anywhere.
-    if (PathNames::standardized(path) != path) {
+    if (!PathNames::isStandard(path)) {
         return false;
     }
     return PathNames::parentPath(path) == m_paths.recoveryDirectoryPath();
@@ -138,6 +139,12 @@ QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
     }
     planned.reserve(items.size());
     const QString folder = m_paths.recoveryDirectory();
+    // One listing for the whole batch instead of a look at the disk for each name.
+    QSet<QString> namesOnDisk;
+    const std::optional<QStringList> listed = FileSystem::entryNames(folder);
+    if (listed) {
+        namesOnDisk = QSet<QString>(listed->cbegin(), listed->cend());
+    }
     const Timestamp movedAt = m_clock.now();
     const Timestamp purgeAfter = movedAt + std::chrono::hours(std::max<qint64>(retentionHours, 1));
     for (const EphemoraItem& item : items) {
@@ -151,9 +158,9 @@ QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
             name = u"item"_s;
         }
         EphemoraRecoveryItem record;
-        record.id = QUuid::createUuid();
+        record.id = Uuids::createRandom();
         record.originalPath = item.path;
-        record.recoveryPath = uniqueURL(folder + u'/' + name);
+        record.recoveryPath = freePath(folder, name, listed ? &namesOnDisk : nullptr);
         record.displayName = item.displayName;
         record.deletedAt = movedAt;
         record.purgeAfter = purgeAfter;
@@ -168,7 +175,22 @@ QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
 FsResult RecoveryArea::execute(const EphemoraRecoveryItem& record, const OpenedEntry& source,
                                bool* targetComplete)
 {
-    return FileSystem::moveEntry(source, record.recoveryPath, targetComplete);
+    // The data folder may lie behind a link (a data home on another disk): followed there.
+    FolderCache targets(FolderCache::Links::FollowedInFolders);
+    return execute(record, source, targets, targetComplete);
+}
+
+FsResult RecoveryArea::execute(const EphemoraRecoveryItem& record, const OpenedEntry& source,
+                               FolderCache& targets, bool* targetComplete)
+{
+    if (targetComplete) {
+        *targetComplete = false;
+    }
+    OpenedEntry target;
+    if (FsResult opened = targets.open(record.recoveryPath, target); !opened.ok()) {
+        return opened;
+    }
+    return FileSystem::moveEntry(source, target, targetComplete);
 }
 
 void RecoveryArea::drop(const QSet<QUuid>& recordIds)
@@ -202,19 +224,23 @@ FsResult RecoveryArea::moveIn(const EphemoraItem& item, qint64 retentionHours)
 
 QString RecoveryArea::uniqueURL(const QString& path) const
 {
+    return freePath(PathNames::parentPath(path), PathNames::lastComponent(path), nullptr);
+}
+
+QString RecoveryArea::freePath(const QString& folder, const QString& name,
+                               const QSet<QString>* namesOnDisk) const
+{
     // A name is taken when something is on the disk there, or when a record still holds it: a
     // file the user took out of the Recovery folder by hand leaves its record behind, and that
     // record's purge must never hit a newcomer of the same name.
-    const auto taken = [&](const QString& candidate) {
-        return m_heldPaths.contains(candidate) || FileSystem::exists(candidate);
-    };
-    const QString folder = PathNames::parentPath(path);
-    const QString name = PathNames::lastComponent(path);
     const QString prefix = folder == u"/"_s ? folder : folder + u'/';
     for (qint64 number = 0;; ++number) {
-        QString candidate = prefix + NumberedNames::candidate(name, number);
-        if (!taken(candidate)) {
-            return candidate;
+        const QString candidate = NumberedNames::candidate(name, number);
+        const QString path = prefix + candidate;
+        const bool onDisk =
+            namesOnDisk ? namesOnDisk->contains(candidate) : FileSystem::exists(path);
+        if (!onDisk && !m_heldPaths.contains(path)) {
+            return path;
         }
     }
 }

@@ -19,6 +19,7 @@
 #include <chrono>
 
 class Clock;
+class FolderCache;
 class OpenedEntry;
 
 // The Recovery folder and its records: moving an item in under a free name, purging what has
@@ -48,6 +49,9 @@ public:
     // copy whose source could not be fully removed): then its record must stay.
     FsResult execute(const EphemoraRecoveryItem& record, const OpenedEntry& source,
                      bool* targetComplete = nullptr);
+    // The same for a batch of moves, which opens the Recovery folder once for all of them.
+    FsResult execute(const EphemoraRecoveryItem& record, const OpenedEntry& source,
+                     FolderCache& targets, bool* targetComplete = nullptr);
     void drop(const QSet<QUuid>& recordIds);
 
     // The path itself when nothing holds it, else the first free "name-1.ext", "name-2.ext"...
@@ -69,6 +73,10 @@ signals:
     void saved(bool ok);
 
 private:
+    // The first free "name", "name-1"... in folder: held by no record, and not among
+    // namesOnDisk (or, without them, not on the disk).
+    QString freePath(const QString& folder, const QString& name,
+                     const QSet<QString>* namesOnDisk) const;
     bool isInsideRecoveryFolder(const QString& path) const;
     void rebuildIndex();
 

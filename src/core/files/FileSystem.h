@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -75,6 +76,9 @@ FsResult createDirectories(const QString& path, mode_t mode = 0700);
 // *targetComplete (when given) is set: the target then holds it all.
 FsResult moveEntry(const OpenedEntry& source, const QString& target,
                    bool* targetComplete = nullptr);
+// The same with the target's folder opened already (many moves into one folder).
+FsResult moveEntry(const OpenedEntry& source, const OpenedEntry& target,
+                   bool* targetComplete = nullptr);
 // The same for a path whose folders may be reached through links (our own data files).
 FsResult move(const QString& source, const QString& target);
 
@@ -91,6 +95,11 @@ FsResult removeOwnTree(const QString& path);
 // a read-only mount, a sticky folder (such as /tmp) lets us remove it, and a folder entry can
 // be emptied. The disposals check this before they touch anything.
 FsResult checkRemovable(const OpenedEntry& entry, const struct stat& st);
+// The same in two halves, for a caller that checks many entries of one folder: what depends on
+// the folder alone (folderSt receives its status), then what depends on the entry.
+FsResult checkFolderWritable(const OpenedEntry& entry, struct stat& folderSt);
+FsResult checkEntryRemovable(const OpenedEntry& entry, const struct stat& folderSt,
+                             const struct stat& st);
 
 // The path with the folders above its last component resolved (links followed, as they are
 // when the user picks the path); the last component is kept as it is, so a link stays a link.
@@ -98,6 +107,10 @@ FsResult checkRemovable(const OpenedEntry& entry, const struct stat& st);
 std::optional<QString> resolveFolders(const QString& path);
 // A folder's own path resolved.
 std::optional<QString> resolvePath(const QString& path);
+
+// Every name in a folder, hidden ones included, read in one go without looking at the entries;
+// names that are not valid UTF-8 are left out. Nothing when the folder cannot be listed.
+std::optional<QStringList> entryNames(const QString& folder);
 
 // Removes the entries of folder whose names start with prefix (temporaries a crash left
 // behind), whatever they are; returns how many went.

@@ -109,16 +109,21 @@ FsResult FileSystem::moveEntry(const OpenedEntry& source, const QString& target,
     if (targetComplete) {
         *targetComplete = false;
     }
-    SplitPath to;
-    if (FsResult result = splitPath(target, to); !result.ok()) {
-        return result;
+    OpenedEntry to;
+    if (FsResult opened = OpenedEntry::openFollowingFolders(target, to); !opened.ok()) {
+        return opened;
     }
-    Fd toFolder;
-    if (FsResult result = openFolder(to.folder, toFolder, target); !result.ok()) {
-        return result;
+    return moveEntry(source, to, targetComplete);
+}
+
+FsResult FileSystem::moveEntry(const OpenedEntry& source, const OpenedEntry& target,
+                               bool* targetComplete)
+{
+    if (targetComplete) {
+        *targetComplete = false;
     }
     // Never replaces: an existing target makes this fail with EEXIST.
-    if (::renameat2(source.folder(), source.nameData(), toFolder.get(), to.name.constData(),
+    if (::renameat2(source.folder(), source.nameData(), target.folder(), target.nameData(),
                     RENAME_NOREPLACE) == 0) {
         if (targetComplete) {
             *targetComplete = true;
@@ -126,9 +131,13 @@ FsResult FileSystem::moveEntry(const OpenedEntry& source, const QString& target,
         return FsResult::success();
     }
     if (errno != EXDEV) {
-        return cannotMove(source, target);
+        return cannotMove(source, target.path());
     }
-    return moveAcrossFileSystems(source, toFolder.get(), to, target, targetComplete);
+    SplitPath to;
+    if (FsResult result = splitPath(target.path(), to); !result.ok()) {
+        return result;
+    }
+    return moveAcrossFileSystems(source, target.folder(), to, target.path(), targetComplete);
 }
 
 FsResult FileSystem::move(const QString& source, const QString& target)

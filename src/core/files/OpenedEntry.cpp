@@ -80,7 +80,7 @@ FsResult openEntry(const QString& path, bool followFolders, std::shared_ptr<cons
     if (FsResult result = splitPath(path, split); !result.ok()) {
         return result;
     }
-    if (!followFolders && PathNames::standardized(path) != path) {
+    if (!followFolders && !PathNames::isStandard(path)) {
         return FsResult::failure(EINVAL, u"not a path in standard form: "_s + path);
     }
     folderOut = split.folder;
@@ -155,7 +155,8 @@ FsResult FolderCache::open(const QString& path, OpenedEntry& out)
     }
     std::shared_ptr<const Fd> known = m_folders.value(split.folder);
     QByteArray folder;
-    FsResult result = openEntry(path, false, &known, folder, out.m_name, out.m_folder);
+    FsResult result = openEntry(path, m_links == Links::FollowedInFolders, &known, folder,
+                                out.m_name, out.m_folder);
     if (!result.ok()) {
         return result;
     }

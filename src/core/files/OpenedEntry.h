@@ -48,11 +48,20 @@ private:
 };
 
 // Opens the folders of many entries once each (an expiry pass usually finds many items in one
-// folder); the folders are opened without following links, as OpenedEntry::open does.
+// folder, and moves them all into one Recovery folder). By default the folders are opened
+// without following links, as OpenedEntry::open does.
 class FolderCache {
 public:
+    enum class Links { Refused, FollowedInFolders };
+
+    explicit FolderCache(Links links = Links::Refused)
+        : m_links(links)
+    {
+    }
+
     FsResult open(const QString& path, OpenedEntry& out);
 
 private:
+    Links m_links;
     QHash<QByteArray, std::shared_ptr<const Fd>> m_folders;
 };
