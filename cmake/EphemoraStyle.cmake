@@ -1,0 +1,17 @@
+# SPDX-FileCopyrightText: 2026 The Ephemora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# The style as build targets. They run the same scripts as the test command, so that the targets
+# and the test command never disagree about the files or the tools.
+#   format         rewrites every C++ source with clang-format 14
+#   format-check   fails and names the files that clang-format would change
+add_custom_target(format
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/format.sh
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    COMMENT "Formatting the C++ sources with clang-format 14"
+    USES_TERMINAL VERBATIM)
+add_custom_target(format-check
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/format.sh --check
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    COMMENT "Checking the C++ sources' layout with clang-format 14"
+    USES_TERMINAL VERBATIM)
