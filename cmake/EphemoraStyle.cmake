@@ -15,3 +15,13 @@ add_custom_target(format-check
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     COMMENT "Checking the C++ sources' layout with clang-format 14"
     USES_TERMINAL VERBATIM)
+
+# The checkers on cases of their own: a checker that stops seeing a breach fails here.
+if(EPHEMORA_BUILD_TESTS)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    foreach(checker check-braces)
+        add_test(NAME tooling/${checker}
+            COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/${checker}.py --self-test)
+        set_tests_properties(tooling/${checker} PROPERTIES LABELS tooling TIMEOUT 60)
+    endforeach()
+endif()
