@@ -19,7 +19,7 @@ add_custom_target(format-check
 # The checkers on cases of their own: a checker that stops seeing a breach fails here.
 if(EPHEMORA_BUILD_TESTS)
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
-    foreach(checker check-braces)
+    foreach(checker check-braces check-layers)
         add_test(NAME tooling/${checker}
             COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/${checker}.py --self-test)
         set_tests_properties(tooling/${checker} PROPERTIES LABELS tooling TIMEOUT 60)
