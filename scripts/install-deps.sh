@@ -19,6 +19,7 @@ test_packages=(
     trash-cli dbus-daemon python3
     xvfb x11-xkb-utils xauth openbox tint2 dunst libnotify-bin xdotool xclip x11-utils imagemagick
     desktop-file-utils appstream libglib2.0-bin dpkg-dev
+    clang-format-14 shellcheck
 )
 
 wanted=("${build_packages[@]}" "${runtime_packages[@]}")

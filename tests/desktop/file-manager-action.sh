@@ -95,7 +95,7 @@ run_exec_line() {
 
 (cd "$work/files" && exec ephemora) >"$work/ephemora.log" 2>&1 &
 app=$!
-pids+=($app)
+pids+=("$app")
 wait_for 15 tray_icon || { fail "the program did not start"; exit 1; }
 
 echo one >"$work/files/from nemo.txt"
@@ -144,8 +144,11 @@ if wait_for 5 panel_window; then
     panel="$(panel_window)"
     wm_class="$(xprop -id "$panel" WM_CLASS)"
     wanted="$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/io.github.ephemora.Ephemora.desktop")"
-    [[ "$wm_class" == *"\"$wanted\""* ]] && pass "StartupWMClass matches the window ($wm_class)" ||
+    if [[ "$wm_class" == *"\"$wanted\""* ]]; then
+        pass "StartupWMClass matches the window ($wm_class)"
+    else
         fail "StartupWMClass=$wanted does not match $wm_class"
+    fi
     if [[ -n "${EPHEMORA_PANEL_SHOT:-}" ]]; then
         sleep 1 # mapped is not yet painted
         import -window "$panel" "$EPHEMORA_PANEL_SHOT" && echo "panel picture: $EPHEMORA_PANEL_SHOT"

@@ -56,8 +56,8 @@ for i in range(count):
 json.dump(entries, open(state, "w"), indent=2, sort_keys=True)
 PY
 
-c++ -std=c++20 -fPIC -O1 $(pkg-config --cflags Qt6DBus) "$here/StatusNotifierWatcherPeer.cpp" \
-    -o "$work/sni-watcher" $(pkg-config --libs Qt6DBus)
+read -ra qt_dbus <<<"$(pkg-config --cflags --libs Qt6DBus)"
+c++ -std=c++20 -fPIC -O1 "$here/StatusNotifierWatcherPeer.cpp" -o "$work/sni-watcher" "${qt_dbus[@]}"
 "$work/sni-watcher" >"$work/items.log" &
 pids+=($!)
 sleep 0.5
@@ -65,7 +65,7 @@ sleep 0.5
 start_ms=$(($(date +%s%N) / 1000000))
 "$work/prefix/bin/ephemora" >"$work/ephemora.log" 2>&1 &
 app=$!
-pids+=($app)
+pids+=("$app")
 for _ in $(seq 300); do [[ -s "$work/items.log" ]] && break; sleep 0.01; done
 read -r registered_ms _ <"$work/items.log" || { echo "no registration"; exit 1; }
 echo "items: $items"

@@ -144,7 +144,7 @@ panel_hidden() { ! panel_visible; }
 log "starting $program"
 (cd "$work/files" && exec "$program") >"$out/ephemora.log" 2>&1 &
 app=$!
-pids+=($app)
+pids+=("$app")
 
 # No tray yet: after a short wait the panel opens as an ordinary window.
 if wait_for 15 panel_visible; then
@@ -186,9 +186,11 @@ log "left click on the icon at $icon_x,$icon_y"
 click_icon
 if wait_for 5 panel_visible; then
     pass "a left click opens the panel"
-    xprop -id "$(panel_window)" _NET_WM_STATE | grep -q SKIP_TASKBAR &&
-        pass "the panel under the icon has no taskbar entry" ||
+    if xprop -id "$(panel_window)" _NET_WM_STATE | grep -q SKIP_TASKBAR; then
+        pass "the panel under the icon has no taskbar entry"
+    else
         fail "the panel under the icon shows in the taskbar"
+    fi
 else
     fail "the panel did not open"
 fi
@@ -251,9 +253,11 @@ sleep 0.8
 xdotool key Down Down Return
 if wait_for 5 xdotool search --onlyvisible --name '^Preferences$'; then
     prefs="$(xdotool search --onlyvisible --name '^Preferences$' | head -1)"
-    [[ "$(xdotool getwindowgeometry "$prefs")" == *"Geometry: 620x620"* ]] &&
-        pass "Preferences opens the 620×620 preferences window" ||
+    if [[ "$(xdotool getwindowgeometry "$prefs")" == *"Geometry: 620x620"* ]]; then
+        pass "Preferences opens the 620×620 preferences window"
+    else
         fail "the preferences window is not 620×620"
+    fi
     sleep 0.5
     shot 07-preferences
     prefs_x=$(xwininfo -id "$prefs" | awk '/Absolute upper-left X/ {print $4}')
@@ -300,11 +304,14 @@ fi
 log "no instance left: a launch without a running one starts it"
 (cd "$work/files" && exec "$program") >>"$out/ephemora.log" 2>&1 &
 app=$!
-pids+=($app)
+pids+=("$app")
 if wait_for 15 tray_icon; then
     pass "the program starts again"
-    timeout 10 "$program" && pass "a second launch without paths exits 0" ||
+    if timeout 10 "$program"; then
+        pass "a second launch without paths exits 0"
+    else
         fail "a second launch without paths failed"
+    fi
     if wait_for 5 panel_visible; then
         pass "a second launch without paths shows the panel"
     else
@@ -325,23 +332,26 @@ xdotool key Up Return
 if wait_for 10 bash -c "! kill -0 $app"; then
     status=0
     wait "$app" || status=$?
-    ((status == 0)) && pass "Quit in the tray menu ends the program" ||
+    if ((status == 0)); then
+        pass "Quit in the tray menu ends the program"
+    else
         fail "Quit ended the program with status $status"
+    fi
 else
     fail "Quit in the tray menu did not end the program"
     kill -INT "$app" 2>/dev/null || true
 fi
 
 log "StatusNotifierItem host: a watcher of our own on the bus"
-c++ -std=c++20 -fPIC -O1 $(pkg-config --cflags Qt6DBus) "$here/StatusNotifierWatcherPeer.cpp" \
-    -o "$work/sni-watcher" $(pkg-config --libs Qt6DBus)
+read -ra qt_dbus <<<"$(pkg-config --cflags --libs Qt6DBus)"
+c++ -std=c++20 -fPIC -O1 "$here/StatusNotifierWatcherPeer.cpp" -o "$work/sni-watcher" "${qt_dbus[@]}"
 "$work/sni-watcher" >"$out/sni-items.log" 2>"$out/sni-watcher.log" &
 pids+=($!)
 wait_for 5 name_has_owner org.kde.StatusNotifierWatcher || fail "the watcher did not start"
 start_ms=$(($(date +%s%N) / 1000000))
 (cd "$work/files" && exec "$program") >>"$out/ephemora.log" 2>&1 &
 app=$!
-pids+=($app)
+pids+=("$app")
 if wait_for 15 test -s "$out/sni-items.log"; then
     read -r registered_ms item_service item_path <"$out/sni-items.log"
     pass "the icon registers as a StatusNotifierItem ($((registered_ms - start_ms)) ms after the start)"
@@ -351,8 +361,11 @@ if wait_for 15 test -s "$out/sni-items.log"; then
     }
     tooltip="$(dbus-send --session --print-reply --dest="$item_service" "$item_path" \
         org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierItem string:ToolTip)"
-    [[ "$tooltip" == *'"Ephemora"'* ]] && pass "the item's tooltip is Ephemora" ||
+    if [[ "$tooltip" == *'"Ephemora"'* ]]; then
+        pass "the item's tooltip is Ephemora"
+    else
         fail "the item's tooltip: $tooltip"
+    fi
     xdotool mousemove 1200 10
     activate_item
     if wait_for 5 panel_visible; then
@@ -363,18 +376,25 @@ if wait_for 15 test -s "$out/sni-items.log"; then
     sleep 0.5
     shot 10-sni-panel
     activate_item
-    wait_for 5 panel_hidden && pass "a second Activate closes the panel" ||
+    if wait_for 5 panel_hidden; then
+        pass "a second Activate closes the panel"
+    else
         fail "a second Activate left the panel open"
+    fi
 else
     fail "no StatusNotifierItem registered"
 fi
 kill -INT "$app" 2>/dev/null || true
-wait_for 10 bash -c "! kill -0 $app" && pass "SIGINT ends the program" || fail "SIGINT ignored"
+if wait_for 10 bash -c "! kill -0 $app"; then
+    pass "SIGINT ends the program"
+else
+    fail "SIGINT ignored"
+fi
 
 log "the end of the X11 session: the X server goes away"
 (cd "$work/files" && exec "$program") >>"$out/ephemora.log" 2>&1 &
 app=$!
-pids+=($app)
+pids+=("$app")
 : >"$out/sni-items.log"
 if wait_for 15 test -s "$out/sni-items.log"; then
     echo last >"$work/files/last.txt"
@@ -386,8 +406,11 @@ if wait_for 15 test -s "$out/sni-items.log"; then
         fail "the program outlived the X server"
         kill -KILL "$app" 2>/dev/null || true
     fi
-    state_has "$work/files/last.txt" && pass "a change just before the X server went is on disk" ||
+    if state_has "$work/files/last.txt"; then
+        pass "a change just before the X server went is on disk"
+    else
         fail "a change just before the X server went was lost"
+    fi
 else
     fail "the program did not register with the watcher again"
 fi
