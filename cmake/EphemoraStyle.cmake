@@ -1,10 +1,11 @@
 # SPDX-FileCopyrightText: 2026 The Ephemora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# The style as build targets. They run the same scripts as the test command, so that the targets
-# and the test command never disagree about the files or the tools.
+# The style as build targets. They run the same scripts as the test command, so that the targets,
+# scripts/check-style.sh and scripts/test.sh never disagree about the files or the tools.
 #   format         rewrites every C++ source with clang-format 14
 #   format-check   fails and names the files that clang-format would change
+#   check-style    every check the test command runs before it builds
 add_custom_target(format
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/format.sh
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
@@ -14,6 +15,11 @@ add_custom_target(format-check
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/format.sh --check
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     COMMENT "Checking the C++ sources' layout with clang-format 14"
+    USES_TERMINAL VERBATIM)
+add_custom_target(check-style
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-style.sh
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    COMMENT "Running the style checks"
     USES_TERMINAL VERBATIM)
 
 # The checkers on cases of their own: a checker that stops seeing a breach fails here.
