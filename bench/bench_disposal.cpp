@@ -84,13 +84,15 @@ struct Engine {
 
     Engine(const QString& dataHome, bool intoRecovery)
     {
-        settingsStore = std::make_unique<SettingsStore>(AppPaths(dataHome), SystemClock::instance());
+        settingsStore =
+            std::make_unique<SettingsStore>(AppPaths(dataHome), SystemClock::instance());
         EphemoraSettings settings = settingsStore->settings();
         settings.useRecoveryWindow = intoRecovery;
         settings.useTrash = false;
         settingsStore->setSettings(settings);
         store = std::make_unique<EphemoraStore>(
-            *settingsStore, EphemoraStore::Services{SystemClock::instance(), trash, desktop, theme});
+            *settingsStore,
+            EphemoraStore::Services{SystemClock::instance(), trash, desktop, theme});
     }
 };
 
@@ -182,18 +184,19 @@ BENCHMARK(passDeleting)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(tmpfilesClean)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(passIntoRecovery)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+namespace {
+
+const BenchSupport::Target deletingTarget{
+    "expiry pass deleting 100,000 files vs systemd-tmpfiles --clean",
+    BenchSupport::ratio("pass deleting", "tmpfiles"), BenchSupport::atMost(1.3)};
+const BenchSupport::Target recoveryTarget{
+    "expiry pass moving 100,000 files into the Recovery folder vs systemd-tmpfiles --clean",
+    BenchSupport::ratio("pass into Recovery", "tmpfiles"), BenchSupport::atMost(2.0)};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bool met = true;
-    met &= BenchSupport::printRatio(
-        "expiry pass deleting 100,000 files vs systemd-tmpfiles --clean", "pass deleting",
-        "tmpfiles", 1.3);
-    met &= BenchSupport::printRatio(
-        "expiry pass moving 100,000 files into the Recovery folder vs systemd-tmpfiles --clean",
-        "pass into Recovery", "tmpfiles", 2.0);
-    return met ? 0 : 1;
+    return BenchSupport::runBenchmarks(argc, argv);
 }
