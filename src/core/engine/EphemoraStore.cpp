@@ -658,8 +658,8 @@ void EphemoraStore::scanAutoCleanFolders()
         }
         // The configured folder may itself be a link (Downloads on another disk): the paths
         // taken from it are made from the folder it leads to.
-        const QString folder =
-            FileSystem::resolvePath(PathNames::standardized(rule.folderPath)).value_or(QString());
+        const QString configured = PathNames::standardized(rule.folderPath);
+        const QString folder = FileSystem::resolvePath(configured).value_or(QString());
         if (folder.isEmpty()) {
             continue;
         }
@@ -670,6 +670,9 @@ void EphemoraStore::scanAutoCleanFolders()
             }
             continue;
         }
+        if (folder != configured) {
+            adoptResolvedFolder(configured, folder);
+        }
         const QList<CandidatePath> taken = m_scanner.newFiles(folder, rule, m_index);
         if (!taken.isEmpty()) {
             if (rule.applyFileTypeRules) {
@@ -678,6 +681,37 @@ void EphemoraStore::scanAutoCleanFolders()
                 addCheckedPaths(taken, rule.lifespanMinutes, false);
             }
         }
+    }
+}
+
+void EphemoraStore::adoptResolvedFolder(const QString& configured, const QString& resolved)
+{
+    // Items an older scan took through the link keep their countdown under the path the scan
+    // takes now, instead of failing at expiry beside a new item for the same file. Only the
+    // folder's own entries, which the scan would take again anyway; once per folder and run.
+    const QString key = configured + u'\n' + resolved;
+    if (m_adoptedFolders.contains(key)) {
+        return;
+    }
+    m_adoptedFolders.insert(key);
+    const QString oldPrefix = configured == u"/"_s ? configured : configured + u'/';
+    const QString newPrefix = resolved == u"/"_s ? resolved : resolved + u'/';
+    bool adopted = false;
+    for (qsizetype row = 0; row < m_items.size(); ++row) {
+        const QString& path = m_items.at(row).path;
+        if (!path.startsWith(oldPrefix) || path.indexOf(u'/', oldPrefix.size()) >= 0) {
+            continue;
+        }
+        const QString moved = newPrefix + path.sliced(oldPrefix.size());
+        if (m_index.containsPath(moved.toUtf8())) {
+            continue;
+        }
+        changeItem(row, [&](EphemoraItem& item) { item.path = moved; });
+        adopted = true;
+    }
+    if (adopted) {
+        m_index.rebuild(m_items);
+        saveSoon();
     }
 }
 

@@ -163,6 +163,9 @@ private:
     bool writeAhead(const QList<bool>& leaving);
     void noteFailure(qsizetype row, const FsResult& failure);
     void clearFailure(const QString& id);
+    // Moves the items listed under a watched folder's configured path (a link) to the folder
+    // it leads to.
+    void adoptResolvedFolder(const QString& configured, const QString& resolved);
     Timestamp expiryFromNow(qint64 minutes, Timestamp now) const;
 
     SettingsStore& m_settingsStore;
@@ -179,4 +182,6 @@ private:
     QStringList m_ownDataFolders;
     // Auto-clean folders already reported as refused, so that each is logged once.
     QSet<QString> m_refusedFolders;
+    // Watched folders whose items were already moved to the resolved path in this run.
+    QSet<QString> m_adoptedFolders;
 };

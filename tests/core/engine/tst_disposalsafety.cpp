@@ -100,6 +100,7 @@ private slots:
     void itemsThroughALinkedFolderExpireNormally_data();
     void itemsThroughALinkedFolderExpireNormally();
     void pathFromTheStateFileThroughALinkIsRefused();
+    void olderItemsOfALinkedWatchedFolderAreAdopted();
 
     void unremovableFileStaysListedWithoutCopies();
     void failedSaveIsRetriedAndNothingIsTouchedMeanwhile();
@@ -319,6 +320,39 @@ void TestDisposalSafety::pathFromTheStateFileThroughALinkIsRefused()
     store.deleteExpiredItems();
     QVERIFY(store.items().isEmpty());
     QVERIFY(!QFile::exists(real));
+}
+
+void TestDisposalSafety::olderItemsOfALinkedWatchedFolderAreAdopted()
+{
+    StoreFixture fixture;
+    const QString disk = fixture.makeFolder(u"disk/Downloads"_s);
+    makeLink(disk, fixture.work(u"Downloads"_s));
+    fixture.makeFile(u"disk/Downloads/old.zip"_s, "zip");
+    // Taken by an older scan, through the link.
+    EphemoraItem item;
+    item.id = EphemoraItem::newId();
+    item.path = fixture.work(u"Downloads/old.zip"_s);
+    item.displayName = u"old.zip"_s;
+    item.addedAt = fixture.clock.now();
+    item.expiresAt = fixture.clock.now() + 1min;
+    fixture.writeDataFile(u"state.json"_s, EphemoraJson::encodeItems({item}));
+    EphemoraStore& store = fixture.makeStore();
+    fixture.changeSettings([&](EphemoraSettings& settings) {
+        auto rule = EphemoraAutoCleanFolderRule::newRule(fixture.work(u"Downloads"_s),
+                                                         Timestamps::farPast());
+        rule.includeExistingFiles = true;
+        settings.autoCleanFolders = {rule};
+    });
+
+    store.scanAutoCleanFolders();
+    QCOMPARE(store.items().size(), 1);
+    QCOMPARE(store.items().first().id, item.id);
+    QCOMPARE(store.items().first().path, disk + u"/old.zip"_s);
+    QCOMPARE(store.items().first().expiresAt, item.expiresAt);
+    fixture.clock.advance(2min);
+    store.deleteExpiredItems();
+    QVERIFY(store.items().isEmpty());
+    QVERIFY(!QFile::exists(disk + u"/old.zip"_s));
 }
 
 void TestDisposalSafety::unremovableFileStaysListedWithoutCopies()
