@@ -103,6 +103,7 @@ private slots:
     void olderItemsOfALinkedWatchedFolderAreAdopted();
 
     void unremovableFileStaysListedWithoutCopies();
+    void wholeCopyWhoseSourceStaysKeepsItsRecord();
     void failedSaveIsRetriedAndNothingIsTouchedMeanwhile();
 
     void ownDataIsNeverPutOnACountdown_data();
@@ -381,6 +382,41 @@ void TestDisposalSafety::unremovableFileStaysListedWithoutCopies()
     QVERIFY(store.recoveryItems().isEmpty());
     QCOMPARE(entries(fixture.recoveryFolder()), QStringList());
     QCOMPARE(contentOf(mount.path() + u"/old.iso"_s), QByteArray("image"));
+}
+
+void TestDisposalSafety::wholeCopyWhoseSourceStaysKeepsItsRecord()
+{
+    // The Recovery folder on one disk, the item on another that turns read-only while it is
+    // copied: the copy is whole, but the source cannot go.
+    TemporaryMount dataDisk(8 * 1024 * 1024);
+    TemporaryMount itemDisk(1024 * 1024);
+    if (!dataDisk.isMounted() || !itemDisk.isMounted()) {
+        QSKIP(qPrintable(dataDisk.whyNot()));
+    }
+    StoreFixture fixture;
+    fixture.dataHomeOverride = dataDisk.path();
+    EphemoraStore& store = fixture.makeStore();
+    makeFolder(itemDisk.path() + u"/album"_s);
+    makeFile(itemDisk.path() + u"/album/one.jpg"_s, "one");
+    const EphemoraItem item = addExpiring(fixture, itemDisk.path() + u"/album"_s);
+    FileSystemDetail::setCopyObserver([&](const QByteArray&) {
+        ::mount(nullptr, native(itemDisk.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                nullptr);
+    });
+    fixture.clock.advance(2min);
+
+    store.deleteExpiredItems();
+    FileSystemDetail::setCopyObserver({});
+
+    // Never an unrecorded copy: the record stays with it, on disk too.
+    QCOMPARE(store.recoveryItems().size(), 1);
+    const QString copy = store.recoveryItems().first().recoveryPath;
+    QCOMPARE(contentOf(copy + u"/one.jpg"_s), QByteArray("one"));
+    QCOMPARE(recordsOnDisk(fixture).size(), 1);
+    // And the item, whose source is still there, says why.
+    QCOMPARE(store.items().size(), 1);
+    QCOMPARE(store.disposalFailure(item.id)->error, EROFS);
+    QCOMPARE(contentOf(itemDisk.path() + u"/album/one.jpg"_s), QByteArray("one"));
 }
 
 void TestDisposalSafety::failedSaveIsRetriedAndNothingIsTouchedMeanwhile()
