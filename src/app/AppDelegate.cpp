@@ -8,6 +8,7 @@
 #include "core/desktop/Clock.h"
 #include "core/desktop/NullNotificationService.h"
 #include "core/engine/CleanupService.h"
+#include "core/engine/DiskWork.h"
 #include "core/engine/EphemoraStore.h"
 #include "core/files/XdgBaseDirectories.h"
 #include "core/storage/SettingsStore.h"
@@ -91,9 +92,12 @@ void AppDelegate::applicationDidFinishLaunching()
         std::make_unique<FileManagerActions>(folders.dataHome, folders.configHome, templates);
 
     m_settingsStore = std::make_unique<SettingsStore>(m_paths, SystemClock::instance());
+    // Saves and disposals run beside the event loop: the panel, the tray and the hot key never
+    // wait for the disk.
+    m_diskWork = std::make_unique<ThreadedDiskWork>();
     m_store = std::make_unique<EphemoraStore>(
-        *m_settingsStore,
-        EphemoraStore::Services{SystemClock::instance(), *m_trash, *m_desktop, *m_theme});
+        *m_settingsStore, EphemoraStore::Services{SystemClock::instance(), *m_trash, *m_desktop,
+                                                  *m_theme, m_diskWork.get()});
     if (!m_heldPaths.isEmpty()) {
         m_store->addFiles(std::exchange(m_heldPaths, {}), std::nullopt, true);
     }

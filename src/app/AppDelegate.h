@@ -13,6 +13,7 @@
 
 class AutostartEntry;
 class CleanupService;
+class ThreadedDiskWork;
 class EphemoraStore;
 class FileManagerActions;
 class FreedesktopTrash;
@@ -73,6 +74,8 @@ private:
     std::unique_ptr<FileManagerActions> m_fileManagerActions;
     // The store holds it; we keep it too, to write a pending settings change at the end.
     std::unique_ptr<SettingsStore> m_settingsStore;
+    // Before the store, which uses it, so that it goes after it.
+    std::unique_ptr<ThreadedDiskWork> m_diskWork;
     std::unique_ptr<EphemoraStore> m_store;
     std::unique_ptr<NotificationService> m_notificationService;
     std::unique_ptr<CleanupService> m_cleanupService;

@@ -19,10 +19,9 @@ Disposer::Mode Disposer::modeFor(const EphemoraSettings& settings)
     return settings.useTrash ? Mode::Trash : Mode::Delete;
 }
 
-Disposer::Disposer(Mode mode, TrashService& trash, RecoveryArea& recovery)
+Disposer::Disposer(Mode mode, TrashService& trash)
     : m_mode(mode)
     , m_trash(trash)
-    , m_recovery(recovery)
 {
 }
 
@@ -60,7 +59,7 @@ FsResult Disposer::dispose(const EphemoraItem& item, const OpenedEntry& entry,
     }
     switch (m_mode) {
     case Mode::Recovery:
-        return m_recovery.execute(*record, entry, m_recoveryFolders, keepRecord);
+        return RecoveryArea::execute(*record, entry, m_recoveryFolders, keepRecord);
     case Mode::Trash:
         return m_trash.trash(item.path);
     case Mode::Delete:

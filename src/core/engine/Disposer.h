@@ -13,14 +13,14 @@
 
 #include <sys/stat.h>
 
-class RecoveryArea;
 class TrashService;
 
 // Disposes of items' files and folders as the settings say: into the Recovery folder, into the
 // Trash, or for good. Each entry is reached through its folder opened without following any
 // link, and checked before anything is done: a path through a link, a read-only mount or a
 // folder we may not write is refused with nothing touched. One Disposer serves one pass, so
-// that each folder is opened and checked once for all its items.
+// that each folder is opened and checked once for all its items. It keeps nothing of the store,
+// so a pass can run it on the DiskWork's thread.
 class Disposer {
 public:
     enum class Mode { Recovery, Trash, Delete };
@@ -28,7 +28,7 @@ public:
 
     static Mode modeFor(const EphemoraSettings& settings);
 
-    Disposer(Mode mode, TrashService& trash, RecoveryArea& recovery);
+    Disposer(Mode mode, TrashService& trash);
 
     Mode mode() const { return m_mode; }
 
@@ -51,7 +51,6 @@ private:
 
     Mode m_mode;
     TrashService& m_trash;
-    RecoveryArea& m_recovery;
     FolderCache m_folders;
     FolderCache m_recoveryFolders{FolderCache::Links::FollowedInFolders};
     QHash<QString, FolderCheck> m_folderChecks;

@@ -5,6 +5,7 @@
 
 #include "core/engine/AutoCleanScanner.h"
 #include "core/engine/CandidatePath.h"
+#include "core/engine/DiskWork.h"
 #include "core/engine/ItemIndex.h"
 #include "core/engine/RecoveryArea.h"
 #include "core/files/FileSystem.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Clock;
@@ -45,6 +47,8 @@ public:
         TrashService& trash;
         DesktopServices& desktop;
         ThemeApplier& theme;
+        // Where the file work runs; none: at once, on the caller's thread.
+        DiskWork* disk = nullptr;
     };
 
     // Sanitizes the settings, applies the theme, loads both lists (an unreadable file is kept
@@ -65,7 +69,10 @@ public:
     // Saving: a save of the item list always writes "state.json" and then "recovery.json". A
     // save that failed is tried again by retryFailedSaves(), which the tick calls.
     void saveSoon();
+    // Writes at once, after whatever is still on its way to the disk (for the end of the
+    // program); the debounced save and the passes write through the DiskWork.
     void saveNow();
+    void saveInBackground();
     void retryFailedSaves();
     void saveRecoverySoon();
     void saveRecoveryNow();
@@ -84,8 +91,11 @@ public:
 
     // Expiry. The lists on disk stop naming the due items, and the Recovery records of the
     // planned moves are on disk, before any file is touched. A file that cannot be disposed of
-    // keeps its item, which says why (disposalFailure) and is tried again at the next pass.
+    // keeps its item, which says why (disposalFailure) and is tried again at the next pass. With
+    // a threaded DiskWork the pass ends later, with expiryPassFinished(); meanwhile its items
+    // stay listed and are left out of every save.
     void deleteExpiredItems();
+    bool isPassRunning() const { return m_passesRunning > 0; }
     void markWarningSent(const QString& id);
 
     // Item operations; each finds the stored item by id.
@@ -146,6 +156,8 @@ signals:
 
     // Paths that were not added because they are the program's own data (or hold it).
     void ownDataRefused(const QStringList& paths);
+    // An expiry pass or a Delete now has applied what happened to its files.
+    void expiryPassFinished();
 
 private:
     void loadItems();
@@ -156,11 +168,18 @@ private:
     // Removes the rows whose flag is set, keeping the order of the others.
     void removeRows(const QList<bool>& remove);
     void removeAllWithId(const QString& id);
-    // Disposes of the files of the given rows, written ahead; rows whose file is gone or was
-    // disposed of leave the list, the others stay and carry their failure.
-    void disposeRows(const QList<qsizetype>& rows);
-    // Writes "state.json" without the flagged rows, then "recovery.json"; false if either fails.
-    bool writeAhead(const QList<bool>& leaving);
+    struct Pass;
+    // Disposes of the files of the given rows, written ahead: the items are looked at, the
+    // lists written without them, their files disposed of (those three through the DiskWork),
+    // and then the items whose file is gone leave the list, the others stay with their failure.
+    // expiryTime: an expiry pass, whose items must still be due when their turn comes.
+    void disposeRows(const QList<qsizetype>& rows, std::optional<Timestamp> expiryTime);
+    void writeAheadAndDispose(const std::shared_ptr<Pass>& pass);
+    void disposeWrittenAhead(const std::shared_ptr<Pass>& pass);
+    void applyDisposals(const std::shared_ptr<Pass>& pass);
+    void finishPass();
+    // The item list as the disk may see it: without the items a pass is disposing of.
+    QList<EphemoraItem> itemsForDisk() const;
     void noteFailure(qsizetype row, const FsResult& failure);
     void clearFailure(const QString& id);
     // Moves the items listed under a watched folder's configured path (a link) to the folder
@@ -170,12 +189,17 @@ private:
 
     SettingsStore& m_settingsStore;
     Services m_services;
+    ImmediateDiskWork m_immediateDisk;
+    DiskWork& m_disk;
     QList<EphemoraItem> m_items;
     ItemIndex m_index;
     RecoveryArea m_recovery;
     AutoCleanScanner m_scanner;
     QTimer m_saveTimer;
     bool m_stateSaveFailed = false;
+    // Ids of the items a pass is disposing of, and how many passes are on their way.
+    QSet<QString> m_inFlight;
+    int m_passesRunning = 0;
     // The last disposal failure of each item that has one, by id.
     QHash<QString, FsResult> m_failures;
     // The data folder as configured and resolved; see isOwnData().

@@ -5,6 +5,7 @@
 
 #include "core/desktop/Clock.h"
 #include "core/desktop/Log.h"
+#include "core/engine/DiskWork.h"
 #include "core/files/NumberedNames.h"
 #include "core/files/OpenedEntry.h"
 #include "core/files/PathNames.h"
@@ -15,18 +16,20 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
-RecoveryArea::RecoveryArea(AppPaths paths, const Clock& clock, QObject* parent)
+RecoveryArea::RecoveryArea(AppPaths paths, const Clock& clock, DiskWork& disk, QObject* parent)
     : QObject(parent)
     , m_paths(std::move(paths))
     , m_clock(clock)
+    , m_disk(disk)
 {
     // The timer belongs to the area: a save pending when it goes away never runs.
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(saveDelay);
-    connect(&m_saveTimer, &QTimer::timeout, this, &RecoveryArea::saveNow);
+    connect(&m_saveTimer, &QTimer::timeout, this, &RecoveryArea::saveInBackground);
 }
 
 void RecoveryArea::load()
@@ -50,20 +53,39 @@ void RecoveryArea::saveSoon()
 bool RecoveryArea::saveNow()
 {
     m_saveTimer.stop();
-    const FsResult written = FileSystem::writeAtomically(
-        m_paths.recoveryStateURL(), EphemoraJson::encodeRecoveryItems(m_records));
-    if (!written.ok()) {
-        Log::write(u"Ephemora recovery save failed: "_s + written.message());
-    }
-    m_saveFailed = !written.ok();
-    emit saved(written.ok());
-    return written.ok();
+    m_disk.drain();
+    const bool ok =
+        DataFile::save(m_paths.recoveryStateURL(), EphemoraJson::encodeRecoveryItems(m_records),
+                       u"Ephemora recovery save failed: "_s)
+            .ok();
+    noteSaved(ok);
+    return ok;
+}
+
+void RecoveryArea::saveInBackground()
+{
+    m_saveTimer.stop();
+    // The list is shared, not copied: changes made meanwhile go to a copy of their own.
+    auto written = std::make_shared<bool>(false);
+    m_disk.post(
+        [written, path = m_paths.recoveryStateURL(), records = m_records] {
+            *written = DataFile::save(path, EphemoraJson::encodeRecoveryItems(records),
+                                      u"Ephemora recovery save failed: "_s)
+                           .ok();
+        },
+        [this, written] { noteSaved(*written); });
+}
+
+void RecoveryArea::noteSaved(bool ok)
+{
+    m_saveFailed = !ok;
+    emit saved(ok);
 }
 
 void RecoveryArea::retryFailedSave()
 {
     if (m_saveFailed) {
-        saveNow();
+        saveInBackground();
     }
 }
 
@@ -79,12 +101,15 @@ void RecoveryArea::rebuildIndex()
 bool RecoveryArea::purgeExpired()
 {
     const Timestamp purgeTime = m_clock.now();
-    QList<EphemoraRecoveryItem> kept;
-    kept.reserve(m_records.size());
-    bool purged = false;
+    struct Purge {
+        QUuid id;
+        QString path;
+        FsResult removed;
+    };
+    auto due = std::make_shared<QList<Purge>>();
+    QSet<QUuid> outside;
     for (const EphemoraRecoveryItem& record : std::as_const(m_records)) {
-        if (record.purgeAfter > purgeTime) {
-            kept.append(record);
+        if (record.purgeAfter > purgeTime || m_purging.contains(record.id)) {
             continue;
         }
         // Only what we moved into the Recovery folder is ever deleted from it; a record that
@@ -92,31 +117,47 @@ bool RecoveryArea::purgeExpired()
         if (!isInsideRecoveryFolder(record.recoveryPath)) {
             Log::write(u"Ephemora dropped a recovery record outside the Recovery folder: "_s +
                        record.recoveryPath);
-            purged = true;
+            outside.insert(record.id);
             continue;
         }
-        const FsResult removed = FileSystem::removeOwnTree(record.recoveryPath);
-        if (removed.ok() || removed.error == ENOENT) {
-            m_purgeFailures.remove(record.id);
-            purged = true;
-            continue;
-        }
-        // The record stays until its entry is gone: dropping it would leave the rest there,
-        // known to nobody. Tried again at every purge, logged once per reason.
-        const QString reason = removed.message();
-        if (m_purgeFailures.value(record.id) != reason) {
-            m_purgeFailures.insert(record.id, reason);
-            Log::write(u"Ephemora could not purge "_s + record.recoveryPath + u": "_s + reason);
-        }
-        kept.append(record);
+        due->append({record.id, record.recoveryPath, {}});
+        m_purging.insert(record.id);
     }
-    if (!purged) {
+    if (due->isEmpty() && outside.isEmpty()) {
         return false;
     }
-    m_records = std::move(kept);
-    rebuildIndex();
-    emit changed();
-    saveSoon();
+    drop(outside);
+    m_disk.post(
+        [due] {
+            for (Purge& purge : *due) {
+                purge.removed = FileSystem::removeOwnTree(purge.path);
+            }
+        },
+        [this, due] {
+            QSet<QUuid> gone;
+            for (const Purge& purge : std::as_const(*due)) {
+                m_purging.remove(purge.id);
+                if (purge.removed.ok() || purge.removed.error == ENOENT) {
+                    m_purgeFailures.remove(purge.id);
+                    gone.insert(purge.id);
+                    continue;
+                }
+                // The record stays until its entry is gone: dropping it would leave the rest
+                // there, known to nobody. Tried again at every purge, logged once per reason.
+                const QString reason = purge.removed.message();
+                if (m_purgeFailures.value(purge.id) != reason) {
+                    m_purgeFailures.insert(purge.id, reason);
+                    Log::write(u"Ephemora could not purge "_s + purge.path + u": "_s + reason);
+                }
+            }
+            drop(gone);
+            if (!gone.isEmpty()) {
+                saveSoon();
+            }
+        });
+    if (!outside.isEmpty()) {
+        saveSoon();
+    }
     return true;
 }
 
@@ -130,8 +171,20 @@ bool RecoveryArea::isInsideRecoveryFolder(const QString& path) const
     return PathNames::parentPath(path) == m_paths.recoveryDirectoryPath();
 }
 
+std::optional<QSet<QString>> RecoveryArea::listNames(const QString& recoveryFolder)
+{
+    const std::optional<QStringList> listed = FileSystem::entryNames(recoveryFolder);
+    if (!listed) {
+        // Not there yet: nothing in it.
+        return FileSystem::exists(recoveryFolder) ? std::nullopt
+                                                  : std::optional<QSet<QString>>(QSet<QString>());
+    }
+    return QSet<QString>(listed->cbegin(), listed->cend());
+}
+
 QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
-                                               qint64 retentionHours)
+                                               qint64 retentionHours,
+                                               const std::optional<QSet<QString>>& namesOnDisk)
 {
     QList<EphemoraRecoveryItem> planned;
     if (items.isEmpty()) {
@@ -139,12 +192,6 @@ QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
     }
     planned.reserve(items.size());
     const QString folder = m_paths.recoveryDirectory();
-    // One listing for the whole batch instead of a look at the disk for each name.
-    QSet<QString> namesOnDisk;
-    const std::optional<QStringList> listed = FileSystem::entryNames(folder);
-    if (listed) {
-        namesOnDisk = QSet<QString>(listed->cbegin(), listed->cend());
-    }
     const Timestamp movedAt = m_clock.now();
     const Timestamp purgeAfter = movedAt + std::chrono::hours(std::max<qint64>(retentionHours, 1));
     for (const EphemoraItem& item : items) {
@@ -160,7 +207,7 @@ QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
         EphemoraRecoveryItem record;
         record.id = Uuids::createRandom();
         record.originalPath = item.path;
-        record.recoveryPath = freePath(folder, name, listed ? &namesOnDisk : nullptr);
+        record.recoveryPath = freePath(folder, name, namesOnDisk ? &*namesOnDisk : nullptr);
         record.displayName = item.displayName;
         record.deletedAt = movedAt;
         record.purgeAfter = purgeAfter;
@@ -170,14 +217,6 @@ QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
     }
     emit changed();
     return planned;
-}
-
-FsResult RecoveryArea::execute(const EphemoraRecoveryItem& record, const OpenedEntry& source,
-                               bool* targetComplete)
-{
-    // The data folder may lie behind a link (a data home on another disk): followed there.
-    FolderCache targets(FolderCache::Links::FollowedInFolders);
-    return execute(record, source, targets, targetComplete);
 }
 
 FsResult RecoveryArea::execute(const EphemoraRecoveryItem& record, const OpenedEntry& source,
@@ -213,9 +252,12 @@ FsResult RecoveryArea::moveIn(const EphemoraItem& item, qint64 retentionHours)
     if (FsResult opened = OpenedEntry::open(item.path, source); !opened.ok()) {
         return opened;
     }
-    const EphemoraRecoveryItem record = plan({item}, retentionHours).constFirst();
+    const EphemoraRecoveryItem record =
+        plan({item}, retentionHours, listNames(m_paths.recoveryDirectoryPath())).constFirst();
+    // The data folder may lie behind a link (a data home on another disk): followed there.
+    FolderCache targets(FolderCache::Links::FollowedInFolders);
     bool complete = false;
-    const FsResult moved = execute(record, source, &complete);
+    const FsResult moved = execute(record, source, targets, &complete);
     if (!moved.ok() && !complete) {
         drop({record.id});
     }

@@ -19,18 +19,19 @@
 #include <chrono>
 
 class Clock;
+class DiskWork;
 class FolderCache;
 class OpenedEntry;
 
 // The Recovery folder and its records: moving an item in under a free name, purging what has
 // outlived the retention, and "recovery.json". The countdown store owns it and forwards its
-// changes.
+// changes. Its file work (the purge, the debounced save) goes through the store's DiskWork.
 class RecoveryArea : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds saveDelay{350};
 
-    RecoveryArea(AppPaths paths, const Clock& clock, QObject* parent = nullptr);
+    RecoveryArea(AppPaths paths, const Clock& clock, DiskWork& disk, QObject* parent = nullptr);
 
     // Reads "recovery.json"; an unreadable file is kept aside and the empty list written.
     void load();
@@ -43,29 +44,39 @@ public:
     // The two halves of moves for a caller that writes the records to disk before anything
     // moves: plan() appends a record for each item (its name now held), execute() moves an
     // entry to its record's place, and drop() takes back the records of moves that did not
-    // happen.
-    QList<EphemoraRecoveryItem> plan(const QList<EphemoraItem>& items, qint64 retentionHours);
-    // On failure *targetComplete tells whether the Recovery folder holds it all the same (a
-    // copy whose source could not be fully removed): then its record must stay.
-    FsResult execute(const EphemoraRecoveryItem& record, const OpenedEntry& source,
-                     bool* targetComplete = nullptr);
-    // The same for a batch of moves, which opens the Recovery folder once for all of them.
-    FsResult execute(const EphemoraRecoveryItem& record, const OpenedEntry& source,
-                     FolderCache& targets, bool* targetComplete = nullptr);
+    // happen. namesOnDisk, when given, is what the Recovery folder held a moment ago (one
+    // listing for the whole batch, see listNames()).
+    QList<EphemoraRecoveryItem> plan(const QList<EphemoraItem>& items, qint64 retentionHours,
+                                     const std::optional<QSet<QString>>& namesOnDisk);
+    // Every name in the Recovery folder (an empty set when it does not exist yet); nothing
+    // when it cannot be listed. Touches nothing of an area: it may run on the DiskWork's thread.
+    static std::optional<QSet<QString>> listNames(const QString& recoveryFolder);
+    // Touches nothing of the area, so that it may run on the DiskWork's thread. On failure
+    // *targetComplete tells whether the Recovery folder holds it all the same (a copy whose
+    // source could not be fully removed): then its record must stay. targets opens the Recovery
+    // folder once for a whole batch.
+    static FsResult execute(const EphemoraRecoveryItem& record, const OpenedEntry& source,
+                            FolderCache& targets, bool* targetComplete = nullptr);
     void drop(const QSet<QUuid>& recordIds);
 
     // The path itself when nothing holds it, else the first free "name-1.ext", "name-2.ext"...
     QString uniqueURL(const QString& path) const;
 
     // Deletes every record whose purge time has come, with its file or folder, and schedules
-    // the save; false when nothing was due.
+    // the save; false when nothing was due. The files go through the DiskWork; a record stays
+    // until its entry is gone.
     bool purgeExpired();
 
     void saveSoon();
-    // False when the write failed (logged); the next retryFailedSave() tries again.
+    // Writes at once, after whatever the DiskWork still has to do; false when the write failed
+    // (logged): the next retryFailedSave() tries again.
     bool saveNow();
+    // The same through the DiskWork, with the records as they are now.
+    void saveInBackground();
     bool hasPendingSave() const { return m_saveTimer.isActive(); }
     void retryFailedSave();
+    // For a caller that wrote the records itself (the expiry pass writes both lists ahead).
+    void noteSaved(bool ok);
 
 signals:
     void changed();
@@ -82,11 +93,14 @@ private:
 
     AppPaths m_paths;
     const Clock& m_clock;
+    DiskWork& m_disk;
     QList<EphemoraRecoveryItem> m_records;
     // Every record's recoveryPath, so that finding a free name does not read the whole list
     // again for each item an expiry pass moves.
     QSet<QString> m_heldPaths;
-    // Records whose entry could not be purged, with the reason last logged.
+    // Records whose entry is being purged right now, and those whose entry could not be
+    // purged, with the reason last logged.
+    QSet<QUuid> m_purging;
     QHash<QUuid, QString> m_purgeFailures;
     QTimer m_saveTimer;
     bool m_saveFailed = false;
