@@ -96,6 +96,10 @@ FsResult removeCopiedAt(int dirFd, const char* name, const QByteArray& shownPath
 using CopyObserver = std::function<void(const QByteArray& sourcePath)>;
 void setCopyObserver(CopyObserver observer);
 
+// Opens folders without links by walking from the root, as where openat2 is missing (kernels
+// before 5.6, some sandboxes); for the tests of that way.
+void setWalkingFromRootOnly(bool only);
+
 // Whether entries can be removed from the folder at all: it is writable and searchable by us
 // and not on a read-only mount. folderSt receives the folder's status for the entry's check.
 FsResult checkFolderWritable(int dirFd, struct stat& folderSt, const QByteArray& folderPath);
