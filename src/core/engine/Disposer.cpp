@@ -52,7 +52,8 @@ Disposer::Readiness Disposer::prepare(const EphemoraItem& item, OpenedEntry& ent
 }
 
 FsResult Disposer::dispose(const EphemoraItem& item, const OpenedEntry& entry,
-                           const EphemoraRecoveryItem* record, bool* keepRecord)
+                           const EphemoraRecoveryItem* record, bool* keepRecord,
+                           TrashedEntry* trashed)
 {
     if (keepRecord) {
         *keepRecord = false;
@@ -61,7 +62,7 @@ FsResult Disposer::dispose(const EphemoraItem& item, const OpenedEntry& entry,
     case Mode::Recovery:
         return RecoveryArea::execute(*record, entry, m_recoveryFolders, keepRecord);
     case Mode::Trash:
-        return m_trash.trash(item.path);
+        return m_trash.trash(item.path, trashed);
     case Mode::Delete:
         return FileSystem::removeEntry(entry);
     }

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 class TrashService;
+struct TrashedEntry;
 
 // Disposes of items' files and folders as the settings say: into the Recovery folder, into the
 // Trash, or for good. Each entry is reached through its folder opened without following any
@@ -39,8 +40,10 @@ public:
     // Disposes of a prepared entry; record is the planned Recovery record in Recovery mode. On
     // failure *keepRecord tells whether the Recovery folder holds it all the same (a copy whose
     // source could not be fully removed), so that its record must stay.
+    // trashed, in Trash mode, is told where it went.
     FsResult dispose(const EphemoraItem& item, const OpenedEntry& entry,
-                     const EphemoraRecoveryItem* record, bool* keepRecord);
+                     const EphemoraRecoveryItem* record, bool* keepRecord,
+                     TrashedEntry* trashed = nullptr);
 
 private:
     // What a folder allows, asked once per folder and pass; by the folder's path.

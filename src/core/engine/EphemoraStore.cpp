@@ -442,6 +442,8 @@ struct EphemoraStore::Pass {
         EphemoraRecoveryItem record;
         FsResult outcome;
         bool keepRecord = false;
+        TrashedEntry trashed;
+        qsizetype row = 0; // where it was, for an undo
     };
 
     std::optional<Timestamp> expiryTime; // an expiry pass; none for Delete now
@@ -465,6 +467,7 @@ void EphemoraStore::disposeRows(const QList<qsizetype>& rows, std::optional<Time
     for (const qsizetype row : rows) {
         Pass::Attempt attempt;
         attempt.item = m_items.at(row);
+        attempt.row = row;
         m_inFlight.insert(attempt.item.id);
         pass->attempts.append(std::move(attempt));
     }
@@ -575,8 +578,9 @@ void EphemoraStore::disposeWrittenAhead(const std::shared_ptr<Pass>& pass)
         [pass] {
             for (Pass::Attempt& attempt : pass->attempts) {
                 if (attempt.leaving && attempt.readiness == Disposer::Readiness::Ready) {
-                    attempt.outcome = pass->disposer->dispose(attempt.item, attempt.entry,
-                                                              &attempt.record, &attempt.keepRecord);
+                    attempt.outcome =
+                        pass->disposer->dispose(attempt.item, attempt.entry, &attempt.record,
+                                                &attempt.keepRecord, &attempt.trashed);
                 }
             }
         },
@@ -587,6 +591,7 @@ void EphemoraStore::applyDisposals(const std::shared_ptr<Pass>& pass)
 {
     QSet<QString> gone;
     QSet<QUuid> unused;
+    QList<UndoAction> undoable;
     bool anyFailed = false;
     for (const Pass::Attempt& attempt : std::as_const(pass->attempts)) {
         const QString& id = attempt.item.id;
@@ -595,10 +600,23 @@ void EphemoraStore::applyDisposals(const std::shared_ptr<Pass>& pass)
         }
         m_inFlight.remove(id);
         // Gone by now is as good as disposed of.
-        if (attempt.readiness == Disposer::Readiness::Gone || attempt.outcome.ok() ||
-            attempt.outcome.error == ENOENT) {
+        const bool wasGone =
+            attempt.readiness == Disposer::Readiness::Gone || attempt.outcome.error == ENOENT;
+        if (wasGone || attempt.outcome.ok()) {
             gone.insert(id);
             m_failures.remove(id);
+            // A Delete now can be taken back, from where its file went.
+            if (!pass->expiryTime && pass->disposer->mode() != Disposer::Mode::Delete) {
+                UndoAction action{UndoAction::Kind::Removal, attempt.item, attempt.row, {}, {}};
+                if (!wasGone && pass->disposer->mode() == Disposer::Mode::Recovery) {
+                    action.kind = UndoAction::Kind::DeletionToRecovery;
+                    action.recordId = attempt.record.id;
+                } else if (!wasGone) {
+                    action.kind = UndoAction::Kind::DeletionToTrash;
+                    action.trashed = attempt.trashed;
+                }
+                undoable.append(std::move(action));
+            }
             continue;
         }
         anyFailed = true;
@@ -619,6 +637,9 @@ void EphemoraStore::applyDisposals(const std::shared_ptr<Pass>& pass)
     }
     if (anyFailed) {
         saveInBackground(); // the items that stay, without the records of moves that did not happen
+    }
+    for (const UndoAction& action : std::as_const(undoable)) {
+        emit undoAvailable(action);
     }
     finishPass();
 }
@@ -678,8 +699,69 @@ void EphemoraStore::markWarningSent(const QString& id)
 void EphemoraStore::removeFromList(const EphemoraItem& item)
 {
     clearFailure(item.id);
+    const qsizetype row = indexOfId(item.id);
+    std::optional<UndoAction> action;
+    if (row >= 0) {
+        action = UndoAction{UndoAction::Kind::Removal, m_items.at(row), row, {}, {}};
+    }
     removeAllWithId(item.id);
     saveSoon();
+    if (action) {
+        emit undoAvailable(*action);
+    }
+}
+
+bool EphemoraStore::deleteNowIsForGood() const
+{
+    return Disposer::modeFor(settings()) == Disposer::Mode::Delete;
+}
+
+void EphemoraStore::reinsert(const EphemoraItem& item, qsizetype row)
+{
+    if (indexOfId(item.id) >= 0) {
+        return;
+    }
+    row = std::clamp<qsizetype>(row, 0, m_items.size());
+    emit itemsAboutToBeInserted(row, row);
+    m_items.insert(row, item);
+    m_index.rebuild(m_items);
+    emit itemsInserted(row, row);
+    emit changed();
+    saveSoon();
+}
+
+void EphemoraStore::undo(const UndoAction& action)
+{
+    const auto putBack = [this, action](const FsResult& result, const QString& restoredPath) {
+        if (!result.ok()) {
+            emit undoFailed(action, result);
+            return;
+        }
+        EphemoraItem item = action.item;
+        item.path = restoredPath;
+        reinsert(item, action.row);
+    };
+    switch (action.kind) {
+    case UndoAction::Kind::Removal:
+        reinsert(action.item, action.row);
+        return;
+    case UndoAction::Kind::DeletionToRecovery:
+        m_recovery.restore(action.recordId, putBack);
+        return;
+    case UndoAction::Kind::DeletionToTrash: {
+        struct Restore {
+            FsResult result;
+            QString placedAt;
+        };
+        auto work = std::make_shared<Restore>();
+        m_disk.post(
+            [work, &trash = m_services.trash, action] {
+                work->result = trash.restore(action.trashed, action.item.path, &work->placedAt);
+            },
+            [work, putBack] { putBack(work->result, work->placedAt); });
+        return;
+    }
+    }
 }
 
 void EphemoraStore::deleteNow(const EphemoraItem& item)
@@ -765,6 +847,45 @@ FsResult EphemoraStore::moveToRecovery(const EphemoraItem& item)
 QString EphemoraStore::uniqueURL(const QString& path) const
 {
     return m_recovery.uniqueURL(path);
+}
+
+void EphemoraStore::restoreFromRecovery(const QUuid& id, bool keepCounting)
+{
+    m_recovery.restore(id, [this, id, keepCounting](const FsResult& result, const QString& path) {
+        if (!result.ok()) {
+            return; // the record stays and says why
+        }
+        emit recoveryRestored(id, path);
+        if (keepCounting) {
+            addFiles({path});
+        }
+    });
+}
+
+void EphemoraStore::deleteFromRecovery(const QUuid& id)
+{
+    m_recovery.deleteForGood(id);
+}
+
+void EphemoraStore::restoreAllFromRecovery()
+{
+    const QList<EphemoraRecoveryItem> records = m_recovery.records();
+    for (const EphemoraRecoveryItem& record : records) {
+        restoreFromRecovery(record.id);
+    }
+}
+
+void EphemoraStore::emptyRecovery()
+{
+    const QList<EphemoraRecoveryItem> records = m_recovery.records();
+    for (const EphemoraRecoveryItem& record : records) {
+        m_recovery.deleteForGood(record.id);
+    }
+}
+
+std::optional<FsResult> EphemoraStore::recoveryFailure(const QUuid& id) const
+{
+    return m_recovery.failure(id);
 }
 
 // --- Auto-clean folders -------------------------------------------------------------------

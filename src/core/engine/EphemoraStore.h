@@ -8,6 +8,7 @@
 #include "core/engine/DiskWork.h"
 #include "core/engine/ItemIndex.h"
 #include "core/engine/RecoveryArea.h"
+#include "core/engine/UndoAction.h"
 #include "core/files/FileSystem.h"
 #include "core/model/EphemoraItem.h"
 #include "core/model/EphemoraRecoveryItem.h"
@@ -109,9 +110,23 @@ public:
     void copyFilePath(const EphemoraItem& item);
     void copyFolderPath(const EphemoraItem& item);
 
+    // Whether Delete now deletes for good (no Recovery folder, no Trash): then it cannot be
+    // taken back, and the views ask first.
+    bool deleteNowIsForGood() const;
+    // Takes back a Remove from list (the item as it was, in its place) or a Delete now (its file
+    // back from the Recovery folder or the Trash, and the item with it).
+    void undo(const UndoAction& action);
+
     // The Recovery folder.
     FsResult moveToRecovery(const EphemoraItem& item);
     QString uniqueURL(const QString& path) const;
+    // Puts a record's file or folder back where it came from (see RecoveryArea::restore); with
+    // keepCounting it goes on the list again as a new item would.
+    void restoreFromRecovery(const QUuid& id, bool keepCounting = false);
+    void deleteFromRecovery(const QUuid& id);
+    void restoreAllFromRecovery();
+    void emptyRecovery();
+    std::optional<FsResult> recoveryFailure(const QUuid& id) const;
 
     // Auto-clean folders and rule editing.
     void scanAutoCleanFolders();
@@ -158,6 +173,12 @@ signals:
     void ownDataRefused(const QStringList& paths);
     // An expiry pass or a Delete now has applied what happened to its files.
     void expiryPassFinished();
+    // A Remove from list or a Delete now that can be taken back with undo().
+    void undoAvailable(const UndoAction& action);
+    // An undo that could not be done (the file could not be put back).
+    void undoFailed(const UndoAction& action, const FsResult& why);
+    // A record's file or folder is back, at path.
+    void recoveryRestored(const QUuid& id, const QString& path);
 
 private:
     void loadItems();
@@ -178,6 +199,8 @@ private:
     void disposeWrittenAhead(const std::shared_ptr<Pass>& pass);
     void applyDisposals(const std::shared_ptr<Pass>& pass);
     void finishPass();
+    // Puts an item back at row (or the end), as it was; nothing when its id is listed.
+    void reinsert(const EphemoraItem& item, qsizetype row);
     // The item list as the disk may see it: without the items a pass is disposing of.
     QList<EphemoraItem> itemsForDisk() const;
     void noteFailure(qsizetype row, const FsResult& failure);

@@ -109,7 +109,7 @@ bool RecoveryArea::purgeExpired()
     auto due = std::make_shared<QList<Purge>>();
     QSet<QUuid> outside;
     for (const EphemoraRecoveryItem& record : std::as_const(m_records)) {
-        if (record.purgeAfter > purgeTime || m_purging.contains(record.id)) {
+        if (record.purgeAfter > purgeTime || m_busy.contains(record.id)) {
             continue;
         }
         // Only what we moved into the Recovery folder is ever deleted from it; a record that
@@ -121,7 +121,7 @@ bool RecoveryArea::purgeExpired()
             continue;
         }
         due->append({record.id, record.recoveryPath, {}});
-        m_purging.insert(record.id);
+        m_busy.insert(record.id);
     }
     if (due->isEmpty() && outside.isEmpty()) {
         return false;
@@ -136,7 +136,7 @@ bool RecoveryArea::purgeExpired()
         [this, due] {
             QSet<QUuid> gone;
             for (const Purge& purge : std::as_const(*due)) {
-                m_purging.remove(purge.id);
+                m_busy.remove(purge.id);
                 if (purge.removed.ok() || purge.removed.error == ENOENT) {
                     m_purgeFailures.remove(purge.id);
                     gone.insert(purge.id);
@@ -244,6 +244,107 @@ void RecoveryArea::drop(const QSet<QUuid>& recordIds)
         rebuildIndex();
         emit changed();
     }
+}
+
+const EphemoraRecoveryItem* RecoveryArea::find(const QUuid& id) const
+{
+    for (const EphemoraRecoveryItem& record : m_records) {
+        if (record.id == id) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<FsResult> RecoveryArea::failure(const QUuid& id) const
+{
+    const auto found = m_failures.constFind(id);
+    return found == m_failures.cend() ? std::nullopt : std::optional<FsResult>(*found);
+}
+
+void RecoveryArea::noteFailure(const QUuid& id, const FsResult& failure)
+{
+    m_failures.insert(id, failure);
+    emit changed();
+}
+
+void RecoveryArea::restore(const QUuid& id, RestoreDone done)
+{
+    const EphemoraRecoveryItem* record = find(id);
+    const auto fail = [&](const FsResult& failure) {
+        if (done) {
+            done(failure, {});
+        }
+    };
+    if (!record || m_busy.contains(id)) {
+        fail(FsResult::failure(record ? EBUSY : ENOENT));
+        return;
+    }
+    // Only what we moved into the Recovery folder ever leaves it this way.
+    if (!isInsideRecoveryFolder(record->recoveryPath)) {
+        noteFailure(
+            id, FsResult::failure(EPERM, u"not in the Recovery folder: "_s + record->recoveryPath));
+        fail(*failure(id));
+        return;
+    }
+    m_busy.insert(id);
+    struct Restore {
+        EphemoraRecoveryItem record;
+        FsResult result;
+        QString placedAt;
+    };
+    auto work = std::make_shared<Restore>(Restore{*record, {}, {}});
+    m_disk.post(
+        [work] {
+            OpenedEntry source;
+            work->result = OpenedEntry::openFollowingFolders(work->record.recoveryPath, source);
+            if (work->result.ok()) {
+                work->result =
+                    FileSystem::moveBack(source, work->record.originalPath, &work->placedAt);
+            }
+        },
+        [this, work, done = std::move(done)] {
+            const QUuid& restored = work->record.id;
+            m_busy.remove(restored);
+            // Gone from the Recovery folder (taken out by hand): nothing is left to restore.
+            if (work->result.ok() || work->result.error == ENOENT) {
+                m_failures.remove(restored);
+                drop({restored});
+                saveSoon();
+            } else {
+                noteFailure(restored, work->result);
+            }
+            if (done) {
+                done(work->result, work->placedAt);
+            }
+        });
+}
+
+void RecoveryArea::deleteForGood(const QUuid& id)
+{
+    const EphemoraRecoveryItem* record = find(id);
+    if (!record || m_busy.contains(id)) {
+        return;
+    }
+    if (!isInsideRecoveryFolder(record->recoveryPath)) {
+        drop({id}); // as the purge does: the record goes, its path is left alone
+        saveSoon();
+        return;
+    }
+    m_busy.insert(id);
+    auto removed = std::make_shared<FsResult>();
+    m_disk.post(
+        [removed, path = record->recoveryPath] { *removed = FileSystem::removeOwnTree(path); },
+        [this, removed, id] {
+            m_busy.remove(id);
+            if (removed->ok() || removed->error == ENOENT) {
+                m_failures.remove(id);
+                drop({id});
+                saveSoon();
+            } else {
+                noteFailure(id, *removed);
+            }
+        });
 }
 
 FsResult RecoveryArea::moveIn(const EphemoraItem& item, qint64 retentionHours)

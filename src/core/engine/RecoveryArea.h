@@ -17,6 +17,8 @@
 #include <QUuid>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 
 class Clock;
 class DiskWork;
@@ -62,6 +64,19 @@ public:
     // The path itself when nothing holds it, else the first free "name-1.ext", "name-2.ext"...
     QString uniqueURL(const QString& path) const;
 
+    // Puts the record's file or folder back where it came from, through the DiskWork: beside it
+    // under a numbered name when that place is taken, its folder made again when gone, refused
+    // when a folder on the way is now a link. The record goes only once the move succeeded (or
+    // once its entry turns out to be gone); done() then hears the outcome and where it went.
+    using RestoreDone = std::function<void(const FsResult& result, const QString& restoredPath)>;
+    void restore(const QUuid& id, RestoreDone done = {});
+    // Deletes the record's file or folder for good, then the record.
+    void deleteForGood(const QUuid& id);
+    // Why the last restore or deletion of this record failed, while it stays.
+    std::optional<FsResult> failure(const QUuid& id) const;
+    // Whether a restore, deletion or purge of the record is on its way.
+    bool isBusy(const QUuid& id) const { return m_busy.contains(id); }
+
     // Deletes every record whose purge time has come, with its file or folder, and schedules
     // the save; false when nothing was due. The files go through the DiskWork; a record stays
     // until its entry is gone.
@@ -98,10 +113,15 @@ private:
     // Every record's recoveryPath, so that finding a free name does not read the whole list
     // again for each item an expiry pass moves.
     QSet<QString> m_heldPaths;
-    // Records whose entry is being purged right now, and those whose entry could not be
-    // purged, with the reason last logged.
-    QSet<QUuid> m_purging;
+    const EphemoraRecoveryItem* find(const QUuid& id) const;
+    void noteFailure(const QUuid& id, const FsResult& failure);
+
+    // Records whose entry is being restored, deleted or purged right now; those whose entry
+    // could not be purged, with the reason last logged; the last failure of a restore or a
+    // deletion the user asked for.
+    QSet<QUuid> m_busy;
     QHash<QUuid, QString> m_purgeFailures;
+    QHash<QUuid, FsResult> m_failures;
     QTimer m_saveTimer;
     bool m_saveFailed = false;
 };

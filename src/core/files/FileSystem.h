@@ -6,6 +6,7 @@
 #include "core/model/Timestamp.h"
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +34,8 @@ struct FsResult {
     static FsResult failure(int error, QString detail = {});
     static FsResult fromErrno(QString detail = {});
 };
+
+Q_DECLARE_METATYPE(FsResult)
 
 struct ReadResult {
     QByteArray data;
@@ -81,6 +84,10 @@ FsResult moveEntry(const OpenedEntry& source, const OpenedEntry& target,
                    bool* targetComplete = nullptr);
 // The same for a path whose folders may be reached through links (our own data files).
 FsResult move(const QString& source, const QString& target);
+// Moves source back to wanted, where it once was: folders on the way that are gone are made
+// again, a link on the way is refused (ELOOP), and when wanted is taken (by a file, a folder or
+// a link) it goes beside it under a numbered name, never over anything. placedAt is told where.
+FsResult moveBack(const OpenedEntry& source, const QString& wanted, QString* placedAt);
 
 // Removes a file, a link or a folder with everything in it; removal goes on past an entry that
 // cannot be removed, and the first such error is returned. ENOENT when nothing is at the path.

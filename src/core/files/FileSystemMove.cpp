@@ -4,7 +4,9 @@
 #include "core/desktop/Log.h"
 #include "core/files/FileSystem.h"
 #include "core/files/FileSystemPrivate.h"
+#include "core/files/NumberedNames.h"
 #include "core/files/OpenedEntry.h"
+#include "core/files/PathNames.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -138,6 +140,32 @@ FsResult FileSystem::moveEntry(const OpenedEntry& source, const OpenedEntry& tar
         return result;
     }
     return moveAcrossFileSystems(source, target.folder(), to, target.path(), targetComplete);
+}
+
+FsResult FileSystem::moveBack(const OpenedEntry& source, const QString& wanted, QString* placedAt)
+{
+    OpenedEntry target;
+    if (FsResult opened = OpenedEntry::openMakingFolders(wanted, target); !opened.ok()) {
+        return opened;
+    }
+    const QString name = PathNames::lastComponent(wanted);
+    // More numbered names than any folder holds; past this we give up rather than spin.
+    for (qint64 number = 0; number <= 100000; ++number) {
+        const OpenedEntry candidate =
+            number == 0 ? target : target.sibling(NumberedNames::candidate(name, number));
+        bool complete = false;
+        const FsResult moved = moveEntry(source, candidate, &complete);
+        if (moved.ok() || complete) {
+            if (placedAt) {
+                *placedAt = candidate.path();
+            }
+            return moved;
+        }
+        if (moved.error != EEXIST) {
+            return moved;
+        }
+    }
+    return FsResult::failure(EEXIST, u"no free name beside "_s + wanted);
 }
 
 FsResult FileSystem::move(const QString& source, const QString& target)

@@ -171,7 +171,7 @@ QString FreedesktopTrash::homeTrashDirectory() const
     return joined(m_dataHome, u"Trash"_s);
 }
 
-FsResult FreedesktopTrash::trash(const QString& path)
+FsResult FreedesktopTrash::trash(const QString& path, TrashedEntry* where)
 {
     // The path as it stands: no link on it is followed, and one that is not in standard form is
     // refused rather than tidied into the name of some other file.
@@ -196,7 +196,7 @@ FsResult FreedesktopTrash::trash(const QString& path)
         const QString top = topDirectoryOf(parent, parentSt.st_dev);
         if (const auto trashDirectory = topDirectoryTrash(top)) {
             const QString relative = top == u"/"_s ? path.mid(1) : path.mid(top.size() + 1);
-            return trashInto(*trashDirectory, source, relative);
+            return trashInto(*trashDirectory, source, relative, where);
         }
         // No trash of our own on that mount: the home trash takes it, copied across.
     }
@@ -212,7 +212,30 @@ FsResult FreedesktopTrash::trash(const QString& path)
     if (FsResult prepared = prepareSubfolders(home); !prepared.ok()) {
         return prepared;
     }
-    return trashInto(home, source, path);
+    return trashInto(home, source, path, where);
+}
+
+FsResult FreedesktopTrash::restore(const TrashedEntry& entry, const QString& path,
+                                   QString* placedAt)
+{
+    // Only what lies in a trash's "files" folder, with its info file beside in "info".
+    const QString files = PathNames::parentPath(entry.file);
+    const QString trashDirectory = PathNames::parentPath(files);
+    if (!PathNames::isStandard(entry.file) || PathNames::lastComponent(files) != u"files"_s ||
+        entry.info != joined(trashDirectory, u"info/"_s) + PathNames::lastComponent(entry.file) +
+                          u".trashinfo"_s) {
+        return FsResult::failure(EINVAL, u"not an entry of a trash: "_s + entry.file);
+    }
+    OpenedEntry source;
+    if (FsResult opened = OpenedEntry::openFollowingFolders(entry.file, source); !opened.ok()) {
+        return opened;
+    }
+    if (FsResult moved = FileSystem::moveBack(source, path, placedAt); !moved.ok()) {
+        return moved;
+    }
+    // Out of the trash: its info file goes with it.
+    FileSystem::removeRecursively(entry.info);
+    return FsResult::success();
 }
 
 void FreedesktopTrash::removeLeftovers() const
@@ -224,7 +247,7 @@ void FreedesktopTrash::removeLeftovers() const
 }
 
 FsResult FreedesktopTrash::trashInto(const QString& trashDirectory, const OpenedEntry& source,
-                                     const QString& infoPath) const
+                                     const QString& infoPath, TrashedEntry* where) const
 {
     const QByteArray contents = "[Trash Info]\nPath=" + escapedPath(infoPath.toUtf8()) +
                                 "\nDeletionDate=" + deletionDate(m_clock.now()) + '\n';
@@ -257,6 +280,9 @@ FsResult FreedesktopTrash::trashInto(const QString& trashDirectory, const Opened
         bool complete = false;
         const FsResult moved = FileSystem::moveEntry(source, target, &complete);
         if (moved.ok()) {
+            if (where) {
+                *where = {target, infoFile};
+            }
             return moved;
         }
         QString detail = u"cannot move "_s + source.path() + u" to the trash "_s + trashDirectory;

@@ -16,7 +16,8 @@ public:
     // dataHome is the XDG data home; the home trash is dataHome/Trash.
     FreedesktopTrash(QString dataHome, const Clock& clock);
 
-    FsResult trash(const QString& path) override;
+    FsResult trash(const QString& path, TrashedEntry* where = nullptr) override;
+    FsResult restore(const TrashedEntry& entry, const QString& path, QString* placedAt) override;
 
     QString homeTrashDirectory() const;
 
@@ -28,7 +29,7 @@ private:
     // Writes the .trashinfo and moves source into trashDirectory/files under a free name.
     // infoPath is the Path value before escaping.
     FsResult trashInto(const QString& trashDirectory, const OpenedEntry& source,
-                       const QString& infoPath) const;
+                       const QString& infoPath, TrashedEntry* where) const;
 
     QString m_dataHome;
     const Clock& m_clock;

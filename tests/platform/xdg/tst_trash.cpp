@@ -198,6 +198,7 @@ private slots:
     void infoFileIsPrivateWhateverTheUmask();
     void wholeCopyKeepsItsInfoWhenTheSourceStays();
     void removesOnlyItsOwnLeftovers();
+    void restoresAndForgetsItsInfo();
 
 private:
     QString path(const QString& relative) const { return m_root->path() + u'/' + relative; }
@@ -675,6 +676,32 @@ void TestTrash::removesOnlyItsOwnLeftovers()
     QVERIFY(writeFile(homeTrash(u"files/.hidden-of-someone"_s), "kept"));
     FreedesktopTrash(dataHome(), m_clock).removeLeftovers();
     QCOMPARE(entriesOf(homeTrash(u"files"_s)), QStringList{u".hidden-of-someone"_s});
+}
+
+void TestTrash::restoresAndForgetsItsInfo()
+{
+    const QString source = path(u"src/notes.txt"_s);
+    QVERIFY(writeFile(source, "notes"));
+    FreedesktopTrash trash(dataHome(), m_clock);
+    TrashedEntry where;
+    QVERIFY(trash.trash(source, &where).ok());
+    QCOMPARE(where.file, homeTrash(u"files/notes.txt"_s));
+    QCOMPARE(where.info, homeTrash(u"info/notes.txt.trashinfo"_s));
+    // Something new took its place meanwhile: it comes back beside it.
+    QVERIFY(writeFile(source, "newer notes"));
+
+    QString placedAt;
+    const FsResult restored = trash.restore(where, source, &placedAt);
+    QVERIFY2(restored.ok(), qPrintable(restored.message()));
+    QCOMPARE(placedAt, path(u"src/notes-1.txt"_s));
+    QCOMPARE(readFile(placedAt), "notes");
+    QCOMPARE(readFile(source), "newer notes");
+    QVERIFY(isMissing(where.info));
+    QCOMPARE(listedHere(), QStringList());
+
+    // Only an entry of a trash, with its own info file, is taken out.
+    QCOMPARE(trash.restore({source, where.info}, path(u"src/x"_s), &placedAt).error, EINVAL);
+    QCOMPARE(readFile(source), "newer notes");
 }
 
 QTEST_GUILESS_MAIN(TestTrash)
