@@ -217,6 +217,19 @@ void AppDelegate::addFinderSelectionFromShortcut()
     if (!m_store) {
         return;
     }
+    if (FinderSelectionReader::clipboardNeedsFocus()) {
+        // Only the focused window is shown the clipboard: the panel comes up first.
+        openPanel();
+        if (!m_focusedRead) {
+            m_focusedRead = std::make_unique<FocusedSelectionRead>();
+        }
+        m_focusedRead->request([this](const QStringList& paths) {
+            if (!paths.isEmpty()) {
+                m_store->addFiles(paths, std::nullopt, true);
+            }
+        });
+        return;
+    }
     const QStringList paths = FinderSelectionReader::selectedFileURLs();
     if (!paths.isEmpty()) {
         m_store->addFiles(paths, std::nullopt, true);

@@ -16,6 +16,7 @@ class CleanupService;
 class ThreadedDiskWork;
 class EphemoraStore;
 class FileManagerActions;
+class FocusedSelectionRead;
 class FreedesktopTrash;
 class HotKeyManager;
 class NotificationService;
@@ -81,6 +82,8 @@ private:
     std::unique_ptr<CleanupService> m_cleanupService;
     std::unique_ptr<PanelController> m_panelController;
     std::unique_ptr<HotKeyManager> m_hotKeyManager;
+    // Where the clipboard waits for the focus (Wayland); made on first use.
+    std::unique_ptr<FocusedSelectionRead> m_focusedRead;
     std::unique_ptr<TrayIconHost> m_tray;
     std::unique_ptr<TerminationSignals> m_signals;
 
