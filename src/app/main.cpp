@@ -13,6 +13,7 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
 #include <QDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -28,7 +29,12 @@ void describe(QCoreApplication& app)
     app.setOrganizationDomain(u"ephemora.github.io"_s);
 }
 
-QStringList parse(QCoreApplication& app)
+struct Request {
+    QStringList paths;
+    bool addSelection = false;
+};
+
+Request parse(QCoreApplication& app)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -36,10 +42,16 @@ QStringList parse(QCoreApplication& app)
         u"Ephemora, which is started when it is not running yet."_s);
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption addSelection(
+        QLatin1String(SingleInstance::addSelectionAction),
+        u"Adds the file manager's selection, or the files copied to the clipboard, and shows "
+        u"the panel, as the hot key does. For desktops where no service can take the hot key: "
+        u"bind this command to a key in the desktop's keyboard settings."_s);
+    parser.addOption(addSelection);
     parser.addPositionalArgument(u"PATH"_s, u"Files or folders to put on a countdown."_s,
                                  u"[PATH...]"_s);
     parser.process(app); // prints and exits for --help, --version and unknown options
-    return parser.positionalArguments();
+    return {parser.positionalArguments(), parser.isSet(addSelection)};
 }
 
 bool asksForTextOnly(int argc, char* argv[])
@@ -57,18 +69,32 @@ bool asksForTextOnly(int argc, char* argv[])
     return false;
 }
 
-// A later launch: hand the paths (or an activation) to the running instance.
-int forward(const QString& applicationId, const QStringList& paths)
+// A later launch: hand the paths, the action or a plain activation to the running instance.
+int forward(const QString& applicationId, const QStringList& paths, bool addSelection)
 {
     const QDBusConnection bus = QDBusConnection::sessionBus();
-    QDBusPendingCall call = paths.isEmpty() ? SingleInstance::callActivate(bus, applicationId)
-                                            : SingleInstance::callOpen(bus, applicationId, paths);
-    call.waitForFinished();
-    if (call.isError()) {
-        Log::write(u"Ephemora could not reach the running instance: "_s + call.error().message());
-        return 1;
+    // The launcher's leave to take the focus goes with the call that shows a window.
+    const QVariantMap platformData = SingleInstance::platformDataFromEnvironment();
+    QList<QDBusPendingCall> calls;
+    if (!paths.isEmpty()) {
+        calls.append(SingleInstance::callOpen(bus, applicationId, paths));
     }
-    return 0;
+    if (addSelection) {
+        calls.append(SingleInstance::callActivateAction(
+            bus, applicationId, QLatin1String(SingleInstance::addSelectionAction), platformData));
+    } else if (paths.isEmpty()) {
+        calls.append(SingleInstance::callActivate(bus, applicationId, platformData));
+    }
+    int status = 0;
+    for (QDBusPendingCall& call : calls) {
+        call.waitForFinished();
+        if (call.isError()) {
+            Log::write(u"Ephemora could not reach the running instance: "_s +
+                       call.error().message());
+            status = 1;
+        }
+    }
+    return status;
 }
 
 } // namespace
@@ -87,11 +113,12 @@ int main(int argc, char* argv[])
     describe(app);
     QGuiApplication::setDesktopFileName(ApplicationInfo::id());
     QApplication::setQuitOnLastWindowClosed(false);
-    const QStringList paths = CommandLine::absolutePaths(parse(app), QDir::currentPath());
+    const Request request = parse(app);
+    const QStringList paths = CommandLine::absolutePaths(request.paths, QDir::currentPath());
 
     SingleInstance instance(ApplicationInfo::id());
     if (instance.acquire() == SingleInstance::Role::Secondary) {
-        return forward(ApplicationInfo::id(), paths);
+        return forward(ApplicationInfo::id(), paths, request.addSelection);
     }
 
     // One owner per data folder: another Ephemora on another session bus, or the engine tool,
@@ -109,8 +136,19 @@ int main(int argc, char* argv[])
                      &AppDelegate::openPaths);
     QObject::connect(&instance, &SingleInstance::activateRequested, delegate.get(),
                      &AppDelegate::activate);
+    AppDelegate* const launched = delegate.get();
+    QObject::connect(&instance, &SingleInstance::actionActivated, delegate.get(),
+                     [launched](const QString& action) {
+                         if (action == QLatin1String(SingleInstance::addSelectionAction)) {
+                             launched->addFinderSelectionFromShortcut();
+                         }
+                     });
     delegate->openPaths(paths);
     delegate->applicationDidFinishLaunching();
+    if (request.addSelection) {
+        // Once the event loop runs, as a later launch's request would be.
+        QTimer::singleShot(0, launched, &AppDelegate::addFinderSelectionFromShortcut);
+    }
     const int status = app.exec();
     delegate.reset();
     return status;
