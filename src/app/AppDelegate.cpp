@@ -109,16 +109,16 @@ void AppDelegate::applicationDidFinishLaunching()
     }
 
     m_cleanupService = std::make_unique<CleanupService>(m_store.get(), *m_notificationService);
-    m_panelController = std::make_unique<PanelController>(
-        *m_store, PreferencesServices{*m_startAtLogin, *m_fileManagerActions});
-    m_panelController->setWindowPreparer(&AppDelegate::keepOutOfTaskbar);
-
     QPointer<AppDelegate> self(this);
     m_hotKeyManager = std::make_unique<HotKeyManager>([self] {
         if (self) {
             self->addFinderSelectionFromShortcut();
         }
     });
+    m_panelController = std::make_unique<PanelController>(
+        *m_store,
+        PreferencesServices{*m_startAtLogin, *m_fileManagerActions, m_hotKeyManager.get()});
+    m_panelController->setWindowPreparer(&AppDelegate::keepOutOfTaskbar);
 
     connect(m_notificationService.get(), &NotificationService::warningActivated, this,
             [this](const QString& itemId) {

@@ -9,6 +9,7 @@
 #include "core/storage/SettingsStore.h"
 #include "core/text/DurationFormatter.h"
 #include "core/text/Localized.h"
+#include "ui/preferences/HotKeyHint.h"
 #include "ui/preferences/RuleBindings.h"
 #include "ui/style/UiStyle.h"
 #include "ui/widgets/DurationEditor.h"
@@ -146,6 +147,8 @@ GeneralPreferencesPage::GeneralPreferencesPage(EphemoraStore& store, Preferences
     m_fileManagerStatus->setForegroundRole(QPalette::PlaceholderText);
     fileManagerStack->addWidget(m_fileManagerStatus);
     m_general->addRow(fileManagerRow);
+    m_hotKeyHint = new HotKeyHint(services.hotKey, m_general);
+    m_general->addRow(m_hotKeyHint);
     stack->addWidget(m_general);
 
     m_notificationsSection = new FormSection(this);
@@ -218,6 +221,7 @@ void GeneralPreferencesPage::refresh()
     m_fileManagerStatus->setText(Localized::isItalian() ? m_fileManagerResultItalian
                                                         : m_fileManagerResult);
     m_fileManagerStatus->setVisible(!m_fileManagerResult.isEmpty());
+    m_hotKeyHint->refresh();
 
     m_notificationsSection->setTitle(pick(u"Notifications", u"Notifiche"));
     m_notifications->setText(pick(u"Notify before expiry", u"Avvisa prima della scadenza"));

@@ -10,6 +10,7 @@
 class DurationEditor;
 class EphemoraStore;
 class FormSection;
+class HotKeyHint;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -41,6 +42,7 @@ public:
     QComboBox* themePicker() const { return m_theme; }
     ToggleRow* startAtLoginRow() const { return m_startAtLogin; }
     QPushButton* fileManagerButton() const { return m_fileManagerButton; }
+    HotKeyHint* hotKeyHint() const { return m_hotKeyHint; }
     QString fileManagerStatus() const;
     StepperControl* retentionStepper() const { return m_retention; }
     QString defaultExpiryText() const;
@@ -67,6 +69,7 @@ private:
     QLabel* m_fileManagerLabel;
     QPushButton* m_fileManagerButton;
     QLabel* m_fileManagerStatus;
+    HotKeyHint* m_hotKeyHint;
     QString m_fileManagerResult; // English and Italian, picked again on every refresh
     QString m_fileManagerResultItalian;
     ToggleRow* m_notifications;
