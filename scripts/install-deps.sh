@@ -13,7 +13,7 @@ build_packages=(
     libbenchmark-dev
 )
 runtime_packages=(
-    dbus dbus-x11 xdg-utils
+    dbus dbus-x11 xdg-utils qt6-wayland
 )
 test_packages=(
     trash-cli dbus-daemon python3
