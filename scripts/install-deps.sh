@@ -20,6 +20,9 @@ test_packages=(
     xvfb x11-xkb-utils xauth openbox tint2 dunst libnotify-bin xdotool xclip x11-utils imagemagick
     desktop-file-utils appstream libglib2.0-bin dpkg-dev
     clang-format-14 shellcheck
+    # Plasma on Wayland for tests/desktop/plasma-wayland.sh, and what drives it
+    kwin-wayland plasma-workspace-wayland plasma-desktop kactivitymanagerd kded5
+    wl-clipboard plasma-wayland-protocols libwayland-dev libwayland-bin
 )
 
 wanted=("${build_packages[@]}" "${runtime_packages[@]}")
