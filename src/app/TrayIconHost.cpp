@@ -5,7 +5,7 @@
 
 #include "platform/dbus/StatusNotifierHostWatcher.h"
 #include "ui/shell/StatusMenu.h"
-#include "ui/style/AppImages.h"
+#include "ui/style/StatusIconImage.h"
 
 #include <QGuiApplication>
 #include <QMenu>
@@ -85,7 +85,7 @@ void TrayIconHost::onFallbackTimeout()
 
 void TrayIconHost::createIcon()
 {
-    QIcon image = AppImages::icon(u"StatusIcon"_s);
+    QIcon image = StatusIconImage::forTray(m_viaStatusNotifier);
     m_icon = new QSystemTrayIcon(this);
     if (image.isNull()) {
         // Without the artwork: the letter "C", drawn, as a tray shows only images.
@@ -96,7 +96,8 @@ void TrayIconHost::createIcon()
         font.setPixelSize(18);
         font.setBold(true);
         painter.setFont(font);
-        painter.setPen(QColor(0x8c, 0x8c, 0x8c));
+        painter.setPen(StatusIconImage::glyphColour(QGuiApplication::palette(),
+                                                    qgetenv("XDG_CURRENT_DESKTOP")));
         painter.drawText(letter.rect(), Qt::AlignCenter, u"C"_s);
         painter.end();
         image = QIcon(letter);

@@ -79,6 +79,8 @@ export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
 export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
 export XDG_SESSION_TYPE=wayland KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# As if installed: the desktop finds our icons (the tray's symbolic one) there.
+export XDG_DATA_DIRS="$work/prefix/share:/usr/local/share:/usr/share"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME XDG_ACTIVATION_TOKEN
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 socket="ephemora-wl"
