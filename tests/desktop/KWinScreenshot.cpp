@@ -13,8 +13,9 @@
 #include <QImage>
 #include <QVariantMap>
 
-#include <cstdio>
 #include <unistd.h>
+
+#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,9 +31,9 @@ int main(int argc, char* argv[])
     if (::pipe(pipe) != 0) {
         return 1;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        u"org.kde.KWin"_s, u"/org/kde/KWin/ScreenShot2"_s, u"org.kde.KWin.ScreenShot2"_s,
-        u"CaptureActiveScreen"_s);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(u"org.kde.KWin"_s, u"/org/kde/KWin/ScreenShot2"_s,
+                                       u"org.kde.KWin.ScreenShot2"_s, u"CaptureActiveScreen"_s);
     call.setArguments({QVariantMap(), QVariant::fromValue(QDBusUnixFileDescriptor(pipe[1]))});
     // KWin answers with the image's size at once and writes the pixels from a thread of its own.
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call);

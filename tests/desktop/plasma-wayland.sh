@@ -33,8 +33,7 @@ fake_input_xml=/usr/share/plasma-wayland-protocols/fake-input.xml
 [[ -x "$activity_manager" ]] || skip "kactivitymanagerd is not installed"
 [[ -f "$fake_input_xml" ]] || skip "plasma-wayland-protocols is not installed"
 pkg-config --exists wayland-client Qt6DBus Qt6Gui || skip "no Wayland or Qt development files"
-[[ -d /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms ]] &&
-    ls /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms | grep -q wayland ||
+compgen -G "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-*.so" >/dev/null ||
     skip "Qt's Wayland platform plugin (qt6-wayland) is not installed"
 
 work="$(mktemp -d /tmp/ephemora-plasma.XXXXXX)"
