@@ -66,12 +66,13 @@ program="$work/prefix/bin/ephemora"
 log "building the test's own tools"
 wayland-scanner client-header "$fake_input_xml" "$work/tools/fake-input-client-protocol.h"
 wayland-scanner private-code "$fake_input_xml" "$work/tools/fake-input-protocol.c"
+read -ra wayland_flags <<<"$(pkg-config --cflags --libs wayland-client)"
+read -ra qt_flags <<<"$(pkg-config --cflags --libs Qt6DBus Qt6Gui)"
 cc -c -fPIC -o "$work/tools/fake-input-protocol.o" "$work/tools/fake-input-protocol.c" \
-    $(pkg-config --cflags wayland-client)
+    "${wayland_flags[@]}"
 c++ -std=c++20 -I"$work/tools" -o "$work/tools/WaylandFakeKeys" "$here/WaylandFakeKeys.cpp" \
-    "$work/tools/fake-input-protocol.o" $(pkg-config --cflags --libs wayland-client)
-c++ -std=c++20 -fPIC -o "$work/tools/KWinScreenshot" "$here/KWinScreenshot.cpp" \
-    $(pkg-config --cflags --libs Qt6DBus Qt6Gui)
+    "$work/tools/fake-input-protocol.o" "${wayland_flags[@]}"
+c++ -std=c++20 -fPIC -o "$work/tools/KWinScreenshot" "$here/KWinScreenshot.cpp" "${qt_flags[@]}"
 
 export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
@@ -108,19 +109,19 @@ start_plasma() {
     "$work/tools/kwin_wayland" --virtual --socket "$socket" --width 1280 --height 800 \
         --no-lockscreen >>"$out/kwin.log" 2>&1 &
     kwin=$!
-    pids+=($kwin)
+    pids+=("$kwin")
     wait_for 20 test -S "$XDG_RUNTIME_DIR/$socket" || return 1
     export WAYLAND_DISPLAY="$socket"
     wait_for 20 name_has_owner org.kde.kglobalaccel || return 1
     if ! name_has_owner org.kde.ActivityManager; then
         "$activity_manager" >>"$out/kactivitymanagerd.log" 2>&1 &
-        pids+=($!)
+        pids+=("$!")
         kded5 >>"$out/kded.log" 2>&1 &
-        pids+=($!)
+        pids+=("$!")
     fi
     QT_QPA_PLATFORM=wayland plasmashell --no-respawn >>"$out/plasmashell.log" 2>&1 &
     plasma=$!
-    pids+=($plasma)
+    pids+=("$plasma")
     wait_for 30 name_has_owner org.kde.StatusNotifierWatcher
 }
 
@@ -144,15 +145,22 @@ chord() {
 # Qt's key codes, as kglobalaccel keeps them.
 meta_shift_y=$((0x10000000 | 0x02000000 | 0x59))
 meta_shift_u=$((0x10000000 | 0x02000000 | 0x55))
-action=(array:string:io.github.ephemora.Ephemora,add-selection,Ephemora,"Add selection")
+action="array:string:io.github.ephemora.Ephemora,add-selection,Ephemora,Add selection"
 # shortcutKeys or defaultShortcutKeys: each key sequence comes as four ints, unused ones 0.
 # (The older defaultShortcut answers with the active keys.)
 keys_of() {
     dbus-send --session --print-reply --dest=org.kde.kglobalaccel /kglobalaccel \
-        "org.kde.KGlobalAccel.$1" "${action[@]}" | awk '/int32/ && $2 != 0 {print $2}' |
+        "org.kde.KGlobalAccel.$1" "$action" | awk '/int32/ && $2 != 0 {print $2}' |
         paste -sd,
 }
 active_is() { [[ "$(keys_of shortcutKeys)" == "$1" ]]; }
+# Some key of our component is in use: the running program has registered.
+registered() {
+    dbus-send --session --print-reply --dest=org.kde.kglobalaccel \
+        /component/io_github_ephemora_Ephemora org.kde.kglobalaccel.Component.isActive |
+        grep -q 'boolean true'
+}
+unregistered() { ! registered; }
 
 data="$work/data/Ephemora"
 state_has() { grep -q -- "$1" "$data/state.json" 2>/dev/null; }
@@ -165,7 +173,7 @@ copy_files() {
 start_program() {
     (cd "$work/files" && QT_QPA_PLATFORM=wayland exec "$program") >>"$out/ephemora.log" 2>&1 &
     app=$!
-    pids+=($app)
+    pids+=("$app")
     wait_for 15 name_has_owner io.github.ephemora.Ephemora
 }
 stop_program() {
@@ -192,12 +200,6 @@ if [[ "$(keys_of defaultShortcutKeys)" == "$meta_shift_y" ]]; then
 else
     fail "the action's default is '$(keys_of defaultShortcutKeys)', not Meta+Shift+Y"
 fi
-sleep 2 # the splash comes and goes
-if grep -q "does not support setting window opacity" "$out/ephemora.log"; then
-    fail "the splash tried to fade on Wayland"
-else
-    pass "no opacity warnings from the splash"
-fi
 shot 01-icon
 
 log "the hot key with files copied elsewhere"
@@ -210,18 +212,19 @@ if wait_for 10 state_has "copied one.txt" && wait_for 2 state_has "copied-two.tx
 else
     fail "Meta+Shift+Y did not add the clipboard's files"
 fi
-sleep 0.5
 shot 02-hotkey
 
 log "the user gives the action another key in System Settings"
 dbus-send --session --print-reply --dest=org.kde.kglobalaccel /kglobalaccel \
-    org.kde.KGlobalAccel.setForeignShortcut "${action[@]}" "array:int32:$meta_shift_u" \
+    org.kde.KGlobalAccel.setForeignShortcut "$action" "array:int32:$meta_shift_u" \
     >/dev/null
 wait_for 5 active_is "$meta_shift_u" || fail "the service did not take the user's key"
 stop_program
+wait_for 10 unregistered ||
+    fail "the action stayed in use after the program ended"
 start_program || fail "the program did not start again"
-# Give the program's registration time to arrive: the key must still be the user's.
-sleep 2
+# Once the program has registered again, the key must still be the user's.
+wait_for 10 registered || fail "the program did not register again"
 if active_is "$meta_shift_u"; then
     pass "the user's key survives a restart of the program"
 else
@@ -244,7 +247,7 @@ wait_for 10 grep -q "add-selection=Meta+Shift+U,Meta+Shift+Y" \
 end_plasma
 if start_plasma; then
     start_program || fail "the program did not start in the new session"
-    sleep 2
+    wait_for 10 registered || fail "the program did not register in the new session"
     if active_is "$meta_shift_u" && [[ "$(keys_of defaultShortcutKeys)" == "$meta_shift_y" ]]; then
         pass "the user's key and our default survive a new login"
     else
@@ -268,9 +271,15 @@ if wait_for 10 state_has "by-command.txt"; then
 else
     fail "--add-selection did not add the copied file"
 fi
-sleep 0.5
 shot 03-add-selection
 stop_program
+
+# Every start of the program so far wrote to this log, the splash's whole life included.
+if grep -q "does not support setting window opacity" "$out/ephemora.log"; then
+    fail "the splash tried to fade on Wayland"
+else
+    pass "no opacity warnings from the splash"
+fi
 
 if ((failures)); then
     echo "$failures check(s) failed"
