@@ -186,4 +186,60 @@ QString warningBody(const QString& displayName, qint64 minutes)
     return body;
 }
 
+QString warningTimeLeft(const QString& displayName, qint64 minutes)
+{
+    // One pass of arg(): the name is never scanned for placeholders itself.
+    if (minutes == 1) {
+        return pick(u"%1 will self-destruct in 1 minute."_s, u"%1 verrà eliminato tra 1 minuto."_s)
+            .arg(displayName);
+    }
+    return pick(u"%1 will self-destruct in %2 minutes."_s, u"%1 verrà eliminato tra %2 minuti."_s)
+        .arg(displayName, QString::number(minutes));
+}
+QString warningGroupBody(qsizetype count, qint64 firstMinutes, const QStringList& names)
+{
+    // The names go last and are appended, never put through arg().
+    QString body = firstMinutes == 1
+                       ? pick(u"%1 items will self-destruct, the first in 1 minute: "_s,
+                              u"%1 elementi verranno eliminati, il primo tra 1 minuto: "_s)
+                             .arg(count)
+                       : pick(u"%1 items will self-destruct, the first in %2 minutes: "_s,
+                              u"%1 elementi verranno eliminati, il primo tra %2 minuti: "_s)
+                             .arg(QString::number(count), QString::number(firstMinutes));
+    body += names.join(u", "_s);
+    const qsizetype others = count - names.size();
+    if (others == 1) {
+        body += pick(u" and 1 more."_s, u" e un altro."_s);
+    } else if (others > 1) {
+        body += pick(u" and %1 more."_s, u" e altri %1."_s).arg(others);
+    } else {
+        body += u'.';
+    }
+    return body;
+}
+QString warningClickToKeep()
+{
+    return pick(u"Click to keep it."_s, u"Fai clic per conservarlo."_s);
+}
+QString warningClickToOpen()
+{
+    return pick(u"Click to open Ephemora."_s, u"Fai clic per aprire Ephemora."_s);
+}
+QString keepAction()
+{
+    return pick(u"Keep"_s, u"Conserva"_s);
+}
+QString keepAndOpenAction()
+{
+    return pick(u"Keep and open Ephemora"_s, u"Conserva e apri Ephemora"_s);
+}
+QString snoozeAction()
+{
+    return pick(u"Snooze 1 hour"_s, u"Rimanda di 1 ora"_s);
+}
+QString keepAllAction()
+{
+    return pick(u"Keep all"_s, u"Conserva tutti"_s);
+}
+
 } // namespace Localized
