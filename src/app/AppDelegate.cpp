@@ -120,11 +120,9 @@ void AppDelegate::applicationDidFinishLaunching()
         PreferencesServices{*m_startAtLogin, *m_fileManagerActions, m_hotKeyManager.get()});
     m_panelController->setWindowPreparer(&AppDelegate::keepOutOfTaskbar);
 
-    connect(m_notificationService.get(), &NotificationService::warningActivated, this,
-            [this](const QString& itemId) {
-                m_store->lockItem(itemId);
-                openPanel();
-            });
+    // The warnings lock, snooze or keep by themselves; a click that wants the list lands here.
+    connect(&m_cleanupService->warnings(), &ExpiryWarnings::panelRequested, this,
+            &AppDelegate::openPanel);
     m_notificationService->requestAuthorization();
 
     setupStatusItem();
