@@ -20,7 +20,7 @@ if [[ -z "${EPHEMORA_DESKTOP_INNER:-}" ]]; then
     exec dbus-run-session -- "$0" "$build_dir"
 fi
 
-for tool in Xvfb openbox tint2 dunst dunstctl xdotool xclip xprop xwininfo import identify python3; do
+for tool in Xvfb openbox tint2 dunst dunstctl dunstify xdotool xclip xprop xwininfo import identify python3; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -96,10 +96,12 @@ cat >"$work/dunstrc" <<'DUNST'
     format = "<b>%s</b>\n%b"
     idle_threshold = 0
     show_age_threshold = -1
+# A notification that keeps the server's own timeout goes after 15 s (dunst's default is 10 s):
+# a warning must outlast it.
 [urgency_low]
-    timeout = 0
+    timeout = 15
 [urgency_normal]
-    timeout = 0
+    timeout = 15
 [urgency_critical]
     timeout = 0
 DUNST
@@ -206,10 +208,20 @@ fi
 shot 03-panel-closed
 
 log "warning notification"
-warning_shown() { [[ "$(dunstctl count displayed)" != 0 ]]; }
+displayed() { [[ "$(dunstctl count displayed)" == "$1" ]]; }
+warning_shown() { ! displayed 0; }
 if wait_for 30 warning_shown; then
     pass "the expiry warning is shown"
     shot 04-warning
+    # A notification with the server's timeout, sent after the warning, goes first.
+    probe_sent=$(date +%s)
+    dunstify -a probe "probe" "goes with the server's timeout" || true
+    if wait_for 15 displayed 2 && wait_for 40 displayed 1; then
+        pass "the warning is still shown after $(($(date +%s) - probe_sent)) s, past the server's timeout"
+    else
+        fail "the warning did not outlast the server's timeout (displayed: $(dunstctl count displayed))"
+    fi
+    shot 04b-warning-stays
     dunstctl action 0 || true
     if wait_for 15 item_locked 0E1D2C3B-4A59-4867-9786-A5B4C3D2E1F0; then
         pass "the warning's default action locks the item"
@@ -220,6 +232,11 @@ if wait_for 30 warning_shown; then
         pass "the warning's default action shows the panel"
     else
         fail "the warning's default action did not show the panel"
+    fi
+    if wait_for 15 displayed 0; then
+        pass "the warning of the kept item leaves the screen"
+    else
+        fail "the warning of the kept item stays on the screen"
     fi
     shot 05-after-warning "$(panel_window)"
 else
