@@ -32,11 +32,6 @@ Disposer::Readiness Disposer::prepare(const EphemoraItem& item, OpenedEntry& ent
         // A folder above that is gone took the item with it.
         return why.error == ENOENT || why.error == ENOTDIR ? Readiness::Gone : Readiness::Refused;
     }
-    struct stat st {};
-    why = entry.status(st);
-    if (!why.ok()) {
-        return why.error == ENOENT ? Readiness::Gone : Readiness::Refused;
-    }
     const QString folderPath = PathNames::parentPath(item.path);
     auto folder = m_folderChecks.find(folderPath);
     if (folder == m_folderChecks.end()) {
@@ -45,9 +40,21 @@ Disposer::Readiness Disposer::prepare(const EphemoraItem& item, OpenedEntry& ent
         folder = m_folderChecks.insert(folderPath, check);
     }
     why = folder->writable;
-    if (why.ok()) {
-        why = FileSystem::checkEntryRemovable(entry, folder->st, st);
+    if (!why.ok()) {
+        return Readiness::Refused;
     }
+    // A move's own rename finds out whether the entry is still there; the entry itself needs a
+    // look first only where its owner counts (a sticky folder) or before a removal, whose
+    // folders must all be writable (else it would stop half way).
+    if (m_mode != Mode::Delete && !(folder->st.st_mode & S_ISVTX)) {
+        return Readiness::Ready;
+    }
+    struct stat st {};
+    why = entry.status(st);
+    if (!why.ok()) {
+        return why.error == ENOENT ? Readiness::Gone : Readiness::Refused;
+    }
+    why = FileSystem::checkEntryRemovable(entry, folder->st, st);
     return why.ok() ? Readiness::Ready : Readiness::Refused;
 }
 

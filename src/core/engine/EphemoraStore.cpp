@@ -605,6 +605,9 @@ void EphemoraStore::applyDisposals(const std::shared_ptr<Pass>& pass)
         if (wasGone || attempt.outcome.ok()) {
             gone.insert(id);
             m_failures.remove(id);
+            if (wasGone && !attempt.record.id.isNull()) {
+                unused.insert(attempt.record.id); // nothing moved under that name
+            }
             // A Delete now can be taken back, from where its file went.
             if (!pass->expiryTime && pass->disposer->mode() != Disposer::Mode::Delete) {
                 UndoAction action{UndoAction::Kind::Removal, attempt.item, attempt.row, {}, {}};
@@ -635,7 +638,7 @@ void EphemoraStore::applyDisposals(const std::shared_ptr<Pass>& pass)
         }
         removeRows(leaving);
     }
-    if (anyFailed) {
+    if (anyFailed || !unused.isEmpty()) {
         saveInBackground(); // the items that stay, without the records of moves that did not happen
     }
     for (const UndoAction& action : std::as_const(undoable)) {
