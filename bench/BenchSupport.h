@@ -9,11 +9,22 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
-// Each benchmark records its mean time per run under a name, so that main() can print the ratio
-// of our code to its baseline measured in the same run on the same data.
+// Each benchmark records its mean time per run under a name. A target, declared beside the
+// benchmarks it judges, works out its figure from those means after the run (usually our code
+// over its baseline, measured in the same run on the same data) and holds it against a limit:
+//
+//     const BenchSupport::Target tickTarget{"tick vs ls -f", BenchSupport::ratio("tick", "ls"),
+//                                           BenchSupport::atMost(2.0)};
+//     int main(int argc, char** argv) { return BenchSupport::runBenchmarks(argc, argv); }
+//
+// runBenchmarks() prints every figure against its target and returns 1 when one is missed.
 namespace BenchSupport {
 
 inline std::map<std::string, double>& results()
@@ -43,43 +54,200 @@ void measure(benchmark::State& state, const std::string& name, Setup setup, Body
     record(name, total / double(state.iterations()));
 }
 
-// Prints ours / baseline and returns whether the target was met; a missing figure counts as met
-// (that benchmark was filtered out).
-inline bool printRatio(const char* title, const std::string& ours, const std::string& baseline,
-                       double limit)
+// A figure to hold against a target: its value and unit, and how it was reached.
+struct Figure {
+    double value = 0;
+    std::string unit;   // after the value and after the limit: "x", " ms wall"
+    std::string detail; // before the value: "12.00 ms vs 8.00 ms"
+};
+
+// Works out a figure after the run; nothing when a benchmark it needs did not run.
+using FigureSource = std::function<std::optional<Figure>()>;
+
+inline std::string milliseconds(double seconds)
 {
-    const auto& values = results();
-    if (!values.count(ours) || !values.count(baseline)) {
-        return true;
-    }
-    const double ratio = values.at(ours) / values.at(baseline);
-    const bool met = ratio <= limit;
-    std::printf("%s\n    %.2f ms vs %.2f ms: %.2fx (target <= %.2fx) %s\n", title,
-                values.at(ours) * 1e3, values.at(baseline) * 1e3, ratio, limit,
-                met ? "met" : "MISSED");
-    return met;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f ms", seconds * 1e3);
+    return text;
 }
 
-// (ours + save) / (baseline + save): the save that both must make, on both sides.
-inline void printRatioWithSave(const char* title, const std::string& ours,
-                               const std::string& baseline, const std::string& save, double limit)
+// Our recorded mean over the baseline's.
+inline FigureSource ratio(std::string ours, std::string baseline)
 {
-    const auto& values = results();
-    if (!values.count(ours) || !values.count(baseline) || !values.count(save)) {
-        return;
-    }
-    const double ratio =
-        (values.at(ours) + values.at(save)) / (values.at(baseline) + values.at(save));
-    std::printf("%s\n    (%.2f + %.2f) ms vs (%.2f + %.2f) ms: %.2fx (target <= %.2fx) %s\n", title,
-                values.at(ours) * 1e3, values.at(save) * 1e3, values.at(baseline) * 1e3,
-                values.at(save) * 1e3, ratio, limit, ratio <= limit ? "met" : "MISSED");
+    return [ours = std::move(ours), baseline = std::move(baseline)]() -> std::optional<Figure> {
+        const auto& values = results();
+        if (!values.count(ours) || !values.count(baseline)) {
+            return std::nullopt;
+        }
+        const double a = values.at(ours);
+        const double b = values.at(baseline);
+        return Figure{a / b, "x", milliseconds(a) + " vs " + milliseconds(b)};
+    };
 }
 
-inline void printTime(const char* title, const std::string& name)
+// (ours + save) / (baseline + save): a save that both sides must make, on both sides.
+inline FigureSource ratioWithSave(std::string ours, std::string baseline, std::string save)
 {
-    if (results().count(name)) {
-        std::printf("%s\n    %.2f ms\n", title, results().at(name) * 1e3);
+    return [ours = std::move(ours), baseline = std::move(baseline),
+            save = std::move(save)]() -> std::optional<Figure> {
+        const auto& values = results();
+        if (!values.count(ours) || !values.count(baseline) || !values.count(save)) {
+            return std::nullopt;
+        }
+        const double a = values.at(ours);
+        const double b = values.at(baseline);
+        const double s = values.at(save);
+        return Figure{(a + s) / (b + s), "x",
+                      "(" + milliseconds(a) + " + " + milliseconds(s) + ") vs (" + milliseconds(b) +
+                          " + " + milliseconds(s) + ")"};
+    };
+}
+
+// A duration in milliseconds; clock says which ("wall", "CPU").
+inline Figure duration(double seconds, const std::string& clock)
+{
+    return {seconds * 1e3, " ms " + clock, {}};
+}
+
+// A recorded mean as a duration.
+inline FigureSource meanTime(std::string name, std::string clock)
+{
+    return [name = std::move(name), clock = std::move(clock)]() -> std::optional<Figure> {
+        if (!results().count(name)) {
+            return std::nullopt;
+        }
+        return duration(results().at(name), clock);
+    };
+}
+
+// A limit and whether the figure may equal it.
+struct Bound {
+    double limit = 0;
+    bool inclusive = true;
+};
+inline Bound atMost(double limit)
+{
+    return {limit, true};
+}
+inline Bound below(double limit)
+{
+    return {limit, false};
+}
+
+struct Entry {
+    std::string title;
+    FigureSource figure;
+    std::optional<Bound> bound; // none: printed only
+};
+
+inline std::vector<Entry>& entries()
+{
+    static std::vector<Entry> list;
+    return list;
+}
+
+// A target: missed, it makes runBenchmarks() return 1. Declare it at namespace scope beside the
+// benchmarks whose figures it reads; targets print in the order they are declared.
+struct Target {
+    Target(std::string title, FigureSource figure, Bound bound)
+    {
+        entries().push_back({std::move(title), std::move(figure), bound});
     }
+};
+
+// A figure printed among the targets for the reader, held against nothing.
+struct Info {
+    Info(std::string title, FigureSource figure)
+    {
+        entries().push_back({std::move(title), std::move(figure), std::nullopt});
+    }
+};
+
+// Passes the runs on to Google Benchmark's own display and notes those that failed
+// (SkipWithError): their figures cannot be trusted.
+class FailureWatch final : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context& context) override
+    {
+        return m_display->ReportContext(context);
+    }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.error_occurred) {
+                m_failed.push_back(run.benchmark_name());
+            }
+        }
+        m_display->ReportRuns(runs);
+    }
+    void Finalize() override { m_display->Finalize(); }
+
+    const std::vector<std::string>& failed() const { return m_failed; }
+
+private:
+    benchmark::BenchmarkReporter* m_display = benchmark::CreateDefaultDisplayReporter();
+    std::vector<std::string> m_failed;
+};
+
+// Prints each entry; returns whether every target is met. In a full run a target without its
+// figure counts as missed; when a filter left benchmarks out it is only noted.
+inline bool checkTargets(bool fullRun)
+{
+    int missed = 0;
+    int targets = 0;
+    std::printf("\n");
+    for (const Entry& entry : entries()) {
+        const std::optional<Figure> figure = entry.figure();
+        std::printf("%s\n    ", entry.title.c_str());
+        if (!figure) {
+            if (fullRun && entry.bound) {
+                std::printf("not measured: MISSED\n");
+                ++targets;
+                ++missed;
+            } else {
+                std::printf("not measured (left out by the filter)\n");
+            }
+            continue;
+        }
+        if (entry.bound) {
+            ++targets;
+        }
+        if (!figure->detail.empty()) {
+            std::printf("%s: ", figure->detail.c_str());
+        }
+        std::printf("%.2f%s", figure->value, figure->unit.c_str());
+        if (const std::optional<Bound>& bound = entry.bound) {
+            const bool met =
+                bound->inclusive ? figure->value <= bound->limit : figure->value < bound->limit;
+            std::printf(" (target %s %g%s) %s", bound->inclusive ? "<=" : "<", bound->limit,
+                        figure->unit.c_str(), met ? "met" : "MISSED");
+            missed += !met;
+        }
+        std::printf("\n");
+    }
+    if (missed) {
+        std::printf("\n%d of %d targets MISSED\n", missed, targets);
+    } else {
+        std::printf("\n%d of %d targets met\n", targets, targets);
+    }
+    return missed == 0;
+}
+
+// The benchmarks chosen on the command line (all by default), then the targets. The exit status
+// for main(): 1 when a target is missed or a benchmark failed, else 0.
+inline int runBenchmarks(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    const std::string filter = benchmark::GetBenchmarkFilter();
+    const bool fullRun = filter.empty() || filter == "." || filter == "all";
+    FailureWatch watch;
+    benchmark::RunSpecifiedBenchmarks(&watch);
+    benchmark::Shutdown();
+    const bool met = checkTargets(fullRun);
+    for (const std::string& name : watch.failed()) {
+        std::printf("FAILED: %s\n", name.c_str());
+    }
+    return met && watch.failed().empty() ? 0 : 1;
 }
 
 } // namespace BenchSupport

@@ -147,6 +147,10 @@ void lsOfListedFolder(benchmark::State& state)
         });
 }
 
+const BenchSupport::Target listedTickTarget{"tick, 100,000 files all listed, vs ls -f",
+                                            BenchSupport::ratio("tick listed", "ls listed"),
+                                            BenchSupport::atMost(2.0)};
+
 // --- A tick that takes 10,000 new files ------------------------------------------------------
 
 struct NewFiles {
@@ -205,6 +209,12 @@ void readdirStatxLoop(benchmark::State& state)
         });
 }
 
+// The tick only schedules its save; the save is timed on its own (below). Strictly, the call
+// alone against the bare calls; and for the reader, with the save added to both sides.
+const BenchSupport::Target newFilesTickTarget{"tick taking 10,000 new files vs readdir+statx",
+                                              BenchSupport::ratio("tick new", "readdir+statx"),
+                                              BenchSupport::atMost(1.5)};
+
 // The one save that taking the files causes, which the target allows on top.
 void saveOfTakenFiles(benchmark::State& state)
 {
@@ -214,6 +224,12 @@ void saveOfTakenFiles(benchmark::State& state)
     BenchSupport::measure(
         state, "save 10k", [] {}, [&] { engine.store->saveNow(); });
 }
+
+const BenchSupport::Info newFilesTickWithSave{
+    "the same, each side with its save: the tick",
+    BenchSupport::ratioWithSave("tick new", "readdir+statx", "save 10k")};
+const BenchSupport::Info newFilesSave{"the save the tick causes (10,000 items)",
+                                      BenchSupport::meanTime("save 10k", "wall")};
 
 // --- addFiles of 10,000 new paths into a list of 100,000 -------------------------------------
 
@@ -257,6 +273,11 @@ void lstatLoop(benchmark::State& state)
         });
 }
 
+// Like the tick, addFiles only schedules its save.
+const BenchSupport::Target addFilesTarget{"addFiles of 10,000 into 100,000 vs 10,000 lstat",
+                                          BenchSupport::ratio("addFiles", "lstat"),
+                                          BenchSupport::atMost(3.0)};
+
 void saveOfLongList(benchmark::State& state)
 {
     QTemporaryDir dataHome;
@@ -268,6 +289,12 @@ void saveOfLongList(benchmark::State& state)
     BenchSupport::measure(
         state, "save 110k", [] {}, [&] { engine.store->saveNow(); });
 }
+
+const BenchSupport::Info addFilesWithSave{
+    "the same, each side with its save: addFiles",
+    BenchSupport::ratioWithSave("addFiles", "lstat", "save 110k")};
+const BenchSupport::Info longListSave{"the save addFiles causes (110,000 items)",
+                                      BenchSupport::meanTime("save 110k", "wall")};
 
 } // namespace
 
@@ -283,23 +310,5 @@ BENCHMARK(saveOfLongList)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bool met = true;
-    met &= BenchSupport::printRatio("tick, 100,000 files all listed, vs ls -f", "tick listed",
-                                    "ls listed", 2.0);
-    // Both calls only schedule their save; the save itself is timed on its own. Strictly, the
-    // call alone against the bare calls; and with the save it causes added to both sides.
-    met &= BenchSupport::printRatio("tick taking 10,000 new files vs readdir+statx", "tick new",
-                                    "readdir+statx", 1.5);
-    met &= BenchSupport::printRatio("addFiles of 10,000 into 100,000 vs 10,000 lstat", "addFiles",
-                                    "lstat", 3.0);
-    BenchSupport::printRatioWithSave("the same, each side with its save: the tick", "tick new",
-                                     "readdir+statx", "save 10k", 1.5);
-    BenchSupport::printRatioWithSave("the same, each side with its save: addFiles", "addFiles",
-                                     "lstat", "save 110k", 3.0);
-    BenchSupport::printTime("the save the tick causes (10,000 items)", "save 10k");
-    BenchSupport::printTime("the save addFiles causes (110,000 items)", "save 110k");
-    return met ? 0 : 1;
+    return BenchSupport::runBenchmarks(argc, argv);
 }

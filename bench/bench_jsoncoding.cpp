@@ -5,6 +5,7 @@
 // saving against writing the same bytes with write + fdatasync + rename (target: at most 2.5
 // times), loading and validating against Python's json.load of the same file (target: faster).
 
+#include "BenchSupport.h"
 #include "core/files/FileSystem.h"
 #include "core/storage/JsonCoding.h"
 
@@ -18,8 +19,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <map>
-#include <string>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,12 +40,6 @@ Data& data()
 {
     static Data d;
     return d;
-}
-
-std::map<std::string, double>& meanSeconds()
-{
-    static std::map<std::string, double> results;
-    return results;
 }
 
 // A realistic mix: deep project folders, a tenth of the names non-ASCII, a few locked items.
@@ -82,7 +75,7 @@ QList<EphemoraItem> generateItems()
 
 void record(benchmark::State& state, const char* name, double total)
 {
-    meanSeconds()[name] = total / double(state.iterations());
+    BenchSupport::record(name, total / double(state.iterations()));
 }
 
 template <class Body> void timed(benchmark::State& state, const char* name, Body body)
@@ -139,6 +132,10 @@ void BM_SaveBaseline(benchmark::State& state)
     timed(state, "save baseline", [&] { writeSyncRename(path, d.encoded); });
 }
 
+const BenchSupport::Target saveTarget{"save 100,000 items vs write + fdatasync + rename",
+                                      BenchSupport::ratio("save", "save baseline"),
+                                      BenchSupport::atMost(2.5)};
+
 void BM_LoadItems(benchmark::State& state)
 {
     Data& d = data();
@@ -171,22 +168,14 @@ void BM_LoadPython(benchmark::State& state)
     });
 }
 
+const BenchSupport::Target loadTarget{"load and validate 100,000 items vs Python's json.load",
+                                      BenchSupport::ratio("load", "load python"),
+                                      BenchSupport::below(1.0)};
+
 BENCHMARK(BM_SaveItems)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_SaveBaseline)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_LoadItems)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 BENCHMARK(BM_LoadPython)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
-
-void printRatio(const char* what, const char* ours, const char* baseline, const char* target)
-{
-    const auto& results = meanSeconds();
-    if (!results.count(ours) || !results.count(baseline)) {
-        return;
-    }
-    const double a = results.at(ours);
-    const double b = results.at(baseline);
-    std::printf("%-6s ours %8.1f ms, baseline %8.1f ms, ratio %.2f (target %s)\n", what, a * 1e3,
-                b * 1e3, a / b, target);
-}
 
 } // namespace
 
@@ -206,11 +195,5 @@ int main(int argc, char** argv)
     std::printf("%d items, %.1f MB in %s\n", itemCount, double(d.encoded.size()) / 1e6,
                 qPrintable(d.folder.path()));
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    printRatio("save", "save", "save baseline", "<= 2.50");
-    printRatio("load", "load", "load python", "< 1.00");
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv);
 }

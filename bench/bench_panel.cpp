@@ -153,6 +153,20 @@ void BM_OpenPanel(benchmark::State& state)
 }
 BENCHMARK(BM_OpenPanel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The first open of the process and the later ones, each within the target.
+const BenchSupport::Target firstOpenTarget{
+    "Opening the panel with 10000 items, first open of the process",
+    []() -> std::optional<BenchSupport::Figure> {
+        if (firstOpenSeconds < 0) {
+            return std::nullopt;
+        }
+        return BenchSupport::duration(firstOpenSeconds, "wall");
+    },
+    BenchSupport::atMost(openTargetMs)};
+const BenchSupport::Target laterOpensTarget{
+    "Opening the panel with 10000 items, mean of later opens",
+    BenchSupport::meanTime("open", "wall"), BenchSupport::atMost(openTargetMs)};
+
 // What the panel's clock does each second, then the repaint of the rows whose text changed.
 [[gnu::noinline]] void refreshOnce(ItemListView& list, Timestamp now, const PaintWatch& watch,
                                    int changing)
@@ -202,16 +216,9 @@ void BM_RefreshTimes(benchmark::State& state)
 }
 BENCHMARK(BM_RefreshTimes)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 
-void printTarget(const char* title, const std::string& name, double targetMs, const char* unit)
-{
-    const auto& values = BenchSupport::results();
-    if (!values.count(name)) {
-        return;
-    }
-    const double ms = values.at(name) * 1e3;
-    std::printf("%s\n    %.2f ms %s (target <= %.0f ms) %s\n", title, ms, unit, targetMs,
-                ms <= targetMs ? "met" : "MISSED");
-}
+const BenchSupport::Target refreshTarget{"One refresh of the remaining times with 10000 items",
+                                         BenchSupport::meanTime("refresh", "CPU"),
+                                         BenchSupport::atMost(refreshTargetMs)};
 
 } // namespace
 
@@ -226,20 +233,5 @@ int main(int argc, char** argv)
             }
         });
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    std::printf("\n");
-    if (firstOpenSeconds >= 0) {
-        const double ms = firstOpenSeconds * 1e3;
-        std::printf("Opening the panel with %d items, first open of the process\n"
-                    "    %.2f ms wall (target <= %.0f ms) %s\n",
-                    itemCount, ms, openTargetMs, ms <= openTargetMs ? "met" : "MISSED");
-    }
-    printTarget("Opening the panel with 10000 items, mean of later opens", "open", openTargetMs,
-                "wall");
-    printTarget("One refresh of the remaining times with 10000 items", "refresh", refreshTargetMs,
-                "CPU");
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv);
 }

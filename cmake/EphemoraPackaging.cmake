@@ -23,8 +23,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 # The libraries come from dpkg-shlibdeps; the services the program talks to do not.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The SVG icon engine is a plugin, loaded at run time.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "dbus, xdg-utils, libqt6svg6")
+# The SVG icon engine and the Wayland platform are plugins, loaded at run time: without the
+# latter the program runs through Xwayland on a Wayland desktop, where no key grab of its own
+# gets keys and the panel cannot be placed by the icon.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "dbus, xdg-utils, libqt6svg6, qt6-wayland")
 # Qt's own translations, for its file dialogs and standard buttons.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus-user-session | dbus-x11, qt6-translations-l10n")
 

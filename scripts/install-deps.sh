@@ -14,13 +14,16 @@ build_packages=(
     libbenchmark-dev
 )
 runtime_packages=(
-    dbus dbus-x11 xdg-utils qt6-translations-l10n
+    dbus dbus-x11 xdg-utils qt6-wayland qt6-translations-l10n
 )
 test_packages=(
     trash-cli dbus-daemon python3
     xvfb x11-xkb-utils xauth openbox tint2 dunst libnotify-bin xdotool xclip x11-utils imagemagick
     desktop-file-utils appstream libglib2.0-bin dpkg-dev
-    lxqt-panel
+    lxqt-panel clang-format-14 shellcheck
+    # Plasma on Wayland for tests/desktop/plasma-wayland.sh, and what drives it
+    kwin-wayland plasma-workspace-wayland plasma-desktop kactivitymanagerd kded5
+    wl-clipboard plasma-wayland-protocols libwayland-dev libwayland-bin
 )
 
 wanted=("${build_packages[@]}" "${runtime_packages[@]}")

@@ -33,15 +33,19 @@ QTextStream& out()
     return stream;
 }
 
-// Warnings are printed instead of shown.
+// Warnings are printed instead of shown, and count as seen.
 class PrintedNotifications final : public NotificationService {
 public:
     void requestAuthorization() override {}
-    void sendWarning(const EphemoraItem& item, qint64 minutes) override
+    void show(const Notification& notification) override
     {
-        out() << Localized::notificationTitle() << u": "_s
-              << Localized::warningBody(item.displayName, minutes) << Qt::endl;
+        out() << notification.title << u": "_s << notification.body << Qt::endl;
+        QMetaObject::invokeMethod(
+            this, [this, key = notification.key] { emit delivered(key, true); },
+            Qt::QueuedConnection);
     }
+    void close(const QString&) override {}
+    bool offersActions() const override { return false; }
 };
 
 } // namespace
@@ -69,6 +73,7 @@ int main(int argc, char* argv[])
     }
     lock.removeLeftovers();
     FreedesktopTrash trash(paths.dataHome(), clock);
+    trash.removeLeftovers();
     NullDesktopServices desktop;
     NullThemeApplier theme;
     PrintedNotifications notifications;
@@ -91,6 +96,8 @@ int main(int argc, char* argv[])
 
     if (parser.isSet(onceOption)) {
         cleanup.tick();
+        // The printed warnings' answers, so that their items count as warned.
+        QCoreApplication::processEvents();
         finish();
         report();
         return 0;

@@ -305,6 +305,17 @@
     </message>
 </context>
 <context>
+    <name>HotKeyHint</name>
+    <message>
+        <source>No service of this desktop can take the hot key Super+Shift+Y. To add the file manager&apos;s selection with a key, bind this command as a custom shortcut in the desktop&apos;s keyboard settings:</source>
+        <translation>Nessun servizio di questo desktop può prendere il tasto rapido Super+Maiusc+Y. Per aggiungere la selezione del file manager con un tasto, assegna questo comando a una scorciatoia personalizzata nelle impostazioni della tastiera del desktop:</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copia</translation>
+    </message>
+</context>
+<context>
     <name>ItemListView</name>
     <message>
         <source>Items on a countdown</source>
@@ -435,6 +446,62 @@
             <numerusform>%@ verrà eliminato tra %n minuto.</numerusform>
             <numerusform>%@ verrà eliminato tra %n minuti.</numerusform>
         </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 will self-destruct in %n minutes.</source>
+        <comment>expiry warning, %1 is the name</comment>
+        <translation>
+            <numerusform>%1 verrà eliminato tra %n minuto.</numerusform>
+            <numerusform>%1 verrà eliminato tra %n minuti.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items will self-destruct,</source>
+        <comment>grouped expiry warning, before the next text</comment>
+        <translation>
+            <numerusform>%n elemento verrà eliminato,</numerusform>
+            <numerusform>%n elementi verranno eliminati,</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> the first in %n minutes: </source>
+        <comment>grouped expiry warning, after the previous text</comment>
+        <translation>
+            <numerusform> il primo tra %n minuto: </numerusform>
+            <numerusform> il primo tra %n minuti: </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> and %n more.</source>
+        <comment>grouped expiry warning, after the names</comment>
+        <translation>
+            <numerusform> e un altro.</numerusform>
+            <numerusform> e altri %n.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Click to keep it.</source>
+        <translation>Fai clic per conservarlo.</translation>
+    </message>
+    <message>
+        <source>Click to open Ephemora.</source>
+        <translation>Fai clic per aprire Ephemora.</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Conserva</translation>
+    </message>
+    <message>
+        <source>Keep and open Ephemora</source>
+        <translation>Conserva e apri Ephemora</translation>
+    </message>
+    <message>
+        <source>Snooze 1 hour</source>
+        <translation>Rimanda di 1 ora</translation>
+    </message>
+    <message>
+        <source>Keep all</source>
+        <translation>Conserva tutti</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include "core/desktop/Clock.h"
 #include "core/desktop/NullNotificationService.h"
 #include "core/engine/CleanupService.h"
+#include "core/engine/DiskWork.h"
 #include "core/engine/EphemoraStore.h"
 #include "core/files/XdgBaseDirectories.h"
 #include "core/storage/SettingsStore.h"
@@ -87,6 +88,8 @@ void AppDelegate::applicationDidFinishLaunching()
     QApplication::setWindowIcon(AppImages::applicationIcon(ApplicationInfo::id()));
     m_theme = std::make_unique<WidgetThemeApplier>();
     m_trash = std::make_unique<FreedesktopTrash>(m_paths.dataHome(), SystemClock::instance());
+    // The data folder is ours (main took its lock), and so are copies half made into the Trash.
+    m_trash->removeLeftovers();
     m_desktop = std::make_unique<QtDesktopServices>();
     const XdgBaseDirectories folders = XdgBaseDirectories::fromEnvironment();
     m_startAtLogin = std::make_unique<AutostartEntry>(folders.configHome, ApplicationInfo::id(),
@@ -97,9 +100,12 @@ void AppDelegate::applicationDidFinishLaunching()
         std::make_unique<FileManagerActions>(folders.dataHome, folders.configHome, templates);
 
     m_settingsStore = std::make_unique<SettingsStore>(m_paths, SystemClock::instance());
+    // Saves and disposals run beside the event loop: the panel, the tray and the hot key never
+    // wait for the disk.
+    m_diskWork = std::make_unique<ThreadedDiskWork>();
     m_store = std::make_unique<EphemoraStore>(
-        *m_settingsStore,
-        EphemoraStore::Services{SystemClock::instance(), *m_trash, *m_desktop, *m_theme});
+        *m_settingsStore, EphemoraStore::Services{SystemClock::instance(), *m_trash, *m_desktop,
+                                                  *m_theme, m_diskWork.get()});
     if (!m_heldPaths.isEmpty()) {
         // The command line that started us says what of its own it could not add.
         const QMetaObject::Connection refusals = connect(
@@ -119,8 +125,15 @@ void AppDelegate::applicationDidFinishLaunching()
     }
 
     m_cleanupService = std::make_unique<CleanupService>(m_store.get(), *m_notificationService);
+    QPointer<AppDelegate> self(this);
+    m_hotKeyManager = std::make_unique<HotKeyManager>([self] {
+        if (self) {
+            self->addFinderSelectionFromShortcut();
+        }
+    });
     m_panelController = std::make_unique<PanelController>(
-        *m_store, PreferencesServices{*m_startAtLogin, *m_fileManagerActions});
+        *m_store,
+        PreferencesServices{*m_startAtLogin, *m_fileManagerActions, m_hotKeyManager.get()});
     m_panelController->setWindowPreparer(&AppDelegate::keepOutOfTaskbar);
     connect(m_panelController.get(), &PanelController::addFinderSelectionRequested, this,
             &AppDelegate::addFinderSelectionFromShortcut);
@@ -136,18 +149,9 @@ void AppDelegate::applicationDidFinishLaunching()
     connect(m_shortcuts.get(), &ApplicationShortcuts::quitRequested, this, &AppDelegate::quit);
     m_shortcuts->install();
 
-    QPointer<AppDelegate> self(this);
-    m_hotKeyManager = std::make_unique<HotKeyManager>([self] {
-        if (self) {
-            self->addFinderSelectionFromShortcut();
-        }
-    });
-
-    connect(m_notificationService.get(), &NotificationService::warningActivated, this,
-            [this](const QString& itemId) {
-                m_store->lockItem(itemId);
-                openPanel();
-            });
+    // The warnings lock, snooze or keep by themselves; a click that wants the list lands here.
+    connect(&m_cleanupService->warnings(), &ExpiryWarnings::panelRequested, this,
+            &AppDelegate::openPanel);
     m_notificationService->requestAuthorization();
 
     setupStatusItem();
@@ -265,6 +269,19 @@ void AppDelegate::openPreferences()
 void AppDelegate::addFinderSelectionFromShortcut()
 {
     if (!m_store) {
+        return;
+    }
+    if (FinderSelectionReader::clipboardNeedsFocus()) {
+        // Only the focused window is shown the clipboard: the panel comes up first.
+        openPanel();
+        if (!m_focusedRead) {
+            m_focusedRead = std::make_unique<FocusedSelectionRead>();
+        }
+        m_focusedRead->request([this](const QStringList& paths) {
+            if (!paths.isEmpty()) {
+                m_store->addFiles(paths, std::nullopt, true);
+            }
+        });
         return;
     }
     const QStringList paths = FinderSelectionReader::selectedFileURLs();

@@ -16,8 +16,10 @@
 class ApplicationShortcuts;
 class AutostartEntry;
 class CleanupService;
+class ThreadedDiskWork;
 class EphemoraStore;
 class FileManagerActions;
+class FocusedSelectionRead;
 class FreedesktopTrash;
 class HotKeyManager;
 class NotificationService;
@@ -83,11 +85,15 @@ private:
     std::unique_ptr<FileManagerActions> m_fileManagerActions;
     // The store holds it; we keep it too, to write a pending settings change at the end.
     std::unique_ptr<SettingsStore> m_settingsStore;
+    // Before the store, which uses it, so that it goes after it.
+    std::unique_ptr<ThreadedDiskWork> m_diskWork;
     std::unique_ptr<EphemoraStore> m_store;
     std::unique_ptr<NotificationService> m_notificationService;
     std::unique_ptr<CleanupService> m_cleanupService;
     std::unique_ptr<PanelController> m_panelController;
     std::unique_ptr<HotKeyManager> m_hotKeyManager;
+    // Where the clipboard waits for the focus (Wayland); made on first use.
+    std::unique_ptr<FocusedSelectionRead> m_focusedRead;
     std::unique_ptr<TrayIconHost> m_tray;
     std::unique_ptr<ApplicationShortcuts> m_shortcuts;
     std::unique_ptr<TerminationSignals> m_signals;

@@ -9,7 +9,7 @@
 #include "platform/x11/X11SystemTray.h"
 #include "platform/x11/X11WindowHints.h"
 #include "ui/shell/StatusMenu.h"
-#include "ui/style/AppImages.h"
+#include "ui/style/StatusIconImage.h"
 
 #include <QGuiApplication>
 #include <QMenu>
@@ -20,9 +20,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QIcon statusIcon()
+// The icon as the tray shows it: by name for a StatusNotifierItem host, which recolours it to
+// its panel, else drawn with the contrast of the desktop's own icons.
+QIcon statusIcon(bool viaStatusNotifier)
 {
-    QIcon image = AppImages::icon(u"StatusIcon"_s);
+    QIcon image = StatusIconImage::forTray(viaStatusNotifier);
     if (image.isNull()) {
         // Without the artwork: the letter "C", drawn, as a tray shows only images.
         QPixmap letter(22, 22);
@@ -32,7 +34,8 @@ QIcon statusIcon()
         font.setPixelSize(18);
         font.setBold(true);
         painter.setFont(font);
-        painter.setPen(QColor(0x8c, 0x8c, 0x8c));
+        painter.setPen(StatusIconImage::glyphColour(QGuiApplication::palette(),
+                                                    qgetenv("XDG_CURRENT_DESKTOP")));
         painter.drawText(letter.rect(), Qt::AlignCenter, u"C"_s);
         painter.end();
         image = QIcon(letter);
@@ -138,7 +141,7 @@ void TrayIconHost::onFallbackTimeout()
 void TrayIconHost::createIcon()
 {
     m_icon = new QSystemTrayIcon(this);
-    m_icon->setIcon(statusIcon());
+    m_icon->setIcon(statusIcon(m_viaStatusNotifier));
     m_icon->setToolTip(u"Ephemora"_s);
     m_icon->setContextMenu(m_menu);
     connect(m_icon, &QSystemTrayIcon::activated, this,
@@ -152,7 +155,7 @@ void TrayIconHost::createIcon()
 
 void TrayIconHost::createOwnItem()
 {
-    m_ownItem = new StatusNotifierItem(ApplicationInfo::id(), u"Ephemora"_s, statusIcon(),
+    m_ownItem = new StatusNotifierItem(ApplicationInfo::id(), u"Ephemora"_s, statusIcon(true),
                                        QDBusConnection::sessionBus(), this);
     connect(m_ownItem, &StatusNotifierItem::activated, this, &TrayIconHost::activated);
     connect(m_ownItem, &StatusNotifierItem::contextMenuRequested, this,

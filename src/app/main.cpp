@@ -17,6 +17,7 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
 #include <QDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -36,6 +37,7 @@ void describe(QCoreApplication& app)
 struct Arguments {
     QStringList paths;
     bool atLogin = false;
+    bool addSelection = false;
 };
 
 Arguments parse(QCoreApplication& app)
@@ -50,10 +52,16 @@ Arguments parse(QCoreApplication& app)
     QCommandLineOption atLogin(QString::fromLatin1(AutostartEntry::loginOption).mid(2));
     atLogin.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(atLogin);
+    const QCommandLineOption addSelection(
+        QLatin1String(SingleInstance::addSelectionAction),
+        u"Adds the file manager's selection, or the files copied to the clipboard, and shows "
+        u"the panel, as the hot key does. For desktops where no service can take the hot key: "
+        u"bind this command to a key in the desktop's keyboard settings."_s);
+    parser.addOption(addSelection);
     parser.addPositionalArgument(u"PATH"_s, u"Files or folders to put on a countdown."_s,
                                  u"[PATH...]"_s);
     parser.process(app); // prints and exits for --help, --version and unknown options
-    return {parser.positionalArguments(), parser.isSet(atLogin)};
+    return {parser.positionalArguments(), parser.isSet(atLogin), parser.isSet(addSelection)};
 }
 
 bool asksForTextOnly(int argc, char* argv[])
@@ -76,17 +84,32 @@ void printLine(const QString& line)
     std::fprintf(stderr, "%s\n", qPrintable(line));
 }
 
-// A later launch: hand the paths (or an activation) to the running instance.
-int forward(const QDBusConnection& bus, const QString& applicationId, const QStringList& paths)
+// A later launch: hand the paths, the action or a plain activation to the running instance.
+int forward(const QDBusConnection& bus, const QString& applicationId, const QStringList& paths,
+            bool addSelection)
 {
-    QDBusPendingCall call = paths.isEmpty() ? SingleInstance::callActivate(bus, applicationId)
-                                            : SingleInstance::callOpen(bus, applicationId, paths);
-    call.waitForFinished();
-    if (call.isError()) {
-        Log::write(u"Ephemora could not reach the running instance: "_s + call.error().message());
-        return 1;
+    // The launcher's leave to take the focus goes with the call that shows a window.
+    const QVariantMap platformData = SingleInstance::platformDataFromEnvironment();
+    QList<QDBusPendingCall> calls;
+    if (!paths.isEmpty()) {
+        calls.append(SingleInstance::callOpen(bus, applicationId, paths));
     }
-    return 0;
+    if (addSelection) {
+        calls.append(SingleInstance::callActivateAction(
+            bus, applicationId, QLatin1String(SingleInstance::addSelectionAction), platformData));
+    } else if (paths.isEmpty()) {
+        calls.append(SingleInstance::callActivate(bus, applicationId, platformData));
+    }
+    int status = 0;
+    for (QDBusPendingCall& call : calls) {
+        call.waitForFinished();
+        if (call.isError()) {
+            Log::write(u"Ephemora could not reach the running instance: "_s +
+                       call.error().message());
+            status = 1;
+        }
+    }
+    return status;
 }
 
 bool instanceIsRunning(const QDBusConnection& bus, const QString& applicationId)
@@ -117,6 +140,7 @@ private:
 struct Launch {
     QStringList paths;
     bool atLogin = false;
+    bool addSelection = false;
 };
 
 // Everything that needs no display: the command line, its refusals, and handing the paths to a
@@ -138,7 +162,8 @@ std::optional<int> prepare(int argc, char* argv[], Launch& launch)
     {
         const HandoverBus bus;
         if (instanceIsRunning(bus.connection(), ApplicationInfo::id())) {
-            return forward(bus.connection(), ApplicationInfo::id(), request.paths);
+            return forward(bus.connection(), ApplicationInfo::id(), request.paths,
+                           arguments.addSelection);
         }
     }
     const DisplayCheck::Answer display =
@@ -149,7 +174,7 @@ std::optional<int> prepare(int argc, char* argv[], Launch& launch)
                       .arg(display.problem));
         return 1;
     }
-    launch = {request.paths, arguments.atLogin};
+    launch = {request.paths, arguments.atLogin, arguments.addSelection};
     return std::nullopt;
 }
 
@@ -181,7 +206,8 @@ int main(int argc, char* argv[])
     SingleInstance instance(ApplicationInfo::id());
     if (instance.acquire() == SingleInstance::Role::Secondary) {
         // Another launch won the race since the look above.
-        return forward(QDBusConnection::sessionBus(), ApplicationInfo::id(), launch.paths);
+        return forward(QDBusConnection::sessionBus(), ApplicationInfo::id(), launch.paths,
+                       launch.addSelection);
     }
 
     // One owner per data folder: another Ephemora on another session bus, or the engine tool,
@@ -199,8 +225,19 @@ int main(int argc, char* argv[])
                      &AppDelegate::openPaths);
     QObject::connect(&instance, &SingleInstance::activateRequested, delegate.get(),
                      &AppDelegate::activate);
+    AppDelegate* const launched = delegate.get();
+    QObject::connect(&instance, &SingleInstance::actionActivated, delegate.get(),
+                     [launched](const QString& action) {
+                         if (action == QLatin1String(SingleInstance::addSelectionAction)) {
+                             launched->addFinderSelectionFromShortcut();
+                         }
+                     });
     delegate->openPaths(launch.paths);
     delegate->applicationDidFinishLaunching();
+    if (launch.addSelection) {
+        // Once the event loop runs, as a later launch's request would be.
+        QTimer::singleShot(0, launched, &AppDelegate::addFinderSelectionFromShortcut);
+    }
     const int status = app.exec();
     delegate.reset();
     return status;

@@ -51,9 +51,11 @@ public:
             }
             if (member == u"GetAll"_s) {
                 QVariantMap all;
-                for (const auto& key : {u"RegisteredStatusNotifierItems"_s,
-                                        u"IsStatusNotifierHostRegistered"_s, u"ProtocolVersion"_s})
+                for (const auto& key :
+                     {u"RegisteredStatusNotifierItems"_s, u"IsStatusNotifierHostRegistered"_s,
+                      u"ProtocolVersion"_s}) {
                     all.insert(key, property(key));
+                }
                 connection.send(message.createReply(all));
                 return true;
             }

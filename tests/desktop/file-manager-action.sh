@@ -14,7 +14,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source_dir="$(cd "$here/../.." && pwd)"
 build_dir="$(cd "${1:-$source_dir/build}" && pwd)"
 
-for tool in Xvfb openbox tint2 xdotool xprop import gdbus python3; do
+for tool in Xvfb openbox tint2 xdotool xprop xwininfo import identify gdbus dbus-send python3; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -64,6 +64,12 @@ systray_icon_size = 22
 TINT2
 tint2 -c "$work/tint2rc" >"$work/tint2.log" 2>&1 &
 pids+=($!)
+# The tray first: a program that finds none within its short wait opens its panel as a window,
+# and the click on the icon below would close it instead of opening it.
+wait_for 60 tray_running || {
+    fail "tint2 did not take the tray"
+    exit 1
+}
 
 state="$work/data/Ephemora/state.json"
 # True when the item list holds exactly this path.
@@ -90,20 +96,27 @@ run_exec_line() {
     exec="$(sed -n 's/^Exec=//p' "$file" | head -1)"
     for path in "$@"; do quoted+=" \"$path\""; done
     exec="${exec//%F/${quoted# }}"
-    (cd / && timeout 10 sh -c "$exec")
+    (cd / && timeout 30 sh -c "$exec")
 }
 
 (cd "$work/files" && exec ephemora) >"$work/ephemora.log" 2>&1 &
 app=$!
-pids+=($app)
-wait_for 15 tray_icon || { fail "the program did not start"; exit 1; }
+pids+=("$app")
+if ! wait_for 60 name_has_owner io.github.ephemora.Ephemora; then
+    fail "the program did not start: $(tail -n 5 "$work/ephemora.log")"
+    exit 1
+fi
+if ! wait_for 60 tray_icon || ! wait_for 30 viewable "$(tray_icon)"; then
+    fail "the program started but its tray icon did not show: $(tail -n 5 "$work/ephemora.log")"
+    exit 1
+fi
 
 echo one >"$work/files/from nemo.txt"
 mkdir -p "$work/files/a folder"
 if run_exec_line "$prefix/share/nemo/actions/ephemora.nemo_action" \
     "$work/files/from nemo.txt" "$work/files/a folder" >>"$work/actions.log" 2>&1 &&
-    wait_for 5 state_has "$work/files/from nemo.txt" &&
-    wait_for 2 state_has "$work/files/a folder"; then
+    wait_for 15 state_has "$work/files/from nemo.txt" &&
+    wait_for 15 state_has "$work/files/a folder"; then
     pass "the Nemo action adds a file and a folder to the running instance"
 else
     fail "the Nemo action did not add its selection"
@@ -111,8 +124,8 @@ fi
 
 echo two >"$work/files/-from nautilus.txt"
 if (cd / && NAUTILUS_SCRIPT_SELECTED_FILE_PATHS="$work/files/-from nautilus.txt"$'\n' \
-    timeout 10 "$prefix/share/ephemora/nautilus-script") >>"$work/actions.log" 2>&1 &&
-    wait_for 5 state_has "$work/files/-from nautilus.txt"; then
+    timeout 30 "$prefix/share/ephemora/nautilus-script") >>"$work/actions.log" 2>&1 &&
+    wait_for 15 state_has "$work/files/-from nautilus.txt"; then
     pass "the Nautilus script adds its selection"
 else
     fail "the Nautilus script did not add its selection"
@@ -121,11 +134,14 @@ fi
 echo three >"$work/files/from dolphin.txt"
 service_menu="$prefix/share/kio/servicemenus/io.github.ephemora.Ephemora.servicemenu.desktop"
 # Dolphin refuses to run a service menu from a user's prefix unless it is executable.
-[[ -x "$service_menu" ]] && pass "the Dolphin service menu is installed executable" ||
+if [[ -x "$service_menu" ]]; then
+    pass "the Dolphin service menu is installed executable"
+else
     fail "the Dolphin service menu is not executable: $(stat -c %A "$service_menu")"
+fi
 if run_exec_line "$prefix/share/kio/servicemenus/io.github.ephemora.Ephemora.servicemenu.desktop" \
     "$work/files/from dolphin.txt" >>"$work/actions.log" 2>&1 &&
-    wait_for 5 state_has "$work/files/from dolphin.txt"; then
+    wait_for 15 state_has "$work/files/from dolphin.txt"; then
     pass "the Dolphin service menu adds its selection"
 else
     fail "the Dolphin service menu did not add its selection"
@@ -133,8 +149,8 @@ fi
 
 echo four >"$work/files/from thunar.txt"
 thunar_command="$(sed -n 's:.*<command>\(.*\)</command>.*:\1:p' "$prefix/share/ephemora/thunar-action.xml")"
-if (cd / && timeout 10 sh -c "${thunar_command//%F/\"$work/files/from thunar.txt\"}") \
-    >>"$work/actions.log" 2>&1 && wait_for 5 state_has "$work/files/from thunar.txt"; then
+if (cd / && timeout 30 sh -c "${thunar_command//%F/\"$work/files/from thunar.txt\"}") \
+    >>"$work/actions.log" 2>&1 && wait_for 15 state_has "$work/files/from thunar.txt"; then
     pass "the Thunar action's command adds its selection"
 else
     fail "the Thunar action's command did not add its selection"
@@ -144,30 +160,36 @@ fi
 icon="$(tray_icon)"
 eval "$(xdotool getwindowgeometry --shell "$icon")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
-if wait_for 5 panel_window; then
+if wait_for 15 panel_window; then
     panel="$(panel_window)"
     wm_class="$(xprop -id "$panel" WM_CLASS)"
     wanted="$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/io.github.ephemora.Ephemora.desktop")"
-    [[ "$wm_class" == *"\"$wanted\""* ]] && pass "StartupWMClass matches the window ($wm_class)" ||
+    if [[ "$wm_class" == *"\"$wanted\""* ]]; then
+        pass "StartupWMClass matches the window ($wm_class)"
+    else
         fail "StartupWMClass=$wanted does not match $wm_class"
+    fi
     if [[ -n "${EPHEMORA_PANEL_SHOT:-}" ]]; then
-        sleep 1 # mapped is not yet painted
-        import -window "$panel" "$EPHEMORA_PANEL_SHOT" && echo "panel picture: $EPHEMORA_PANEL_SHOT"
+        picture "$EPHEMORA_PANEL_SHOT" "$panel"
+        echo "panel picture: $EPHEMORA_PANEL_SHOT"
     fi
 else
     fail "the panel did not open"
 fi
 
 kill -TERM "$app"
-wait_for 10 bash -c "! kill -0 $app" || fail "the program ignored SIGTERM"
+wait_for 30 exited "$app" || fail "the program ignored SIGTERM"
+# Its name goes when the bus sees it go: a call before that would still be routed to it.
+name_free() { ! name_has_owner io.github.ephemora.Ephemora; }
+wait_for 30 name_free || fail "the program's bus name outlived it"
 
 # No instance: opening a file over D-Bus starts the program through the installed service.
 echo five >"$work/files/activated.txt"
 uri="file://$work/files/activated.txt"
-if timeout 20 gdbus call --session --dest io.github.ephemora.Ephemora \
+if timeout 60 gdbus call --session --timeout 60 --dest io.github.ephemora.Ephemora \
     --object-path /io/github/ephemora/Ephemora --method org.freedesktop.Application.Open \
     "['$uri']" '{}' >>"$work/actions.log" 2>&1 &&
-    wait_for 10 state_has "$work/files/activated.txt"; then
+    wait_for 30 state_has "$work/files/activated.txt"; then
     pass "D-Bus activation starts the program and opens the file"
 else
     fail "D-Bus activation did not open the file"
@@ -175,7 +197,7 @@ fi
 activated="$(owner_pid || true)"
 if [[ -n "$activated" ]]; then
     kill -TERM "$activated"
-    wait_for 10 bash -c "! kill -0 $activated" || fail "the activated program ignored SIGTERM"
+    wait_for 30 exited "$activated" || fail "the activated program ignored SIGTERM"
 fi
 
 if ((failures)); then

@@ -9,6 +9,8 @@
 #   tests/desktop/keyboard-and-language.sh [BUILD_DIR]
 #
 # Screenshots and logs stay in $EPHEMORA_DESKTOP_OUT (default: a new temporary folder).
+# "check && pass ... || fail ...": pass only prints, so fail runs exactly when the check fails.
+# shellcheck disable=SC2015
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -70,7 +72,7 @@ fresh_home() {
 start_program() {
     (cd "$work/files" && exec "$program" "$@") >>"$out/ephemora.log" 2>&1 &
     app=$!
-    pids+=($app)
+    pids+=("$app")
 }
 program_ended() { ! kill -0 "$app" 2>/dev/null; }
 stop_program() {
@@ -135,7 +137,8 @@ if wait_for 15 panel_visible; then
     else
         fail "closing the window did not leave the program running"
     fi
-    if wait_for 5 bash -c '[[ "$(dunstctl count displayed)" == 1 ]]'; then
+    one_displayed() { [[ "$(dunstctl count displayed)" == 1 ]]; }
+    if wait_for 5 one_displayed; then
         pass "closing it says once how to get it back"
         shot 21-background-notice
     else

@@ -22,21 +22,18 @@ fi
 
 work="$(mktemp -d /tmp/ephemora-measure.XXXXXX)"
 pids=()
+failures=0
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
+source "$here/session.sh"
 
 cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb
-export DISPLAY=":$((500 + RANDOM % 400))"
-Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
+start_x11 "$work"
 
 # The items: real files, far from expiry, none due for a warning.
 mkdir -p "$work/files" "$work/data/Ephemora"
@@ -56,18 +53,24 @@ for i in range(count):
 json.dump(entries, open(state, "w"), indent=2, sort_keys=True)
 PY
 
-c++ -std=c++20 -fPIC -O1 $(pkg-config --cflags Qt6DBus) "$here/StatusNotifierWatcherPeer.cpp" \
-    -o "$work/sni-watcher" $(pkg-config --libs Qt6DBus)
+build_sni_watcher "$work/sni-watcher"
 "$work/sni-watcher" >"$work/items.log" &
 pids+=($!)
-sleep 0.5
+wait_for 30 name_has_owner org.kde.StatusNotifierWatcher || {
+    echo "the watcher did not start"
+    exit 1
+}
 
 start_ms=$(($(date +%s%N) / 1000000))
 "$work/prefix/bin/ephemora" >"$work/ephemora.log" 2>&1 &
 app=$!
-pids+=($app)
-for _ in $(seq 300); do [[ -s "$work/items.log" ]] && break; sleep 0.01; done
-read -r registered_ms _ <"$work/items.log" || { echo "no registration"; exit 1; }
+pids+=("$app")
+# The watcher notes the time of the registration itself: the poll's period does not count.
+wait_for 60 test -s "$work/items.log" || {
+    echo "no registration"
+    exit 1
+}
+read -r registered_ms _ <"$work/items.log"
 echo "items: $items"
 echo "start to StatusNotifierItem registration: $((registered_ms - start_ms)) ms"
 
@@ -79,7 +82,9 @@ switches() {
             END {print tid, n}' "$task/status"
     done
 }
-# Let the launch settle: the splash fades out, the first tick and its save are done.
+# The idle period starts a fixed time after the start, once the launch card is gone and the
+# first tick and its save are done: these sleeps are the measurement, not waits for a condition.
+wait_for 30 splash_gone || true
 sleep 5
 switches >"$work/before"
 sleep "$idle_seconds"

@@ -20,7 +20,7 @@ if [[ -z "${EPHEMORA_DESKTOP_INNER:-}" ]]; then
     exec dbus-run-session -- "$0" "$build_dir"
 fi
 
-for tool in Xvfb openbox tint2 dunst dunstctl xdotool xclip xwininfo import; do
+for tool in Xvfb openbox tint2 dunst dunstctl dunstify xdotool xclip xprop xwininfo import identify python3; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -43,7 +43,15 @@ trap cleanup EXIT
 log() { printf '== %s\n' "$*"; }
 source "$here/session.sh"
 
-shot() { import -window root "$out/$1.png" 2>/dev/null || true; }
+# A picture of the whole screen as $1.png, once window $2 (if given) and then the screen are
+# painted.
+shot() {
+    if [[ -n "${2:-}" ]]; then
+        last_look=""
+        wait_for 10 painted "$2" || true
+    fi
+    picture "$out/$1.png"
+}
 
 log "installing into $work/prefix"
 cmake --install "$build_dir" --prefix "$work/prefix" >"$out/install.log"
@@ -88,10 +96,12 @@ cat >"$work/dunstrc" <<'DUNST'
     format = "<b>%s</b>\n%b"
     idle_threshold = 0
     show_age_threshold = -1
+# A notification that keeps the server's own timeout goes after 15 s (dunst's default is 10 s):
+# a warning must outlast it.
 [urgency_low]
-    timeout = 0
+    timeout = 15
 [urgency_normal]
-    timeout = 0
+    timeout = 15
 [urgency_critical]
     timeout = 0
 # The notice that the program went on in the background leaves by itself: the expiry warning
@@ -102,12 +112,7 @@ cat >"$work/dunstrc" <<'DUNST'
 DUNST
 dunst -config "$work/dunstrc" >"$out/dunst.log" 2>&1 &
 pids+=($!)
-# Asked without starting anything: the bus could otherwise launch a dunst of its own.
-name_has_owner() {
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q 'boolean true'
-}
-wait_for 10 name_has_owner org.freedesktop.Notifications ||
+wait_for 30 name_has_owner org.freedesktop.Notifications ||
     { echo "FAIL: dunst did not start"; exit 1; }
 
 dbus-monitor --session >"$out/dbus-monitor.log" 2>&1 &
@@ -149,25 +154,26 @@ panel_hidden() { ! panel_visible; }
 log "starting $program"
 (cd "$work/files" && exec "$program") >"$out/ephemora.log" 2>&1 &
 app=$!
-pids+=($app)
+pids+=("$app")
 
 # No tray yet: after a short wait the panel opens as an ordinary window.
-if wait_for 15 panel_visible; then
+if wait_for 30 panel_visible; then
     panel="$(panel_window)"
     if xprop -id "$panel" _NET_WM_STATE | grep -q SKIP_TASKBAR; then
         fail "without a tray the panel opened but is kept out of the taskbar"
     else
         pass "without a tray the first launch opens the panel as an ordinary window"
     fi
-    sleep 0.5
-    shot 00-no-tray
+    shot 00-no-tray "$panel"
     # Closed the ordinary way: through the window manager.
     xdotool windowactivate --sync "$panel" key --clearmodifiers alt+F4 || true
-    wait_for 5 panel_hidden || fail "the panel window did not close"
+    wait_for 15 panel_hidden || fail "the panel window did not close"
     # Without an icon to come back to, a notice says where the program went.
-    wait_for 5 grep -q '"Ephemora is still running"' "$out/dbus-monitor.log" &&
-        pass "closing the window without a tray says how to get it back" ||
+    if wait_for 5 grep -q '"Ephemora is still running"' "$out/dbus-monitor.log"; then
+        pass "closing the window without a tray says how to get it back"
+    else
         fail "no notice after closing the window without a tray"
+    fi
 else
     fail "without a tray nothing opened"
 fi
@@ -175,7 +181,7 @@ fi
 # The tray comes up after the program, as at login: the icon follows.
 tint2 -c "$work/tint2rc" >"$out/tint2.log" 2>&1 &
 pids+=($!)
-if wait_for 15 tray_icon; then
+if wait_for 30 tray_icon && wait_for 15 viewable "$(tray_icon)"; then
     icon="$(tray_icon)"
     pass "the tray icon appears once a tray comes up"
 else
@@ -183,8 +189,8 @@ else
     shot no-icon
     exit 1
 fi
-sleep 2 # the splash card fades out
-shot 01-icon
+wait_for 15 splash_gone || fail "the launch card stayed on screen"
+shot 01-icon "$icon"
 
 eval "$(xdotool getwindowgeometry --shell "$icon")"
 icon_x=$((X + WIDTH / 2))
@@ -193,18 +199,19 @@ click_icon() { xdotool mousemove "$icon_x" "$icon_y" click 1; }
 
 log "left click on the icon at $icon_x,$icon_y"
 click_icon
-if wait_for 5 panel_visible; then
+if wait_for 15 panel_visible; then
     pass "a left click opens the panel"
-    xprop -id "$(panel_window)" _NET_WM_STATE | grep -q SKIP_TASKBAR &&
-        pass "the panel under the icon has no taskbar entry" ||
+    if xprop -id "$(panel_window)" _NET_WM_STATE | grep -q SKIP_TASKBAR; then
+        pass "the panel under the icon has no taskbar entry"
+    else
         fail "the panel under the icon shows in the taskbar"
+    fi
 else
     fail "the panel did not open"
 fi
-sleep 0.5
-shot 02-panel-open
+shot 02-panel-open "$(panel_window)"
 click_icon
-if wait_for 5 panel_hidden; then
+if wait_for 15 panel_hidden; then
     pass "a second left click closes the panel"
 else
     fail "the panel stayed open"
@@ -212,26 +219,42 @@ fi
 shot 03-panel-closed
 
 log "warning notification"
-if wait_for 10 bash -c "[[ \$(dunstctl count displayed) == 1 ]]"; then
+displayed() { [[ "$(dunstctl count displayed)" == "$1" ]]; }
+warning_shown() { ! displayed 0; }
+if wait_for 30 warning_shown; then
     pass "the expiry warning is shown"
     shot 04-warning
+    # A notification with the server's timeout, sent after the warning, goes first.
+    probe_sent=$(date +%s)
+    dunstify -a probe "probe" "goes with the server's timeout" || true
+    if wait_for 15 displayed 2 && wait_for 40 displayed 1; then
+        pass "the warning is still shown after $(($(date +%s) - probe_sent)) s, past the server's timeout"
+    else
+        fail "the warning did not outlast the server's timeout (displayed: $(dunstctl count displayed))"
+    fi
+    shot 04b-warning-stays
     dunstctl action 0 || true
-    if wait_for 5 item_locked 0E1D2C3B-4A59-4867-9786-A5B4C3D2E1F0; then
+    if wait_for 15 item_locked 0E1D2C3B-4A59-4867-9786-A5B4C3D2E1F0; then
         pass "the warning's default action locks the item"
     else
         fail "the item was not locked"
     fi
-    if wait_for 5 panel_visible; then
+    if wait_for 15 panel_visible; then
         pass "the warning's default action shows the panel"
     else
         fail "the warning's default action did not show the panel"
     fi
-    shot 05-after-warning
+    if wait_for 15 displayed 0; then
+        pass "the warning of the kept item leaves the screen"
+    else
+        fail "the warning of the kept item stays on the screen"
+    fi
+    shot 05-after-warning "$(panel_window)"
 else
     fail "no warning was shown"
 fi
 click_icon
-wait_for 5 panel_hidden || true
+wait_for 15 panel_hidden || true
 
 log "hot key with files on the clipboard"
 echo one >"$work/files/hotkey one.txt"
@@ -239,32 +262,37 @@ echo two >"$work/files/hotkey-two.txt"
 printf 'file://%s\r\nfile://%s\r\n' "$work/files/hotkey%20one.txt" "$work/files/hotkey-two.txt" |
     xclip -selection clipboard -t text/uri-list -i
 clipboard_has_files() { xclip -o -selection clipboard -t TARGETS | grep -q text/uri-list; }
-wait_for 5 clipboard_has_files || fail "xclip did not take the clipboard"
+wait_for 15 clipboard_has_files || fail "xclip did not take the clipboard"
 xdotool key super+shift+y
-if wait_for 5 state_has "hotkey one.txt" && wait_for 2 state_has "hotkey-two.txt"; then
+if wait_for 15 state_has "hotkey one.txt" && wait_for 15 state_has "hotkey-two.txt"; then
     pass "the hot key adds the files on the clipboard"
 else
     fail "the hot key did not add the clipboard's files"
 fi
-if wait_for 5 panel_visible; then
+if wait_for 15 panel_visible; then
     pass "the hot key shows the panel"
 else
     fail "the hot key did not show the panel"
 fi
-sleep 0.3
-shot 06-hotkey
+shot 06-hotkey "$(panel_window)"
 
 log "preferences from the tray menu"
-xdotool mousemove "$icon_x" "$icon_y" click 3
-sleep 0.8
+# Keys for the menu once it is painted: by then it has taken the keyboard, which it does as it
+# is shown.
+open_menu() {
+    xdotool mousemove "$icon_x" "$icon_y" click 3
+    wait_for 15 menu_window && last_look="" && wait_for 15 painted "$(menu_window)"
+}
+open_menu || fail "the tray menu did not open"
 xdotool key Down Down Return
-if wait_for 5 xdotool search --onlyvisible --name '^Preferences$'; then
+if wait_for 15 xdotool search --onlyvisible --name '^Preferences$'; then
     prefs="$(xdotool search --onlyvisible --name '^Preferences$' | head -1)"
-    [[ "$(xdotool getwindowgeometry "$prefs")" == *"Geometry: 620x620"* ]] &&
-        pass "Preferences opens the 620×620 preferences window" ||
+    if [[ "$(xdotool getwindowgeometry "$prefs")" == *"Geometry: 620x620"* ]]; then
+        pass "Preferences opens the 620×620 preferences window"
+    else
         fail "the preferences window is not 620×620"
-    sleep 0.5
-    shot 07-preferences
+    fi
+    shot 07-preferences "$prefs"
     prefs_x=$(xwininfo -id "$prefs" | awk '/Absolute upper-left X/ {print $4}')
     prefs_y=$(xwininfo -id "$prefs" | awk '/Absolute upper-left Y/ {print $4}')
 else
@@ -275,19 +303,35 @@ log "second launch with paths"
 echo three >"$work/files/second.txt"
 mkdir -p "$work/files/sub"
 start_ns=$(date +%s%N)
-if (cd "$work/files/sub" && timeout 10 "$program" ../second.txt) >"$out/second.log" 2>&1; then
+if (cd "$work/files/sub" && timeout 30 "$program" ../second.txt) >"$out/second.log" 2>&1; then
     elapsed_ms=$((($(date +%s%N) - start_ns) / 1000000))
     pass "a second launch with paths exits 0 ($elapsed_ms ms)"
 else
     fail "the second launch failed: $(cat "$out/second.log")"
 fi
-# "Pause all countdowns" in the General tab, then at once SIGTERM: within the save delays of
-# both the state and the settings, so only the termination sequence can write them.
+# "Pause all countdowns" in the General tab, then SIGTERM as soon as the switch shows the click:
+# within the save delays of both the state and the settings, so only the termination sequence
+# can write them. Sent before the click is seen, SIGTERM could come first and the click never.
 if [[ -n "${prefs_x:-}" ]]; then
+    switch=48x28+530+195
+    before="$(pixels "$prefs" "$switch")"
     xdotool mousemove $((prefs_x + 554)) $((prefs_y + 209)) click 1
+    wait_for 15 pixels_changed "$prefs" "$switch" "${before%% *}" ||
+        fail "the Pause switch did not change"
+fi
+# A slow machine may let a save delay run out first; then that check shows less.
+saved_early=()
+if grep -q '"pauseAllCountdowns": true' "$data/settings.json"; then
+    saved_early+=(settings)
+fi
+if state_has "$work/files/second.txt"; then
+    saved_early+=(state)
 fi
 kill -TERM "$app"
-if wait_for 10 bash -c "! kill -0 $app"; then
+if ((${#saved_early[@]})); then
+    echo "note: saved before SIGTERM came, so not by the termination sequence: ${saved_early[*]}"
+fi
+if wait_for 30 exited "$app"; then
     pass "SIGTERM ends the program"
 else
     fail "the program ignored SIGTERM"
@@ -309,49 +353,55 @@ fi
 log "no instance left: a launch without a running one starts it"
 (cd "$work/files" && exec "$program") >>"$out/ephemora.log" 2>&1 &
 app=$!
-pids+=($app)
-if wait_for 15 tray_icon; then
+pids+=("$app")
+if wait_for 30 tray_icon; then
     pass "the program starts again"
-    timeout 10 "$program" && pass "a second launch without paths exits 0" ||
+    if timeout 30 "$program"; then
+        pass "a second launch without paths exits 0"
+    else
         fail "a second launch without paths failed"
-    if wait_for 5 panel_visible; then
+    fi
+    if wait_for 15 panel_visible; then
         pass "a second launch without paths shows the panel"
     else
         fail "a second launch without paths did not show the panel"
     fi
-    sleep 0.5 # mapped is not yet painted
-    shot 08-activate
+    shot 08-activate "$(panel_window)"
 else
     fail "the program did not start again"
 fi
 
 log "the tray menu"
-xdotool mousemove "$icon_x" "$icon_y" click 3
-sleep 1
+open_menu || fail "the tray menu did not open"
 shot 09-menu
 # Up from no selection picks the last entry: Quit.
 xdotool key Up Return
-if wait_for 10 bash -c "! kill -0 $app"; then
+if wait_for 30 exited "$app"; then
     status=0
     wait "$app" || status=$?
-    ((status == 0)) && pass "Quit in the tray menu ends the program" ||
+    if ((status == 0)); then
+        pass "Quit in the tray menu ends the program"
+    else
         fail "Quit ended the program with status $status"
+    fi
 else
     fail "Quit in the tray menu did not end the program"
     kill -INT "$app" 2>/dev/null || true
 fi
 
 log "StatusNotifierItem host: a watcher of our own on the bus"
-c++ -std=c++20 -fPIC -O1 $(pkg-config --cflags Qt6DBus) "$here/StatusNotifierWatcherPeer.cpp" \
-    -o "$work/sni-watcher" $(pkg-config --libs Qt6DBus)
+build_sni_watcher "$work/sni-watcher"
 "$work/sni-watcher" >"$out/sni-items.log" 2>"$out/sni-watcher.log" &
 pids+=($!)
-wait_for 5 name_has_owner org.kde.StatusNotifierWatcher || fail "the watcher did not start"
+wait_for 30 name_has_owner org.kde.StatusNotifierWatcher || fail "the watcher did not start"
+# The watcher prints a line for each item that registers; an item of another process than
+# the one named $1 (none: any).
+item_registered() { grep -q -v -F -e "${1:-no item yet}" "$out/sni-items.log"; }
 start_ms=$(($(date +%s%N) / 1000000))
 (cd "$work/files" && exec "$program") >>"$out/ephemora.log" 2>&1 &
 app=$!
-pids+=($app)
-if wait_for 15 test -s "$out/sni-items.log"; then
+pids+=("$app")
+if wait_for 30 item_registered; then
     read -r registered_ms item_service item_path <"$out/sni-items.log"
     pass "the icon registers as a StatusNotifierItem ($((registered_ms - start_ms)) ms after the start)"
     activate_item() {
@@ -360,43 +410,54 @@ if wait_for 15 test -s "$out/sni-items.log"; then
     }
     tooltip="$(dbus-send --session --print-reply --dest="$item_service" "$item_path" \
         org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierItem string:ToolTip)"
-    [[ "$tooltip" == *'"Ephemora"'* ]] && pass "the item's tooltip is Ephemora" ||
+    if [[ "$tooltip" == *'"Ephemora"'* ]]; then
+        pass "the item's tooltip is Ephemora"
+    else
         fail "the item's tooltip: $tooltip"
+    fi
     xdotool mousemove 1200 10
     activate_item
-    if wait_for 5 panel_visible; then
+    if wait_for 15 panel_visible; then
         pass "Activate on the item opens the panel"
     else
         fail "Activate on the item did not open the panel"
     fi
-    sleep 0.5
-    shot 10-sni-panel
+    shot 10-sni-panel "$(panel_window)"
     activate_item
-    wait_for 5 panel_hidden && pass "a second Activate closes the panel" ||
+    if wait_for 15 panel_hidden; then
+        pass "a second Activate closes the panel"
+    else
         fail "a second Activate left the panel open"
+    fi
 else
     fail "no StatusNotifierItem registered"
 fi
 kill -INT "$app" 2>/dev/null || true
-wait_for 10 bash -c "! kill -0 $app" && pass "SIGINT ends the program" || fail "SIGINT ignored"
+if wait_for 30 exited "$app"; then
+    pass "SIGINT ends the program"
+else
+    fail "SIGINT ignored"
+fi
 
 log "the end of the X11 session: the X server goes away"
 (cd "$work/files" && exec "$program") >>"$out/ephemora.log" 2>&1 &
 app=$!
-pids+=($app)
-: >"$out/sni-items.log"
-if wait_for 15 test -s "$out/sni-items.log"; then
+pids+=("$app")
+if wait_for 30 item_registered "${item_service:-}"; then
     echo last >"$work/files/last.txt"
-    timeout 10 "$program" "$work/files/last.txt" || fail "the last second launch failed"
-    kill -TERM "${pids[0]}" # Xvfb
-    if wait_for 10 bash -c "! kill -0 $app"; then
+    timeout 30 "$program" "$work/files/last.txt" || fail "the last second launch failed"
+    kill -TERM "$xvfb_pid"
+    if wait_for 30 exited "$app"; then
         pass "the program ends with the X server"
     else
         fail "the program outlived the X server"
         kill -KILL "$app" 2>/dev/null || true
     fi
-    state_has "$work/files/last.txt" && pass "a change just before the X server went is on disk" ||
+    if state_has "$work/files/last.txt"; then
+        pass "a change just before the X server went is on disk"
+    else
         fail "a change just before the X server went was lost"
+    fi
 else
     fail "the program did not register with the watcher again"
 fi

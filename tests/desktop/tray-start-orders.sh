@@ -9,6 +9,8 @@
 #   tests/desktop/tray-start-orders.sh [BUILD_DIR]
 #
 # Screenshots and logs stay in $EPHEMORA_DESKTOP_OUT (default: a new temporary folder).
+# "check && pass ... || fail ...": pass only prints, so fail runs exactly when the check fails.
+# shellcheck disable=SC2015
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -46,7 +48,7 @@ shot() { import -window root "$out/$1.png" 2>/dev/null || true; }
 cmake --install "$build_dir" --prefix "$work/prefix" >"$out/install.log"
 program="$work/prefix/bin/ephemora"
 [[ -x "$program" ]] || { echo "FAIL: no installed program"; exit 1; }
-build_sni_peer "$work"
+build_sni_watcher "$work/sni-watcher"
 
 export XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
 unset WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP LC_ALL
@@ -61,7 +63,7 @@ fresh_home() {
 start_program() {
     (cd "$work/files" && exec "$program" "$@") >>"$out/ephemora.log" 2>&1 &
     app=$!
-    pids+=($app)
+    pids+=("$app")
     started_ms=$(now_ms)
 }
 program_ended() { ! kill -0 "$app" 2>/dev/null; }
@@ -81,7 +83,7 @@ start_sni_host() {
     : >"$out/sni-items.log"
     "$work/sni-watcher" >"$out/sni-items.log" 2>>"$out/sni-watcher.log" &
     sni=$!
-    pids+=($sni)
+    pids+=("$sni")
     host_ms=$(now_ms)
     wait_for 5 name_has_owner org.kde.StatusNotifierWatcher
 }
@@ -154,6 +156,7 @@ wait_for 15 panel_visible || fail "no tray yet, and no window"
 xdotool windowactivate --sync "$(panel_window)" key --clearmodifiers Escape 2>/dev/null || true
 wait_for 5 panel_hidden || true
 dunstctl close-all
+# Not a wait for a condition: the scenario itself is a tray host that comes 6 s after the start.
 sleep $((6 - ($(now_ms) - started_ms) / 1000)) 2>/dev/null || true
 start_sni_host || fail "the watcher did not start"
 if wait_for 10 sni_registered; then
@@ -211,7 +214,7 @@ CONF
     sleep 4
     lxqt-panel >"$out/lxqt-panel.log" 2>&1 &
     lxqt=$!
-    pids+=($lxqt)
+    pids+=("$lxqt")
     lxqt_items() {
         dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher \
             /StatusNotifierWatcher org.freedesktop.DBus.Properties.Get \

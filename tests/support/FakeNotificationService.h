@@ -6,21 +6,41 @@
 #include "core/desktop/NotificationService.h"
 
 #include <QList>
+#include <QStringList>
 
+// Records what is shown and closed; the test answers for the desktop when it wants to.
 class FakeNotificationService final : public NotificationService {
 public:
-    struct Warning {
-        QString itemId;
-        QString displayName;
-        qint64 minutes = 0;
-    };
-
     void requestAuthorization() override { ++authorizationRequests; }
-    void sendWarning(const EphemoraItem& item, qint64 minutes) override
+    void show(const Notification& notification) override
     {
-        sent.append({item.id, item.displayName, minutes});
+        shown.append(notification);
+        unanswered.append(notification.key);
     }
+    void close(const QString& key) override { closedKeys.append(key); }
+    bool offersActions() const override { return actions; }
+    bool showsDefaultActionAsButton() const override { return defaultAsButton; }
 
+    // The desktop's answer to every notification not yet answered.
+    void answerAll(bool shownOnScreen = true)
+    {
+        const QStringList keys = std::exchange(unanswered, {});
+        for (const QString& key : keys) {
+            emit delivered(key, shownOnScreen);
+        }
+    }
+    void invoke(const QString& key, const QString& actionKey)
+    {
+        emit actionInvoked(key, actionKey);
+    }
+    void dismiss(const QString& key) { emit closed(key); }
+
+    const Notification& last() const { return shown.last(); }
+
+    bool actions = true;
+    bool defaultAsButton = false;
     int authorizationRequests = 0;
-    QList<Warning> sent;
+    QList<Notification> shown;
+    QStringList unanswered;
+    QStringList closedKeys;
 };

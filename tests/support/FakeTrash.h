@@ -5,10 +5,12 @@
 
 #include "core/desktop/TrashService.h"
 #include "core/files/FileSystem.h"
+#include "core/files/OpenedEntry.h"
 
 #include <QStringList>
 
 #include <cerrno>
+#include <functional>
 
 // Moves trashed paths into one folder and remembers them; can be told to fail.
 class FakeTrash final : public TrashService {
@@ -18,8 +20,11 @@ public:
     {
     }
 
-    FsResult trash(const QString& path) override
+    FsResult trash(const QString& path, TrashedEntry* where = nullptr) override
     {
+        if (beforeEachCall) {
+            beforeEachCall(trashed.size());
+        }
         if (m_failWith != 0) {
             return FsResult::failure(m_failWith);
         }
@@ -31,12 +36,30 @@ public:
             return FileSystem::removeRecursively(path);
         }
         FileSystem::createDirectories(m_folder);
-        return FileSystem::move(path, m_folder + u'/' + QString::number(trashed.size()));
+        const QString target = m_folder + u'/' + QString::number(trashed.size());
+        const FsResult moved = FileSystem::move(path, target);
+        if (moved.ok() && where) {
+            *where = {target, target + QStringLiteral(".info")};
+        }
+        return moved;
+    }
+
+    FsResult restore(const TrashedEntry& entry, const QString& path, QString* placedAt) override
+    {
+        restored.append(entry.file);
+        OpenedEntry source;
+        if (FsResult opened = OpenedEntry::openFollowingFolders(entry.file, source); !opened.ok()) {
+            return opened;
+        }
+        return FileSystem::moveBack(source, path, placedAt);
     }
 
     void failWith(int error) { m_failWith = error; }
 
     QStringList trashed;
+    QStringList restored;
+    // Called with the number of paths trashed so far, before each call does anything.
+    std::function<void(qsizetype)> beforeEachCall;
 
 private:
     QString m_folder;

@@ -34,7 +34,13 @@ struct StoreFixture {
     {
     }
 
-    QString dataHome() const { return root.path() + QStringLiteral("/data"); }
+    // Beside the test's files unless a test puts it elsewhere (on another file system).
+    QString dataHomeOverride;
+    QString dataHome() const
+    {
+        return dataHomeOverride.isEmpty() ? root.path() + QStringLiteral("/data")
+                                          : dataHomeOverride;
+    }
     AppPaths paths() const { return AppPaths(dataHome()); }
     QString dataFolder() const { return dataHome() + QStringLiteral("/Ephemora"); }
     QString dataFile(const QString& name) const { return dataFolder() + u'/' + name; }

@@ -6,6 +6,7 @@
 #include <syslog.h>
 
 #include <cstdio>
+#include <mutex>
 
 namespace {
 
@@ -13,6 +14,13 @@ Log::Sink& installedSink()
 {
     static Log::Sink sink;
     return sink;
+}
+
+// Lines come from the disk work's thread too; one at a time, whole.
+std::mutex& sinkMutex()
+{
+    static std::mutex mutex;
+    return mutex;
 }
 
 void writeToSystemLog(const QString& line)
@@ -38,6 +46,7 @@ void write(const QString& line)
     QString single = line;
     single.replace(QLatin1Char('\n'), QLatin1Char(' '));
     single.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    const std::lock_guard lock(sinkMutex());
     if (const Sink& sink = installedSink()) {
         sink(single);
     } else {
@@ -47,6 +56,7 @@ void write(const QString& line)
 
 void setSink(Sink sink)
 {
+    const std::lock_guard lock(sinkMutex());
     installedSink() = std::move(sink);
 }
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 // Failures are never shown to the user; they go to the system log (the journal) and to
-// standard error as one line each.
+// standard error as one line each. Safe to call from any thread.
 namespace Log {
 
 void write(const QString& line);

@@ -3,23 +3,57 @@
 
 #pragma once
 
-#include "core/model/EphemoraItem.h"
-
+#include <QList>
 #include <QObject>
 #include <QString>
 
-// Delivers expiry warnings and reports a click on one of them.
+// A button, or the click on the body: the action whose key is defaultAction.
+struct NotificationAction {
+    QString key;
+    QString label;
+
+    friend bool operator==(const NotificationAction&, const NotificationAction&) = default;
+};
+
+// One notification as the engine composes it. The body is plain text; the service makes it
+// safe for whatever markup the desktop reads.
+struct Notification {
+    // Ours, never the desktop's: a later notification with the same key replaces this one.
+    QString key;
+    QString title;
+    QString body;
+    QList<NotificationAction> actions;
+};
+
+// Delivers notifications that stay until the user acts, and reports what becomes of them.
 class NotificationService : public QObject {
     Q_OBJECT
 public:
+    // The action the desktop invokes for a click on the notification itself.
+    static constexpr auto defaultAction = "default";
+
     using QObject::QObject;
 
-    // Asks the desktop for permission to show alerts with sound; the answer is not used.
+    // Asks the desktop for permission to notify (and what it can show); the answer is not used.
     virtual void requestAuthorization() = 0;
-    // Shows the warning that the item expires in the given number of minutes.
-    virtual void sendWarning(const EphemoraItem& item, qint64 minutes) = 0;
+    // Shows the notification, or replaces the one still shown under the same key. Answered
+    // by delivered(), never from inside this call.
+    virtual void show(const Notification& notification) = 0;
+    // Takes the notification off the screen, also when it is still on its way there.
+    virtual void close(const QString& key) = 0;
+
+    // Whether the desktop shows buttons for actions at all.
+    virtual bool offersActions() const { return true; }
+    // Some desktops show the default action as a button and make a click on the body only
+    // dismiss the notification.
+    virtual bool showsDefaultActionAsButton() const { return false; }
 
 signals:
-    // The user clicked the warning about the item with this id.
-    void warningActivated(const QString& itemId);
+    // Whether the desktop took the notification; false when there is no one to show it.
+    void delivered(const QString& key, bool shown);
+    // The user chose an action (defaultAction for a click on the body).
+    void actionInvoked(const QString& key, const QString& actionKey);
+    // Gone from the screen without an action of ours: dismissed, expired, or the desktop's
+    // notification server went away.
+    void closed(const QString& key);
 };

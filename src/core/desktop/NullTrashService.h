@@ -11,5 +11,9 @@
 // why, as it would with a Trash it cannot reach.
 class NullTrashService final : public TrashService {
 public:
-    FsResult trash(const QString&) override { return FsResult::failure(ENOTSUP); }
+    FsResult trash(const QString&, TrashedEntry*) override { return FsResult::failure(ENOTSUP); }
+    FsResult restore(const TrashedEntry&, const QString&, QString*) override
+    {
+        return FsResult::failure(ENOTSUP);
+    }
 };

@@ -7,9 +7,20 @@
 
 #include <QString>
 
-// Moves a file or folder (a link as the link itself) to the user's Trash.
+// Where a trashed file went: the entry in a trash's "files" folder and its info file.
+struct TrashedEntry {
+    QString file;
+    QString info;
+};
+
+// Moves a file or folder (a link as the link itself) to the user's Trash, and takes it back out.
+// Both may run on the DiskWork's thread.
 class TrashService {
 public:
     virtual ~TrashService() = default;
-    virtual FsResult trash(const QString& path) = 0;
+    // where, when given, is told where it went.
+    virtual FsResult trash(const QString& path, TrashedEntry* where = nullptr) = 0;
+    // Puts a trashed entry back at path (beside it under a numbered name when that is taken,
+    // its folder made again when gone) and removes its info file; placedAt is told where.
+    virtual FsResult restore(const TrashedEntry& entry, const QString& path, QString* placedAt) = 0;
 };

@@ -5,21 +5,46 @@
 
 #include "core/desktop/NotificationService.h"
 #include "core/engine/EphemoraStore.h"
+#include "core/engine/WallClockWatcher.h"
+
+#include <algorithm>
 
 CleanupService::CleanupService(EphemoraStore* store, NotificationService& notifications,
                                QObject* parent)
     : QObject(parent)
     , m_store(store)
-    , m_notifications(notifications)
+    , m_warnings(store, notifications)
 {
     // A minute-scale tick needs no precision; a very coarse timer lets the system batch wakeups.
     m_timer.setTimerType(Qt::VeryCoarseTimer);
     m_timer.setInterval(interval);
     connect(&m_timer, &QTimer::timeout, this, &CleanupService::tick);
+
+    // It fires only when something is due, and then it is meant to be on time.
+    m_dueTimer.setSingleShot(true);
+    m_dueTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_dueTimer, &QTimer::timeout, this, [this] { runDue(false); });
+
+    m_aimSoon.setSingleShot(true);
+    m_aimSoon.setInterval(0);
+    connect(&m_aimSoon, &QTimer::timeout, this, &CleanupService::aim);
+    if (store) {
+        connect(store, &EphemoraStore::changed, &m_aimSoon, [this] {
+            if (isRunning()) {
+                m_aimSoon.start();
+            }
+        });
+    }
 }
+
+CleanupService::~CleanupService() = default;
 
 void CleanupService::start()
 {
+    if (!m_clockWatcher) {
+        m_clockWatcher = new WallClockWatcher(this);
+        connect(m_clockWatcher, &WallClockWatcher::jumped, this, &CleanupService::clockChanged);
+    }
     m_timer.start();
     tick();
 }
@@ -27,6 +52,10 @@ void CleanupService::start()
 void CleanupService::stop()
 {
     m_timer.stop();
+    m_dueTimer.stop();
+    m_aimSoon.stop();
+    m_aimedAt.reset();
+    m_warnings.closeAll();
 }
 
 void CleanupService::tick()
@@ -38,27 +67,76 @@ void CleanupService::tick()
     // A save that failed (a full disk, say) is not given up on.
     store->retryFailedSaves();
     store->scanAutoCleanFolders();
+    runDue(true);
+}
 
-    const EphemoraSettings& settings = store->settings();
-    if (settings.pauseAllCountdowns) {
+void CleanupService::clockChanged()
+{
+    // Also when the clock went back: what the last run saw may lie in the future now.
+    m_lastRun = Timestamps::farPast();
+    if (isRunning()) {
+        tick();
+    }
+}
+
+void CleanupService::runDue(bool retryUndelivered)
+{
+    EphemoraStore* store = m_store.data();
+    if (!store) {
         return;
     }
-    if (settings.enableExpiryNotifications) {
-        const qint64 minutes = settings.notifyBeforeMinutes;
-        const auto window = std::chrono::minutes(minutes);
-        const Timestamp tickTime = store->now();
-        // Chosen from the list as it stands after the scan, then warned one by one.
-        QList<EphemoraItem> due;
-        for (const EphemoraItem& item : store->items()) {
-            const auto left = item.expiresAt - tickTime;
-            if (!item.locked && !item.fiveMinuteWarningSent && left.count() > 0 && left <= window) {
-                due.append(item);
-            }
+    // Nothing is warned, nothing expires and nothing is purged while countdowns are paused.
+    if (!store->settings().pauseAllCountdowns) {
+        m_lastRun = store->now();
+        m_warnings.sendDue(retryUndelivered);
+        store->deleteExpiredItems();
+    }
+    aim();
+}
+
+std::optional<Timestamp> CleanupService::nextDue(Timestamp now) const
+{
+    const EphemoraStore* store = m_store.data();
+    if (!store || store->settings().pauseAllCountdowns) {
+        return std::nullopt;
+    }
+    std::optional<Timestamp> next = m_warnings.nextDue(now);
+    const auto consider = [&next](Timestamp at) {
+        if (!next || at < *next) {
+            next = at;
         }
-        for (const EphemoraItem& item : std::as_const(due)) {
-            m_notifications.sendWarning(item, minutes);
-            store->markWarningSent(item.id);
+    };
+    // What was due by the last run and is still here is stuck; the tick tries it again.
+    for (const EphemoraItem& item : store->items()) {
+        if (!item.locked && item.expiresAt > m_lastRun) {
+            consider(item.expiresAt);
         }
     }
-    store->deleteExpiredItems();
+    for (const EphemoraRecoveryItem& record : store->recoveryItems()) {
+        if (record.purgeAfter > m_lastRun) {
+            consider(record.purgeAfter);
+        }
+    }
+    return next;
+}
+
+void CleanupService::aim()
+{
+    m_aimSoon.stop();
+    const EphemoraStore* store = m_store.data();
+    if (!isRunning() || !store) {
+        m_dueTimer.stop();
+        m_aimedAt.reset();
+        return;
+    }
+    const Timestamp now = store->now();
+    const std::optional<Timestamp> due = nextDue(now);
+    if (!due || *due - now > aimHorizon) {
+        m_dueTimer.stop();
+        m_aimedAt.reset();
+        return;
+    }
+    const auto wait = std::max(std::chrono::milliseconds(0), *due - now);
+    m_aimedAt = due;
+    m_dueTimer.start(wait);
 }

@@ -5,6 +5,7 @@
 
 #include "core/desktop/TrashService.h"
 #include "core/engine/RecoveryArea.h"
+#include "core/files/PathNames.h"
 
 #include <sys/stat.h>
 
@@ -18,10 +19,9 @@ Disposer::Mode Disposer::modeFor(const EphemoraSettings& settings)
     return settings.useTrash ? Mode::Trash : Mode::Delete;
 }
 
-Disposer::Disposer(Mode mode, TrashService& trash, RecoveryArea& recovery)
+Disposer::Disposer(Mode mode, TrashService& trash)
     : m_mode(mode)
     , m_trash(trash)
-    , m_recovery(recovery)
 {
 }
 
@@ -32,26 +32,44 @@ Disposer::Readiness Disposer::prepare(const EphemoraItem& item, OpenedEntry& ent
         // A folder above that is gone took the item with it.
         return why.error == ENOENT || why.error == ENOTDIR ? Readiness::Gone : Readiness::Refused;
     }
+    const QString folderPath = PathNames::parentPath(item.path);
+    auto folder = m_folderChecks.find(folderPath);
+    if (folder == m_folderChecks.end()) {
+        FolderCheck check;
+        check.writable = FileSystem::checkFolderWritable(entry, check.st);
+        folder = m_folderChecks.insert(folderPath, check);
+    }
+    why = folder->writable;
+    if (!why.ok()) {
+        return Readiness::Refused;
+    }
+    // A move's own rename finds out whether the entry is still there; the entry itself needs a
+    // look first only where its owner counts (a sticky folder) or before a removal, whose
+    // folders must all be writable (else it would stop half way).
+    if (m_mode != Mode::Delete && !(folder->st.st_mode & S_ISVTX)) {
+        return Readiness::Ready;
+    }
     struct stat st {};
     why = entry.status(st);
     if (!why.ok()) {
         return why.error == ENOENT ? Readiness::Gone : Readiness::Refused;
     }
-    why = FileSystem::checkRemovable(entry, st);
+    why = FileSystem::checkEntryRemovable(entry, folder->st, st);
     return why.ok() ? Readiness::Ready : Readiness::Refused;
 }
 
 FsResult Disposer::dispose(const EphemoraItem& item, const OpenedEntry& entry,
-                           const EphemoraRecoveryItem* record, bool* keepRecord)
+                           const EphemoraRecoveryItem* record, bool* keepRecord,
+                           TrashedEntry* trashed)
 {
     if (keepRecord) {
         *keepRecord = false;
     }
     switch (m_mode) {
     case Mode::Recovery:
-        return m_recovery.execute(*record, entry, keepRecord);
+        return RecoveryArea::execute(*record, entry, m_recoveryFolders, keepRecord);
     case Mode::Trash:
-        return m_trash.trash(item.path);
+        return m_trash.trash(item.path, trashed);
     case Mode::Delete:
         return FileSystem::removeEntry(entry);
     }

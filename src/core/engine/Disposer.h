@@ -9,14 +9,19 @@
 #include "core/model/EphemoraRecoveryItem.h"
 #include "core/model/EphemoraSettings.h"
 
-class RecoveryArea;
+#include <QHash>
+
+#include <sys/stat.h>
+
 class TrashService;
+struct TrashedEntry;
 
 // Disposes of items' files and folders as the settings say: into the Recovery folder, into the
 // Trash, or for good. Each entry is reached through its folder opened without following any
 // link, and checked before anything is done: a path through a link, a read-only mount or a
 // folder we may not write is refused with nothing touched. One Disposer serves one pass, so
-// that each folder is opened once for all its items.
+// that each folder is opened and checked once for all its items. It keeps nothing of the store,
+// so a pass can run it on the DiskWork's thread.
 class Disposer {
 public:
     enum class Mode { Recovery, Trash, Delete };
@@ -24,7 +29,7 @@ public:
 
     static Mode modeFor(const EphemoraSettings& settings);
 
-    Disposer(Mode mode, TrashService& trash, RecoveryArea& recovery);
+    Disposer(Mode mode, TrashService& trash);
 
     Mode mode() const { return m_mode; }
 
@@ -35,12 +40,21 @@ public:
     // Disposes of a prepared entry; record is the planned Recovery record in Recovery mode. On
     // failure *keepRecord tells whether the Recovery folder holds it all the same (a copy whose
     // source could not be fully removed), so that its record must stay.
+    // trashed, in Trash mode, is told where it went.
     FsResult dispose(const EphemoraItem& item, const OpenedEntry& entry,
-                     const EphemoraRecoveryItem* record, bool* keepRecord);
+                     const EphemoraRecoveryItem* record, bool* keepRecord,
+                     TrashedEntry* trashed = nullptr);
 
 private:
+    // What a folder allows, asked once per folder and pass; by the folder's path.
+    struct FolderCheck {
+        FsResult writable;
+        struct stat st {};
+    };
+
     Mode m_mode;
     TrashService& m_trash;
-    RecoveryArea& m_recovery;
     FolderCache m_folders;
+    FolderCache m_recoveryFolders{FolderCache::Links::FollowedInFolders};
+    QHash<QString, FolderCheck> m_folderChecks;
 };

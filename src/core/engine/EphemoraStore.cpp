@@ -8,6 +8,7 @@
 #include "core/desktop/Log.h"
 #include "core/desktop/ThemeApplier.h"
 #include "core/desktop/TrashService.h"
+#include "core/engine/DiskWork.h"
 #include "core/engine/Disposer.h"
 #include "core/files/OpenedEntry.h"
 #include "core/files/PathNames.h"
@@ -17,6 +18,7 @@
 #include "core/storage/SettingsStore.h"
 
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,12 +34,13 @@ EphemoraStore::EphemoraStore(SettingsStore& settingsStore, Services services, QO
     : QObject(parent)
     , m_settingsStore(settingsStore)
     , m_services(services)
-    , m_recovery(settingsStore.paths(), services.clock)
+    , m_disk(services.disk ? *services.disk : m_immediateDisk)
+    , m_recovery(settingsStore.paths(), services.clock, m_disk)
 {
     // The timers belong to the store: a save pending when it goes away never runs.
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(saveDelay);
-    connect(&m_saveTimer, &QTimer::timeout, this, &EphemoraStore::saveNow);
+    connect(&m_saveTimer, &QTimer::timeout, this, &EphemoraStore::saveInBackground);
     connect(&m_recovery, &RecoveryArea::changed, this, [this] {
         emit recoveryItemsChanged();
         emit changed();
@@ -66,7 +69,11 @@ EphemoraStore::EphemoraStore(SettingsStore& settingsStore, Services services, QO
     purgeExpiredRecovery();
 }
 
-EphemoraStore::~EphemoraStore() = default;
+EphemoraStore::~EphemoraStore()
+{
+    // What is on its way calls back into the store (and its Recovery area): let it land first.
+    m_disk.drain();
+}
 
 Timestamp EphemoraStore::now() const
 {
@@ -109,11 +116,11 @@ void EphemoraStore::saveSoon()
 void EphemoraStore::saveNow()
 {
     m_saveTimer.stop();
-    const FsResult written = FileSystem::writeAtomically(m_settingsStore.paths().stateURL(),
-                                                         EphemoraJson::encodeItems(m_items));
-    if (!written.ok()) {
-        Log::write(u"Ephemora state save failed: "_s + written.message());
-    }
+    // Whatever is still on its way to the disk lands first; then nothing is in flight.
+    m_disk.drain();
+    const FsResult written = DataFile::save(m_settingsStore.paths().stateURL(),
+                                            EphemoraJson::encodeItems(itemsForDisk()),
+                                            u"Ephemora state save failed: "_s);
     m_stateSaveFailed = !written.ok();
     emit stateSaved(written.ok());
     // A state save always carries the recovery list with it: moving an item into the Recovery
@@ -121,10 +128,27 @@ void EphemoraStore::saveNow()
     saveRecoveryNow();
 }
 
+void EphemoraStore::saveInBackground()
+{
+    m_saveTimer.stop();
+    auto written = std::make_shared<bool>(false);
+    m_disk.post(
+        [written, path = m_settingsStore.paths().stateURL(), items = itemsForDisk()] {
+            *written = DataFile::save(path, EphemoraJson::encodeItems(items),
+                                      u"Ephemora state save failed: "_s)
+                           .ok();
+        },
+        [this, written] {
+            m_stateSaveFailed = !*written;
+            emit stateSaved(*written);
+        });
+    m_recovery.saveInBackground();
+}
+
 void EphemoraStore::retryFailedSaves()
 {
     if (m_stateSaveFailed) {
-        saveNow(); // writes the recovery list too
+        saveInBackground(); // writes the recovery list too
     } else {
         m_recovery.retryFailedSave();
     }
@@ -397,127 +421,251 @@ void EphemoraStore::deleteExpiredItems()
     QList<qsizetype> due;
     for (qsizetype row = 0; row < m_items.size(); ++row) {
         const EphemoraItem& item = m_items.at(row);
-        if (!item.locked && item.isExpired(passTime)) {
+        if (!item.locked && item.isExpired(passTime) && !m_inFlight.contains(item.id)) {
             due.append(row);
         }
     }
     if (!due.isEmpty()) {
-        disposeRows(due);
+        disposeRows(due, passTime);
     }
 }
 
-void EphemoraStore::disposeRows(const QList<qsizetype>& rows)
+// One pass's items on their way, between the stages that run on the DiskWork's thread and those
+// that run here.
+struct EphemoraStore::Pass {
+    struct Attempt {
+        EphemoraItem item;
+        OpenedEntry entry;
+        Disposer::Readiness readiness = Disposer::Readiness::Refused;
+        FsResult why;
+        bool leaving = false;
+        EphemoraRecoveryItem record;
+        FsResult outcome;
+        bool keepRecord = false;
+        TrashedEntry trashed;
+        qsizetype row = 0; // where it was, for an undo
+    };
+
+    std::optional<Timestamp> expiryTime; // an expiry pass; none for Delete now
+    qint64 retentionHours = 0;
+    std::unique_ptr<Disposer> disposer;
+    QList<Attempt> attempts;
+    QString recoveryFolder;
+    std::optional<QSet<QString>> namesInRecovery;
+    bool stateWritten = false;
+    bool recoveryWritten = false;
+};
+
+void EphemoraStore::disposeRows(const QList<qsizetype>& rows, std::optional<Timestamp> expiryTime)
 {
     const EphemoraSettings& current = settings();
-    Disposer disposer(Disposer::modeFor(current), m_services.trash, m_recovery);
-    struct Attempt {
-        qsizetype row;
-        OpenedEntry entry;
-        EphemoraRecoveryItem record;
-    };
-    QList<Attempt> attempts;
-    // Rows that leave the list: their file is gone, or about to be disposed of.
-    QList<bool> leaving(m_items.size(), false);
-    bool anyLeaving = false;
+    auto pass = std::make_shared<Pass>();
+    pass->expiryTime = expiryTime;
+    pass->retentionHours = current.recoveryRetentionHours;
+    pass->disposer = std::make_unique<Disposer>(Disposer::modeFor(current), m_services.trash);
+    pass->attempts.reserve(rows.size());
     for (const qsizetype row : rows) {
-        OpenedEntry entry;
-        FsResult why;
-        switch (disposer.prepare(m_items.at(row), entry, why)) {
-        case Disposer::Readiness::Gone:
-            leaving[row] = true;
-            anyLeaving = true;
-            break;
+        Pass::Attempt attempt;
+        attempt.item = m_items.at(row);
+        attempt.row = row;
+        m_inFlight.insert(attempt.item.id);
+        pass->attempts.append(std::move(attempt));
+    }
+    if (pass->disposer->mode() == Disposer::Mode::Recovery) {
+        pass->recoveryFolder = m_settingsStore.paths().recoveryDirectoryPath();
+    }
+    ++m_passesRunning;
+    // Looking at each item (and listing the Recovery folder once) may take a while: not here.
+    m_disk.post(
+        [pass] {
+            for (Pass::Attempt& attempt : pass->attempts) {
+                attempt.readiness =
+                    pass->disposer->prepare(attempt.item, attempt.entry, attempt.why);
+            }
+            if (!pass->recoveryFolder.isEmpty()) {
+                pass->namesInRecovery = RecoveryArea::listNames(pass->recoveryFolder);
+            }
+        },
+        [this, pass] { writeAheadAndDispose(pass); });
+}
+
+void EphemoraStore::writeAheadAndDispose(const std::shared_ptr<Pass>& pass)
+{
+    QList<EphemoraItem> moving;
+    QList<Pass::Attempt*> movingAttempts;
+    bool anyLeaving = false;
+    for (Pass::Attempt& attempt : pass->attempts) {
+        const QString& id = attempt.item.id;
+        const qsizetype row = indexOfId(id);
+        // Locked, given a new time or taken off the list meanwhile: it stays as it is now.
+        const bool stillDue =
+            row >= 0 && (!pass->expiryTime ||
+                         (!m_items.at(row).locked && m_items.at(row).isExpired(*pass->expiryTime)));
+        if (!stillDue) {
+            m_inFlight.remove(id);
+            continue;
+        }
+        switch (attempt.readiness) {
         case Disposer::Readiness::Refused:
-            noteFailure(row, why);
+            m_inFlight.remove(id);
+            noteFailure(row, attempt.why);
+            break;
+        case Disposer::Readiness::Gone:
+            attempt.leaving = true;
+            anyLeaving = true;
             break;
         case Disposer::Readiness::Ready:
-            attempts.append({row, std::move(entry), {}});
-            leaving[row] = true;
+            attempt.leaving = true;
             anyLeaving = true;
+            if (pass->disposer->mode() == Disposer::Mode::Recovery) {
+                moving.append(m_items.at(row));
+                movingAttempts.append(&attempt);
+            }
             break;
         }
     }
     if (!anyLeaving) {
-        return; // only refusals: nothing on disk changes
-    }
-    if (disposer.mode() == Disposer::Mode::Recovery && !attempts.isEmpty()) {
-        QList<EphemoraItem> moving;
-        moving.reserve(attempts.size());
-        for (const Attempt& attempt : std::as_const(attempts)) {
-            moving.append(m_items.at(attempt.row));
-        }
-        const QList<EphemoraRecoveryItem> planned =
-            m_recovery.plan(moving, current.recoveryRetentionHours);
-        for (qsizetype i = 0; i < attempts.size(); ++i) {
-            attempts[i].record = planned.at(i);
-        }
-    }
-    if (!writeAhead(leaving)) {
-        // Nothing was touched; the next tick saves again and tries again.
-        QSet<QUuid> plannedIds;
-        for (const Attempt& attempt : std::as_const(attempts)) {
-            plannedIds.insert(attempt.record.id);
-        }
-        m_recovery.drop(plannedIds);
+        finishPass(); // only refusals: nothing on disk changes
         return;
     }
-    QSet<QUuid> unused;
-    bool anyFailed = false;
-    for (const Attempt& attempt : std::as_const(attempts)) {
-        const EphemoraItem& item = m_items.at(attempt.row);
-        bool keepRecord = false;
-        const FsResult disposed =
-            disposer.dispose(item, attempt.entry, &attempt.record, &keepRecord);
-        if (disposed.ok() || disposed.error == ENOENT) {
-            continue; // gone by now is as good
-        }
-        leaving[attempt.row] = false;
-        anyFailed = true;
-        if (!keepRecord) {
-            unused.insert(attempt.record.id);
-        }
-        noteFailure(attempt.row, disposed);
+    const QList<EphemoraRecoveryItem> planned =
+        m_recovery.plan(moving, pass->retentionHours, pass->namesInRecovery);
+    for (qsizetype i = 0; i < movingAttempts.size(); ++i) {
+        movingAttempts[i]->record = planned.at(i);
     }
-    m_recovery.drop(unused);
-    for (qsizetype row = 0; row < leaving.size(); ++row) {
-        if (leaving.at(row)) {
-            m_failures.remove(m_items.at(row).id);
-        }
-    }
-    removeRows(leaving);
-    if (anyFailed) {
-        saveNow(); // the items that stay, and without the records of moves that did not happen
-    } else {
-        emit stateSaved(true);
-    }
+    // Written ahead: the lists as they stand, without any item in flight and with the records
+    // of the planned moves, are on disk before a file is touched.
+    m_saveTimer.stop();
+    m_disk.post(
+        [pass, statePath = m_settingsStore.paths().stateURL(), items = itemsForDisk(),
+         recoveryPath = m_settingsStore.paths().recoveryStateURL(),
+         records = m_recovery.records()] {
+            pass->stateWritten = DataFile::save(statePath, EphemoraJson::encodeItems(items),
+                                                u"Ephemora state save failed: "_s)
+                                     .ok();
+            pass->recoveryWritten =
+                pass->stateWritten &&
+                DataFile::save(recoveryPath, EphemoraJson::encodeRecoveryItems(records),
+                               u"Ephemora recovery save failed: "_s)
+                    .ok();
+        },
+        [this, pass] { disposeWrittenAhead(pass); });
 }
 
-bool EphemoraStore::writeAhead(const QList<bool>& leaving)
+void EphemoraStore::disposeWrittenAhead(const std::shared_ptr<Pass>& pass)
 {
-    m_saveTimer.stop();
-    QList<EphemoraItem> staying;
-    staying.reserve(m_items.size());
-    for (qsizetype row = 0; row < m_items.size(); ++row) {
-        if (!leaving.at(row)) {
-            staying.append(m_items.at(row));
+    if (!pass->recoveryWritten) {
+        // Nothing was touched; the next tick saves again and tries again.
+        QSet<QUuid> planned;
+        for (const Pass::Attempt& attempt : std::as_const(pass->attempts)) {
+            m_inFlight.remove(attempt.item.id);
+            planned.insert(attempt.record.id);
         }
-    }
-    const FsResult written = FileSystem::writeAtomically(m_settingsStore.paths().stateURL(),
-                                                         EphemoraJson::encodeItems(staying));
-    if (!written.ok()) {
-        Log::write(u"Ephemora state save failed: "_s + written.message());
+        m_recovery.drop(planned);
         m_stateSaveFailed = true;
-        emit stateSaved(false);
-        return false;
+        if (!pass->stateWritten) {
+            emit stateSaved(false);
+        } else {
+            m_recovery.noteSaved(false);
+        }
+        finishPass();
+        return;
     }
     m_stateSaveFailed = false;
-    if (!m_recovery.saveNow()) {
-        // The items are off the list on disk with their files untouched: the next save puts
-        // them back, as they are still listed here.
-        m_stateSaveFailed = true;
-        return false;
+    emit stateSaved(true);
+    m_recovery.noteSaved(true);
+    m_disk.post(
+        [pass] {
+            for (Pass::Attempt& attempt : pass->attempts) {
+                if (attempt.leaving && attempt.readiness == Disposer::Readiness::Ready) {
+                    attempt.outcome =
+                        pass->disposer->dispose(attempt.item, attempt.entry, &attempt.record,
+                                                &attempt.keepRecord, &attempt.trashed);
+                }
+            }
+        },
+        [this, pass] { applyDisposals(pass); });
+}
+
+void EphemoraStore::applyDisposals(const std::shared_ptr<Pass>& pass)
+{
+    QSet<QString> gone;
+    QSet<QUuid> unused;
+    QList<UndoAction> undoable;
+    bool anyFailed = false;
+    for (const Pass::Attempt& attempt : std::as_const(pass->attempts)) {
+        const QString& id = attempt.item.id;
+        if (!attempt.leaving) {
+            continue;
+        }
+        m_inFlight.remove(id);
+        // Gone by now is as good as disposed of.
+        const bool wasGone =
+            attempt.readiness == Disposer::Readiness::Gone || attempt.outcome.error == ENOENT;
+        if (wasGone || attempt.outcome.ok()) {
+            gone.insert(id);
+            m_failures.remove(id);
+            if (wasGone && !attempt.record.id.isNull()) {
+                unused.insert(attempt.record.id); // nothing moved under that name
+            }
+            // A Delete now can be taken back, from where its file went.
+            if (!pass->expiryTime && pass->disposer->mode() != Disposer::Mode::Delete) {
+                UndoAction action{UndoAction::Kind::Removal, attempt.item, attempt.row, {}, {}};
+                if (!wasGone && pass->disposer->mode() == Disposer::Mode::Recovery) {
+                    action.kind = UndoAction::Kind::DeletionToRecovery;
+                    action.recordId = attempt.record.id;
+                } else if (!wasGone) {
+                    action.kind = UndoAction::Kind::DeletionToTrash;
+                    action.trashed = attempt.trashed;
+                }
+                undoable.append(std::move(action));
+            }
+            continue;
+        }
+        anyFailed = true;
+        if (!attempt.keepRecord) {
+            unused.insert(attempt.record.id);
+        }
+        if (const qsizetype row = indexOfId(id); row >= 0) {
+            noteFailure(row, attempt.outcome);
+        }
     }
-    return true;
+    m_recovery.drop(unused);
+    if (!gone.isEmpty()) {
+        QList<bool> leaving(m_items.size(), false);
+        for (qsizetype row = 0; row < m_items.size(); ++row) {
+            leaving[row] = gone.contains(m_items.at(row).id);
+        }
+        removeRows(leaving);
+    }
+    if (anyFailed || !unused.isEmpty()) {
+        saveInBackground(); // the items that stay, without the records of moves that did not happen
+    }
+    for (const UndoAction& action : std::as_const(undoable)) {
+        emit undoAvailable(action);
+    }
+    finishPass();
+}
+
+void EphemoraStore::finishPass()
+{
+    --m_passesRunning;
+    emit expiryPassFinished();
+}
+
+QList<EphemoraItem> EphemoraStore::itemsForDisk() const
+{
+    if (m_inFlight.isEmpty()) {
+        return m_items; // shared, not copied
+    }
+    QList<EphemoraItem> staying;
+    staying.reserve(m_items.size());
+    for (const EphemoraItem& item : m_items) {
+        if (!m_inFlight.contains(item.id)) {
+            staying.append(item);
+        }
+    }
+    return staying;
 }
 
 void EphemoraStore::noteFailure(qsizetype row, const FsResult& failure)
@@ -554,14 +702,75 @@ void EphemoraStore::markWarningSent(const QString& id)
 void EphemoraStore::removeFromList(const EphemoraItem& item)
 {
     clearFailure(item.id);
+    const qsizetype row = indexOfId(item.id);
+    std::optional<UndoAction> action;
+    if (row >= 0) {
+        action = UndoAction{UndoAction::Kind::Removal, m_items.at(row), row, {}, {}};
+    }
     removeAllWithId(item.id);
     saveSoon();
+    if (action) {
+        emit undoAvailable(*action);
+    }
+}
+
+bool EphemoraStore::deleteNowIsForGood() const
+{
+    return Disposer::modeFor(settings()) == Disposer::Mode::Delete;
+}
+
+void EphemoraStore::reinsert(const EphemoraItem& item, qsizetype row)
+{
+    if (indexOfId(item.id) >= 0) {
+        return;
+    }
+    row = std::clamp<qsizetype>(row, 0, m_items.size());
+    emit itemsAboutToBeInserted(row, row);
+    m_items.insert(row, item);
+    m_index.rebuild(m_items);
+    emit itemsInserted(row, row);
+    emit changed();
+    saveSoon();
+}
+
+void EphemoraStore::undo(const UndoAction& action)
+{
+    const auto putBack = [this, action](const FsResult& result, const QString& restoredPath) {
+        if (!result.ok()) {
+            emit undoFailed(action, result);
+            return;
+        }
+        EphemoraItem item = action.item;
+        item.path = restoredPath;
+        reinsert(item, action.row);
+    };
+    switch (action.kind) {
+    case UndoAction::Kind::Removal:
+        reinsert(action.item, action.row);
+        return;
+    case UndoAction::Kind::DeletionToRecovery:
+        m_recovery.restore(action.recordId, putBack);
+        return;
+    case UndoAction::Kind::DeletionToTrash: {
+        struct Restore {
+            FsResult result;
+            QString placedAt;
+        };
+        auto work = std::make_shared<Restore>();
+        m_disk.post(
+            [work, &trash = m_services.trash, action] {
+                work->result = trash.restore(action.trashed, action.item.path, &work->placedAt);
+            },
+            [work, putBack] { putBack(work->result, work->placedAt); });
+        return;
+    }
+    }
 }
 
 void EphemoraStore::deleteNow(const EphemoraItem& item)
 {
     QList<qsizetype> rows;
-    if (m_index.containsId(item.id)) {
+    if (m_index.containsId(item.id) && !m_inFlight.contains(item.id)) {
         for (qsizetype row = 0; row < m_items.size(); ++row) {
             if (m_items.at(row).id == item.id) {
                 rows.append(row);
@@ -572,7 +781,7 @@ void EphemoraStore::deleteNow(const EphemoraItem& item)
         saveSoon();
         return;
     }
-    disposeRows(rows);
+    disposeRows(rows, std::nullopt);
 }
 
 void EphemoraStore::lockItem(const QString& id)
@@ -643,6 +852,45 @@ QString EphemoraStore::uniqueURL(const QString& path) const
     return m_recovery.uniqueURL(path);
 }
 
+void EphemoraStore::restoreFromRecovery(const QUuid& id, bool keepCounting)
+{
+    m_recovery.restore(id, [this, id, keepCounting](const FsResult& result, const QString& path) {
+        if (!result.ok()) {
+            return; // the record stays and says why
+        }
+        emit recoveryRestored(id, path);
+        if (keepCounting) {
+            addFiles({path});
+        }
+    });
+}
+
+void EphemoraStore::deleteFromRecovery(const QUuid& id)
+{
+    m_recovery.deleteForGood(id);
+}
+
+void EphemoraStore::restoreAllFromRecovery()
+{
+    const QList<EphemoraRecoveryItem> records = m_recovery.records();
+    for (const EphemoraRecoveryItem& record : records) {
+        restoreFromRecovery(record.id);
+    }
+}
+
+void EphemoraStore::emptyRecovery()
+{
+    const QList<EphemoraRecoveryItem> records = m_recovery.records();
+    for (const EphemoraRecoveryItem& record : records) {
+        m_recovery.deleteForGood(record.id);
+    }
+}
+
+std::optional<FsResult> EphemoraStore::recoveryFailure(const QUuid& id) const
+{
+    return m_recovery.failure(id);
+}
+
 // --- Auto-clean folders -------------------------------------------------------------------
 
 void EphemoraStore::scanAutoCleanFolders()
@@ -658,8 +906,8 @@ void EphemoraStore::scanAutoCleanFolders()
         }
         // The configured folder may itself be a link (Downloads on another disk): the paths
         // taken from it are made from the folder it leads to.
-        const QString folder =
-            FileSystem::resolvePath(PathNames::standardized(rule.folderPath)).value_or(QString());
+        const QString configured = PathNames::standardized(rule.folderPath);
+        const QString folder = FileSystem::resolvePath(configured).value_or(QString());
         if (folder.isEmpty()) {
             continue;
         }
@@ -670,6 +918,9 @@ void EphemoraStore::scanAutoCleanFolders()
             }
             continue;
         }
+        if (folder != configured) {
+            adoptResolvedFolder(configured, folder);
+        }
         const QList<CandidatePath> taken = m_scanner.newFiles(folder, rule, m_index);
         if (!taken.isEmpty()) {
             if (rule.applyFileTypeRules) {
@@ -678,6 +929,37 @@ void EphemoraStore::scanAutoCleanFolders()
                 addCheckedPaths(taken, rule.lifespanMinutes, false);
             }
         }
+    }
+}
+
+void EphemoraStore::adoptResolvedFolder(const QString& configured, const QString& resolved)
+{
+    // Items an older scan took through the link keep their countdown under the path the scan
+    // takes now, instead of failing at expiry beside a new item for the same file. Only the
+    // folder's own entries, which the scan would take again anyway; once per folder and run.
+    const QString key = configured + u'\n' + resolved;
+    if (m_adoptedFolders.contains(key)) {
+        return;
+    }
+    m_adoptedFolders.insert(key);
+    const QString oldPrefix = configured == u"/"_s ? configured : configured + u'/';
+    const QString newPrefix = resolved == u"/"_s ? resolved : resolved + u'/';
+    bool adopted = false;
+    for (qsizetype row = 0; row < m_items.size(); ++row) {
+        const QString& path = m_items.at(row).path;
+        if (!path.startsWith(oldPrefix) || path.indexOf(u'/', oldPrefix.size()) >= 0) {
+            continue;
+        }
+        const QString moved = newPrefix + path.sliced(oldPrefix.size());
+        if (m_index.containsPath(moved.toUtf8())) {
+            continue;
+        }
+        changeItem(row, [&](EphemoraItem& item) { item.path = moved; });
+        adopted = true;
+    }
+    if (adopted) {
+        m_index.rebuild(m_items);
+        saveSoon();
     }
 }
 

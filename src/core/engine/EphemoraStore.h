@@ -5,8 +5,10 @@
 
 #include "core/engine/AutoCleanScanner.h"
 #include "core/engine/CandidatePath.h"
+#include "core/engine/DiskWork.h"
 #include "core/engine/ItemIndex.h"
 #include "core/engine/RecoveryArea.h"
+#include "core/engine/UndoAction.h"
 #include "core/files/FileSystem.h"
 #include "core/model/EphemoraItem.h"
 #include "core/model/EphemoraRecoveryItem.h"
@@ -20,6 +22,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Clock;
@@ -45,6 +48,8 @@ public:
         TrashService& trash;
         DesktopServices& desktop;
         ThemeApplier& theme;
+        // Where the file work runs; none: at once, on the caller's thread.
+        DiskWork* disk = nullptr;
     };
 
     // Sanitizes the settings, applies the theme, loads both lists (an unreadable file is kept
@@ -65,7 +70,10 @@ public:
     // Saving: a save of the item list always writes "state.json" and then "recovery.json". A
     // save that failed is tried again by retryFailedSaves(), which the tick calls.
     void saveSoon();
+    // Writes at once, after whatever is still on its way to the disk (for the end of the
+    // program); the debounced save and the passes write through the DiskWork.
     void saveNow();
+    void saveInBackground();
     void retryFailedSaves();
     void saveRecoverySoon();
     void saveRecoveryNow();
@@ -84,8 +92,11 @@ public:
 
     // Expiry. The lists on disk stop naming the due items, and the Recovery records of the
     // planned moves are on disk, before any file is touched. A file that cannot be disposed of
-    // keeps its item, which says why (disposalFailure) and is tried again at the next pass.
+    // keeps its item, which says why (disposalFailure) and is tried again at the next pass. With
+    // a threaded DiskWork the pass ends later, with expiryPassFinished(); meanwhile its items
+    // stay listed and are left out of every save.
     void deleteExpiredItems();
+    bool isPassRunning() const { return m_passesRunning > 0; }
     void markWarningSent(const QString& id);
 
     // Item operations; each finds the stored item by id.
@@ -99,9 +110,23 @@ public:
     void copyFilePath(const EphemoraItem& item);
     void copyFolderPath(const EphemoraItem& item);
 
+    // Whether Delete now deletes for good (no Recovery folder, no Trash): then it cannot be
+    // taken back, and the views ask first.
+    bool deleteNowIsForGood() const;
+    // Takes back a Remove from list (the item as it was, in its place) or a Delete now (its file
+    // back from the Recovery folder or the Trash, and the item with it).
+    void undo(const UndoAction& action);
+
     // The Recovery folder.
     FsResult moveToRecovery(const EphemoraItem& item);
     QString uniqueURL(const QString& path) const;
+    // Puts a record's file or folder back where it came from (see RecoveryArea::restore); with
+    // keepCounting it goes on the list again as a new item would.
+    void restoreFromRecovery(const QUuid& id, bool keepCounting = false);
+    void deleteFromRecovery(const QUuid& id);
+    void restoreAllFromRecovery();
+    void emptyRecovery();
+    std::optional<FsResult> recoveryFailure(const QUuid& id) const;
 
     // Auto-clean folders and rule editing.
     void scanAutoCleanFolders();
@@ -146,6 +171,14 @@ signals:
 
     // Paths that were not added because they are the program's own data (or hold it).
     void ownDataRefused(const QStringList& paths);
+    // An expiry pass or a Delete now has applied what happened to its files.
+    void expiryPassFinished();
+    // A Remove from list or a Delete now that can be taken back with undo().
+    void undoAvailable(const UndoAction& action);
+    // An undo that could not be done (the file could not be put back).
+    void undoFailed(const UndoAction& action, const FsResult& why);
+    // A record's file or folder is back, at path.
+    void recoveryRestored(const QUuid& id, const QString& path);
 
 private:
     void loadItems();
@@ -156,27 +189,46 @@ private:
     // Removes the rows whose flag is set, keeping the order of the others.
     void removeRows(const QList<bool>& remove);
     void removeAllWithId(const QString& id);
-    // Disposes of the files of the given rows, written ahead; rows whose file is gone or was
-    // disposed of leave the list, the others stay and carry their failure.
-    void disposeRows(const QList<qsizetype>& rows);
-    // Writes "state.json" without the flagged rows, then "recovery.json"; false if either fails.
-    bool writeAhead(const QList<bool>& leaving);
+    struct Pass;
+    // Disposes of the files of the given rows, written ahead: the items are looked at, the
+    // lists written without them, their files disposed of (those three through the DiskWork),
+    // and then the items whose file is gone leave the list, the others stay with their failure.
+    // expiryTime: an expiry pass, whose items must still be due when their turn comes.
+    void disposeRows(const QList<qsizetype>& rows, std::optional<Timestamp> expiryTime);
+    void writeAheadAndDispose(const std::shared_ptr<Pass>& pass);
+    void disposeWrittenAhead(const std::shared_ptr<Pass>& pass);
+    void applyDisposals(const std::shared_ptr<Pass>& pass);
+    void finishPass();
+    // Puts an item back at row (or the end), as it was; nothing when its id is listed.
+    void reinsert(const EphemoraItem& item, qsizetype row);
+    // The item list as the disk may see it: without the items a pass is disposing of.
+    QList<EphemoraItem> itemsForDisk() const;
     void noteFailure(qsizetype row, const FsResult& failure);
     void clearFailure(const QString& id);
+    // Moves the items listed under a watched folder's configured path (a link) to the folder
+    // it leads to.
+    void adoptResolvedFolder(const QString& configured, const QString& resolved);
     Timestamp expiryFromNow(qint64 minutes, Timestamp now) const;
 
     SettingsStore& m_settingsStore;
     Services m_services;
+    ImmediateDiskWork m_immediateDisk;
+    DiskWork& m_disk;
     QList<EphemoraItem> m_items;
     ItemIndex m_index;
     RecoveryArea m_recovery;
     AutoCleanScanner m_scanner;
     QTimer m_saveTimer;
     bool m_stateSaveFailed = false;
+    // Ids of the items a pass is disposing of, and how many passes are on their way.
+    QSet<QString> m_inFlight;
+    int m_passesRunning = 0;
     // The last disposal failure of each item that has one, by id.
     QHash<QString, FsResult> m_failures;
     // The data folder as configured and resolved; see isOwnData().
     QStringList m_ownDataFolders;
     // Auto-clean folders already reported as refused, so that each is logged once.
     QSet<QString> m_refusedFolders;
+    // Watched folders whose items were already moved to the resolved path in this run.
+    QSet<QString> m_adoptedFolders;
 };

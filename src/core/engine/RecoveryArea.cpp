@@ -5,27 +5,31 @@
 
 #include "core/desktop/Clock.h"
 #include "core/desktop/Log.h"
+#include "core/engine/DiskWork.h"
 #include "core/files/NumberedNames.h"
 #include "core/files/OpenedEntry.h"
 #include "core/files/PathNames.h"
+#include "core/model/Uuids.h"
 #include "core/storage/DataFile.h"
 #include "core/storage/JsonCoding.h"
 
 #include <QUuid>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
-RecoveryArea::RecoveryArea(AppPaths paths, const Clock& clock, QObject* parent)
+RecoveryArea::RecoveryArea(AppPaths paths, const Clock& clock, DiskWork& disk, QObject* parent)
     : QObject(parent)
     , m_paths(std::move(paths))
     , m_clock(clock)
+    , m_disk(disk)
 {
     // The timer belongs to the area: a save pending when it goes away never runs.
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(saveDelay);
-    connect(&m_saveTimer, &QTimer::timeout, this, &RecoveryArea::saveNow);
+    connect(&m_saveTimer, &QTimer::timeout, this, &RecoveryArea::saveInBackground);
 }
 
 void RecoveryArea::load()
@@ -49,20 +53,39 @@ void RecoveryArea::saveSoon()
 bool RecoveryArea::saveNow()
 {
     m_saveTimer.stop();
-    const FsResult written = FileSystem::writeAtomically(
-        m_paths.recoveryStateURL(), EphemoraJson::encodeRecoveryItems(m_records));
-    if (!written.ok()) {
-        Log::write(u"Ephemora recovery save failed: "_s + written.message());
-    }
-    m_saveFailed = !written.ok();
-    emit saved(written.ok());
-    return written.ok();
+    m_disk.drain();
+    const bool ok =
+        DataFile::save(m_paths.recoveryStateURL(), EphemoraJson::encodeRecoveryItems(m_records),
+                       u"Ephemora recovery save failed: "_s)
+            .ok();
+    noteSaved(ok);
+    return ok;
+}
+
+void RecoveryArea::saveInBackground()
+{
+    m_saveTimer.stop();
+    // The list is shared, not copied: changes made meanwhile go to a copy of their own.
+    auto written = std::make_shared<bool>(false);
+    m_disk.post(
+        [written, path = m_paths.recoveryStateURL(), records = m_records] {
+            *written = DataFile::save(path, EphemoraJson::encodeRecoveryItems(records),
+                                      u"Ephemora recovery save failed: "_s)
+                           .ok();
+        },
+        [this, written] { noteSaved(*written); });
+}
+
+void RecoveryArea::noteSaved(bool ok)
+{
+    m_saveFailed = !ok;
+    emit saved(ok);
 }
 
 void RecoveryArea::retryFailedSave()
 {
     if (m_saveFailed) {
-        saveNow();
+        saveInBackground();
     }
 }
 
@@ -78,12 +101,15 @@ void RecoveryArea::rebuildIndex()
 bool RecoveryArea::purgeExpired()
 {
     const Timestamp purgeTime = m_clock.now();
-    QList<EphemoraRecoveryItem> kept;
-    kept.reserve(m_records.size());
-    bool purged = false;
+    struct Purge {
+        QUuid id;
+        QString path;
+        FsResult removed;
+    };
+    auto due = std::make_shared<QList<Purge>>();
+    QSet<QUuid> outside;
     for (const EphemoraRecoveryItem& record : std::as_const(m_records)) {
-        if (record.purgeAfter > purgeTime) {
-            kept.append(record);
+        if (record.purgeAfter > purgeTime || m_busy.contains(record.id)) {
             continue;
         }
         // Only what we moved into the Recovery folder is ever deleted from it; a record that
@@ -91,31 +117,47 @@ bool RecoveryArea::purgeExpired()
         if (!isInsideRecoveryFolder(record.recoveryPath)) {
             Log::write(u"Ephemora dropped a recovery record outside the Recovery folder: "_s +
                        record.recoveryPath);
-            purged = true;
+            outside.insert(record.id);
             continue;
         }
-        const FsResult removed = FileSystem::removeOwnTree(record.recoveryPath);
-        if (removed.ok() || removed.error == ENOENT) {
-            m_purgeFailures.remove(record.id);
-            purged = true;
-            continue;
-        }
-        // The record stays until its entry is gone: dropping it would leave the rest there,
-        // known to nobody. Tried again at every purge, logged once per reason.
-        const QString reason = removed.message();
-        if (m_purgeFailures.value(record.id) != reason) {
-            m_purgeFailures.insert(record.id, reason);
-            Log::write(u"Ephemora could not purge "_s + record.recoveryPath + u": "_s + reason);
-        }
-        kept.append(record);
+        due->append({record.id, record.recoveryPath, {}});
+        m_busy.insert(record.id);
     }
-    if (!purged) {
+    if (due->isEmpty() && outside.isEmpty()) {
         return false;
     }
-    m_records = std::move(kept);
-    rebuildIndex();
-    emit changed();
-    saveSoon();
+    drop(outside);
+    m_disk.post(
+        [due] {
+            for (Purge& purge : *due) {
+                purge.removed = FileSystem::removeOwnTree(purge.path);
+            }
+        },
+        [this, due] {
+            QSet<QUuid> gone;
+            for (const Purge& purge : std::as_const(*due)) {
+                m_busy.remove(purge.id);
+                if (purge.removed.ok() || purge.removed.error == ENOENT) {
+                    m_purgeFailures.remove(purge.id);
+                    gone.insert(purge.id);
+                    continue;
+                }
+                // The record stays until its entry is gone: dropping it would leave the rest
+                // there, known to nobody. Tried again at every purge, logged once per reason.
+                const QString reason = purge.removed.message();
+                if (m_purgeFailures.value(purge.id) != reason) {
+                    m_purgeFailures.insert(purge.id, reason);
+                    Log::write(u"Ephemora could not purge "_s + purge.path + u": "_s + reason);
+                }
+            }
+            drop(gone);
+            if (!gone.isEmpty()) {
+                saveSoon();
+            }
+        });
+    if (!outside.isEmpty()) {
+        saveSoon();
+    }
     return true;
 }
 
@@ -123,14 +165,26 @@ bool RecoveryArea::isInsideRecoveryFolder(const QString& path) const
 {
     // Only the standard form: the kernel resolves "link/.." through the link, so a path that
     // merely tidies up to one inside the folder may name a file anywhere.
-    if (PathNames::standardized(path) != path) {
+    if (!PathNames::isStandard(path)) {
         return false;
     }
     return PathNames::parentPath(path) == m_paths.recoveryDirectoryPath();
 }
 
+std::optional<QSet<QString>> RecoveryArea::listNames(const QString& recoveryFolder)
+{
+    const std::optional<QStringList> listed = FileSystem::entryNames(recoveryFolder);
+    if (!listed) {
+        // Not there yet: nothing in it.
+        return FileSystem::exists(recoveryFolder) ? std::nullopt
+                                                  : std::optional<QSet<QString>>(QSet<QString>());
+    }
+    return QSet<QString>(listed->cbegin(), listed->cend());
+}
+
 QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
-                                               qint64 retentionHours)
+                                               qint64 retentionHours,
+                                               const std::optional<QSet<QString>>& namesOnDisk)
 {
     QList<EphemoraRecoveryItem> planned;
     if (items.isEmpty()) {
@@ -151,9 +205,9 @@ QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
             name = u"item"_s;
         }
         EphemoraRecoveryItem record;
-        record.id = QUuid::createUuid();
+        record.id = Uuids::createRandom();
         record.originalPath = item.path;
-        record.recoveryPath = uniqueURL(folder + u'/' + name);
+        record.recoveryPath = freePath(folder, name, namesOnDisk ? &*namesOnDisk : nullptr);
         record.displayName = item.displayName;
         record.deletedAt = movedAt;
         record.purgeAfter = purgeAfter;
@@ -166,9 +220,16 @@ QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
 }
 
 FsResult RecoveryArea::execute(const EphemoraRecoveryItem& record, const OpenedEntry& source,
-                               bool* targetComplete)
+                               FolderCache& targets, bool* targetComplete)
 {
-    return FileSystem::moveEntry(source, record.recoveryPath, targetComplete);
+    if (targetComplete) {
+        *targetComplete = false;
+    }
+    OpenedEntry target;
+    if (FsResult opened = targets.open(record.recoveryPath, target); !opened.ok()) {
+        return opened;
+    }
+    return FileSystem::moveEntry(source, target, targetComplete);
 }
 
 void RecoveryArea::drop(const QSet<QUuid>& recordIds)
@@ -185,15 +246,119 @@ void RecoveryArea::drop(const QSet<QUuid>& recordIds)
     }
 }
 
+const EphemoraRecoveryItem* RecoveryArea::find(const QUuid& id) const
+{
+    for (const EphemoraRecoveryItem& record : m_records) {
+        if (record.id == id) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<FsResult> RecoveryArea::failure(const QUuid& id) const
+{
+    const auto found = m_failures.constFind(id);
+    return found == m_failures.cend() ? std::nullopt : std::optional<FsResult>(*found);
+}
+
+void RecoveryArea::noteFailure(const QUuid& id, const FsResult& failure)
+{
+    m_failures.insert(id, failure);
+    emit changed();
+}
+
+void RecoveryArea::restore(const QUuid& id, RestoreDone done)
+{
+    const EphemoraRecoveryItem* record = find(id);
+    const auto fail = [&](const FsResult& failure) {
+        if (done) {
+            done(failure, {});
+        }
+    };
+    if (!record || m_busy.contains(id)) {
+        fail(FsResult::failure(record ? EBUSY : ENOENT));
+        return;
+    }
+    // Only what we moved into the Recovery folder ever leaves it this way.
+    if (!isInsideRecoveryFolder(record->recoveryPath)) {
+        noteFailure(
+            id, FsResult::failure(EPERM, u"not in the Recovery folder: "_s + record->recoveryPath));
+        fail(*failure(id));
+        return;
+    }
+    m_busy.insert(id);
+    struct Restore {
+        EphemoraRecoveryItem record;
+        FsResult result;
+        QString placedAt;
+    };
+    auto work = std::make_shared<Restore>(Restore{*record, {}, {}});
+    m_disk.post(
+        [work] {
+            OpenedEntry source;
+            work->result = OpenedEntry::openFollowingFolders(work->record.recoveryPath, source);
+            if (work->result.ok()) {
+                work->result =
+                    FileSystem::moveBack(source, work->record.originalPath, &work->placedAt);
+            }
+        },
+        [this, work, done = std::move(done)] {
+            const QUuid& restored = work->record.id;
+            m_busy.remove(restored);
+            // Gone from the Recovery folder (taken out by hand): nothing is left to restore.
+            if (work->result.ok() || work->result.error == ENOENT) {
+                m_failures.remove(restored);
+                drop({restored});
+                saveSoon();
+            } else {
+                noteFailure(restored, work->result);
+            }
+            if (done) {
+                done(work->result, work->placedAt);
+            }
+        });
+}
+
+void RecoveryArea::deleteForGood(const QUuid& id)
+{
+    const EphemoraRecoveryItem* record = find(id);
+    if (!record || m_busy.contains(id)) {
+        return;
+    }
+    if (!isInsideRecoveryFolder(record->recoveryPath)) {
+        drop({id}); // as the purge does: the record goes, its path is left alone
+        saveSoon();
+        return;
+    }
+    m_busy.insert(id);
+    auto removed = std::make_shared<FsResult>();
+    m_disk.post(
+        [removed, path = record->recoveryPath] { *removed = FileSystem::removeOwnTree(path); },
+        [this, removed, id] {
+            m_busy.remove(id);
+            if (removed->ok() || removed->error == ENOENT) {
+                m_failures.remove(id);
+                drop({id});
+                saveSoon();
+            } else {
+                noteFailure(id, *removed);
+            }
+        });
+}
+
 FsResult RecoveryArea::moveIn(const EphemoraItem& item, qint64 retentionHours)
 {
     OpenedEntry source;
     if (FsResult opened = OpenedEntry::open(item.path, source); !opened.ok()) {
         return opened;
     }
-    const EphemoraRecoveryItem record = plan({item}, retentionHours).constFirst();
+    const EphemoraRecoveryItem record =
+        plan({item}, retentionHours, listNames(m_paths.recoveryDirectoryPath())).constFirst();
+    // The data folder may lie behind a link (a data home on another disk): followed there.
+    FolderCache targets(FolderCache::Links::FollowedInFolders);
     bool complete = false;
-    const FsResult moved = execute(record, source, &complete);
+    const FsResult moved = execute(record, source, targets, &complete);
     if (!moved.ok() && !complete) {
         drop({record.id});
     }
@@ -202,19 +367,23 @@ FsResult RecoveryArea::moveIn(const EphemoraItem& item, qint64 retentionHours)
 
 QString RecoveryArea::uniqueURL(const QString& path) const
 {
+    return freePath(PathNames::parentPath(path), PathNames::lastComponent(path), nullptr);
+}
+
+QString RecoveryArea::freePath(const QString& folder, const QString& name,
+                               const QSet<QString>* namesOnDisk) const
+{
     // A name is taken when something is on the disk there, or when a record still holds it: a
     // file the user took out of the Recovery folder by hand leaves its record behind, and that
     // record's purge must never hit a newcomer of the same name.
-    const auto taken = [&](const QString& candidate) {
-        return m_heldPaths.contains(candidate) || FileSystem::exists(candidate);
-    };
-    const QString folder = PathNames::parentPath(path);
-    const QString name = PathNames::lastComponent(path);
     const QString prefix = folder == u"/"_s ? folder : folder + u'/';
     for (qint64 number = 0;; ++number) {
-        QString candidate = prefix + NumberedNames::candidate(name, number);
-        if (!taken(candidate)) {
-            return candidate;
+        const QString candidate = NumberedNames::candidate(name, number);
+        const QString path = prefix + candidate;
+        const bool onDisk =
+            namesOnDisk ? namesOnDisk->contains(candidate) : FileSystem::exists(path);
+        if (!onDisk && !m_heldPaths.contains(path)) {
+            return path;
         }
     }
 }

@@ -17,19 +17,23 @@
 #include <QUuid>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 
 class Clock;
+class DiskWork;
+class FolderCache;
 class OpenedEntry;
 
 // The Recovery folder and its records: moving an item in under a free name, purging what has
 // outlived the retention, and "recovery.json". The countdown store owns it and forwards its
-// changes.
+// changes. Its file work (the purge, the debounced save) goes through the store's DiskWork.
 class RecoveryArea : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds saveDelay{350};
 
-    RecoveryArea(AppPaths paths, const Clock& clock, QObject* parent = nullptr);
+    RecoveryArea(AppPaths paths, const Clock& clock, DiskWork& disk, QObject* parent = nullptr);
 
     // Reads "recovery.json"; an unreadable file is kept aside and the empty list written.
     void load();
@@ -42,26 +46,52 @@ public:
     // The two halves of moves for a caller that writes the records to disk before anything
     // moves: plan() appends a record for each item (its name now held), execute() moves an
     // entry to its record's place, and drop() takes back the records of moves that did not
-    // happen.
-    QList<EphemoraRecoveryItem> plan(const QList<EphemoraItem>& items, qint64 retentionHours);
-    // On failure *targetComplete tells whether the Recovery folder holds it all the same (a
-    // copy whose source could not be fully removed): then its record must stay.
-    FsResult execute(const EphemoraRecoveryItem& record, const OpenedEntry& source,
-                     bool* targetComplete = nullptr);
+    // happen. namesOnDisk, when given, is what the Recovery folder held a moment ago (one
+    // listing for the whole batch, see listNames()).
+    QList<EphemoraRecoveryItem> plan(const QList<EphemoraItem>& items, qint64 retentionHours,
+                                     const std::optional<QSet<QString>>& namesOnDisk);
+    // Every name in the Recovery folder (an empty set when it does not exist yet); nothing
+    // when it cannot be listed. Touches nothing of an area: it may run on the DiskWork's thread.
+    static std::optional<QSet<QString>> listNames(const QString& recoveryFolder);
+    // Touches nothing of the area, so that it may run on the DiskWork's thread. On failure
+    // *targetComplete tells whether the Recovery folder holds it all the same (a copy whose
+    // source could not be fully removed): then its record must stay. targets opens the Recovery
+    // folder once for a whole batch.
+    static FsResult execute(const EphemoraRecoveryItem& record, const OpenedEntry& source,
+                            FolderCache& targets, bool* targetComplete = nullptr);
     void drop(const QSet<QUuid>& recordIds);
 
     // The path itself when nothing holds it, else the first free "name-1.ext", "name-2.ext"...
     QString uniqueURL(const QString& path) const;
 
+    // Puts the record's file or folder back where it came from, through the DiskWork: beside it
+    // under a numbered name when that place is taken, its folder made again when gone, refused
+    // when a folder on the way is now a link. The record goes only once the move succeeded (or
+    // once its entry turns out to be gone); done() then hears the outcome and where it went.
+    using RestoreDone = std::function<void(const FsResult& result, const QString& restoredPath)>;
+    void restore(const QUuid& id, RestoreDone done = {});
+    // Deletes the record's file or folder for good, then the record.
+    void deleteForGood(const QUuid& id);
+    // Why the last restore or deletion of this record failed, while it stays.
+    std::optional<FsResult> failure(const QUuid& id) const;
+    // Whether a restore, deletion or purge of the record is on its way.
+    bool isBusy(const QUuid& id) const { return m_busy.contains(id); }
+
     // Deletes every record whose purge time has come, with its file or folder, and schedules
-    // the save; false when nothing was due.
+    // the save; false when nothing was due. The files go through the DiskWork; a record stays
+    // until its entry is gone.
     bool purgeExpired();
 
     void saveSoon();
-    // False when the write failed (logged); the next retryFailedSave() tries again.
+    // Writes at once, after whatever the DiskWork still has to do; false when the write failed
+    // (logged): the next retryFailedSave() tries again.
     bool saveNow();
+    // The same through the DiskWork, with the records as they are now.
+    void saveInBackground();
     bool hasPendingSave() const { return m_saveTimer.isActive(); }
     void retryFailedSave();
+    // For a caller that wrote the records itself (the expiry pass writes both lists ahead).
+    void noteSaved(bool ok);
 
 signals:
     void changed();
@@ -69,17 +99,29 @@ signals:
     void saved(bool ok);
 
 private:
+    // The first free "name", "name-1"... in folder: held by no record, and not among
+    // namesOnDisk (or, without them, not on the disk).
+    QString freePath(const QString& folder, const QString& name,
+                     const QSet<QString>* namesOnDisk) const;
     bool isInsideRecoveryFolder(const QString& path) const;
     void rebuildIndex();
 
     AppPaths m_paths;
     const Clock& m_clock;
+    DiskWork& m_disk;
     QList<EphemoraRecoveryItem> m_records;
     // Every record's recoveryPath, so that finding a free name does not read the whole list
     // again for each item an expiry pass moves.
     QSet<QString> m_heldPaths;
-    // Records whose entry could not be purged, with the reason last logged.
+    const EphemoraRecoveryItem* find(const QUuid& id) const;
+    void noteFailure(const QUuid& id, const FsResult& failure);
+
+    // Records whose entry is being restored, deleted or purged right now; those whose entry
+    // could not be purged, with the reason last logged; the last failure of a restore or a
+    // deletion the user asked for.
+    QSet<QUuid> m_busy;
     QHash<QUuid, QString> m_purgeFailures;
+    QHash<QUuid, FsResult> m_failures;
     QTimer m_saveTimer;
     bool m_saveFailed = false;
 };

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -317,6 +318,21 @@ FsResult FileSystem::checkRemovable(const OpenedEntry& entry, const struct stat&
                                             entry.nativePath());
 }
 
+FsResult FileSystem::checkFolderWritable(const OpenedEntry& entry, struct stat& folderSt)
+{
+    const QByteArray path = entry.nativePath();
+    return FileSystemDetail::checkFolderWritable(
+        entry.folder(), folderSt,
+        path.first(std::max<qsizetype>(path.size() - entry.name().size() - 1, 1)));
+}
+
+FsResult FileSystem::checkEntryRemovable(const OpenedEntry& entry, const struct stat& folderSt,
+                                         const struct stat& st)
+{
+    return FileSystemDetail::checkEntryRemovable(entry.folder(), entry.nameData(), folderSt, st,
+                                                 entry.nativePath());
+}
+
 std::optional<QString> FileSystem::resolvePath(const QString& path)
 {
     const auto native = nativePath(path);
@@ -348,6 +364,50 @@ std::optional<QString> FileSystem::resolveFolders(const QString& path)
     return (*resolved == u"/"_s ? *resolved : *resolved + u'/') + *name;
 }
 
+namespace {
+
+// The names of an open folder, read through a descriptor of their own.
+bool readNames(int folderFd, QByteArrayList& names)
+{
+    Fd listed(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
+    const DirHandle listing(listed.valid() ? ::fdopendir(listed.get()) : nullptr);
+    if (!listing) {
+        return false;
+    }
+    listed.release();
+    while (const dirent* entry = ::readdir(listing.get())) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) {
+            continue;
+        }
+        names.append(QByteArray(name));
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QStringList> FileSystem::entryNames(const QString& folder)
+{
+    const auto native = nativePath(folder);
+    if (!native) {
+        return std::nullopt;
+    }
+    Fd folderFd(::open(native->constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    QByteArrayList names;
+    if (!folderFd.valid() || !readNames(folderFd.get(), names)) {
+        return std::nullopt;
+    }
+    QStringList result;
+    result.reserve(names.size());
+    for (const QByteArray& name : std::as_const(names)) {
+        if (std::optional<QString> text = pathFromNative(name)) {
+            result.append(std::move(*text));
+        }
+    }
+    return result;
+}
+
 qsizetype FileSystem::removeTemporaries(const QString& folder, QByteArrayView prefix)
 {
     const auto native = nativePath(folder);
@@ -355,25 +415,14 @@ qsizetype FileSystem::removeTemporaries(const QString& folder, QByteArrayView pr
         return 0;
     }
     Fd folderFd(::open(native->constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folderFd.valid()) {
-        return 0;
-    }
-    // The listing gets a descriptor of its own: closing it must not close ours.
-    Fd listed(::fcntl(folderFd.get(), F_DUPFD_CLOEXEC, 0));
-    const DirHandle listing(listed.valid() ? ::fdopendir(listed.get()) : nullptr);
-    if (!listing) {
-        return 0;
-    }
-    listed.release();
     QByteArrayList names;
-    while (const dirent* entry = ::readdir(listing.get())) {
-        if (QByteArrayView(entry->d_name).startsWith(prefix)) {
-            names.append(QByteArray(entry->d_name));
-        }
+    if (!folderFd.valid() || !readNames(folderFd.get(), names)) {
+        return 0;
     }
     qsizetype removed = 0;
     for (const QByteArray& name : std::as_const(names)) {
-        if (removeAt(folderFd.get(), name.constData(), *native + '/' + name, true).ok()) {
+        if (name.startsWith(prefix) &&
+            removeAt(folderFd.get(), name.constData(), *native + '/' + name, true).ok()) {
             ++removed;
         }
     }
@@ -430,6 +479,27 @@ FsResult FileSystem::writeAtomically(const QString& path, QByteArrayView data, m
     }
     if (::fsync(folder.get()) != 0) {
         return FsResult::fromErrno(u"cannot flush the folder of "_s + path);
+    }
+    return FsResult::success();
+}
+
+FsResult FileSystem::writeNewFile(const QString& path, QByteArrayView data, mode_t mode)
+{
+    const auto native = nativePath(path);
+    if (!native) {
+        return FsResult::failure(EINVAL, u"not a usable path: "_s + path);
+    }
+    Fd file(::open(native->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   mode & 07777));
+    if (!file.valid()) {
+        return FsResult::fromErrno(u"cannot create "_s + path);
+    }
+    if (::fchmod(file.get(), mode & 07777) != 0 ||
+        !writeAll(file.get(), data.data(), data.size()) || !file.close()) {
+        const FsResult failed = FsResult::fromErrno(u"cannot write "_s + path);
+        file.reset();
+        ::unlink(native->constData());
+        return failed;
     }
     return FsResult::success();
 }

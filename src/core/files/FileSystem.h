@@ -6,7 +6,9 @@
 #include "core/model/Timestamp.h"
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -32,6 +34,8 @@ struct FsResult {
     static FsResult failure(int error, QString detail = {});
     static FsResult fromErrno(QString detail = {});
 };
+
+Q_DECLARE_METATYPE(FsResult)
 
 struct ReadResult {
     QByteArray data;
@@ -75,8 +79,15 @@ FsResult createDirectories(const QString& path, mode_t mode = 0700);
 // *targetComplete (when given) is set: the target then holds it all.
 FsResult moveEntry(const OpenedEntry& source, const QString& target,
                    bool* targetComplete = nullptr);
+// The same with the target's folder opened already (many moves into one folder).
+FsResult moveEntry(const OpenedEntry& source, const OpenedEntry& target,
+                   bool* targetComplete = nullptr);
 // The same for a path whose folders may be reached through links (our own data files).
 FsResult move(const QString& source, const QString& target);
+// Moves source back to wanted, where it once was: folders on the way that are gone are made
+// again, a link on the way is refused (ELOOP), and when wanted is taken (by a file, a folder or
+// a link) it goes beside it under a numbered name, never over anything. placedAt is told where.
+FsResult moveBack(const OpenedEntry& source, const QString& wanted, QString* placedAt);
 
 // Removes a file, a link or a folder with everything in it; removal goes on past an entry that
 // cannot be removed, and the first such error is returned. ENOENT when nothing is at the path.
@@ -91,6 +102,11 @@ FsResult removeOwnTree(const QString& path);
 // a read-only mount, a sticky folder (such as /tmp) lets us remove it, and a folder entry can
 // be emptied. The disposals check this before they touch anything.
 FsResult checkRemovable(const OpenedEntry& entry, const struct stat& st);
+// The same in two halves, for a caller that checks many entries of one folder: what depends on
+// the folder alone (folderSt receives its status), then what depends on the entry.
+FsResult checkFolderWritable(const OpenedEntry& entry, struct stat& folderSt);
+FsResult checkEntryRemovable(const OpenedEntry& entry, const struct stat& folderSt,
+                             const struct stat& st);
 
 // The path with the folders above its last component resolved (links followed, as they are
 // when the user picks the path); the last component is kept as it is, so a link stays a link.
@@ -98,6 +114,10 @@ FsResult checkRemovable(const OpenedEntry& entry, const struct stat& st);
 std::optional<QString> resolveFolders(const QString& path);
 // A folder's own path resolved.
 std::optional<QString> resolvePath(const QString& path);
+
+// Every name in a folder, hidden ones included, read in one go without looking at the entries;
+// names that are not valid UTF-8 are left out. Nothing when the folder cannot be listed.
+std::optional<QStringList> entryNames(const QString& folder);
 
 // Removes the entries of folder whose names start with prefix (temporaries a crash left
 // behind), whatever they are; returns how many went.
@@ -107,6 +127,11 @@ qsizetype removeTemporaries(const QString& folder, QByteArrayView prefix);
 // disk, renamed over the target, and the folder flushed. On failure the old file is untouched
 // and the temporary removed. A link at path is replaced by the file, never written through.
 FsResult writeAtomically(const QString& path, QByteArrayView data, mode_t mode = 0600);
+
+// Creates a new file with exactly the given mode, whatever the umask, and writes data into it:
+// EEXIST when anything is at the path already (nothing is replaced, no link is followed). On a
+// failed write the new file is removed again.
+FsResult writeNewFile(const QString& path, QByteArrayView data, mode_t mode = 0600);
 
 // The whole of a regular file (read through a link: reading changes nothing). A folder or a
 // special file is refused, without blocking on a FIFO.

@@ -4,7 +4,9 @@
 #include "core/desktop/Log.h"
 #include "core/files/FileSystem.h"
 #include "core/files/FileSystemPrivate.h"
+#include "core/files/NumberedNames.h"
 #include "core/files/OpenedEntry.h"
+#include "core/files/PathNames.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -109,16 +111,21 @@ FsResult FileSystem::moveEntry(const OpenedEntry& source, const QString& target,
     if (targetComplete) {
         *targetComplete = false;
     }
-    SplitPath to;
-    if (FsResult result = splitPath(target, to); !result.ok()) {
-        return result;
+    OpenedEntry to;
+    if (FsResult opened = OpenedEntry::openFollowingFolders(target, to); !opened.ok()) {
+        return opened;
     }
-    Fd toFolder;
-    if (FsResult result = openFolder(to.folder, toFolder, target); !result.ok()) {
-        return result;
+    return moveEntry(source, to, targetComplete);
+}
+
+FsResult FileSystem::moveEntry(const OpenedEntry& source, const OpenedEntry& target,
+                               bool* targetComplete)
+{
+    if (targetComplete) {
+        *targetComplete = false;
     }
     // Never replaces: an existing target makes this fail with EEXIST.
-    if (::renameat2(source.folder(), source.nameData(), toFolder.get(), to.name.constData(),
+    if (::renameat2(source.folder(), source.nameData(), target.folder(), target.nameData(),
                     RENAME_NOREPLACE) == 0) {
         if (targetComplete) {
             *targetComplete = true;
@@ -126,9 +133,39 @@ FsResult FileSystem::moveEntry(const OpenedEntry& source, const QString& target,
         return FsResult::success();
     }
     if (errno != EXDEV) {
-        return cannotMove(source, target);
+        return cannotMove(source, target.path());
     }
-    return moveAcrossFileSystems(source, toFolder.get(), to, target, targetComplete);
+    SplitPath to;
+    if (FsResult result = splitPath(target.path(), to); !result.ok()) {
+        return result;
+    }
+    return moveAcrossFileSystems(source, target.folder(), to, target.path(), targetComplete);
+}
+
+FsResult FileSystem::moveBack(const OpenedEntry& source, const QString& wanted, QString* placedAt)
+{
+    OpenedEntry target;
+    if (FsResult opened = OpenedEntry::openMakingFolders(wanted, target); !opened.ok()) {
+        return opened;
+    }
+    const QString name = PathNames::lastComponent(wanted);
+    // More numbered names than any folder holds; past this we give up rather than spin.
+    for (qint64 number = 0; number <= 100000; ++number) {
+        const OpenedEntry candidate =
+            number == 0 ? target : target.sibling(NumberedNames::candidate(name, number));
+        bool complete = false;
+        const FsResult moved = moveEntry(source, candidate, &complete);
+        if (moved.ok() || complete) {
+            if (placedAt) {
+                *placedAt = candidate.path();
+            }
+            return moved;
+        }
+        if (moved.error != EEXIST) {
+            return moved;
+        }
+    }
+    return FsResult::failure(EEXIST, u"no free name beside "_s + wanted);
 }
 
 FsResult FileSystem::move(const QString& source, const QString& target)

@@ -96,8 +96,18 @@ FsResult removeCopiedAt(int dirFd, const char* name, const QByteArray& shownPath
 using CopyObserver = std::function<void(const QByteArray& sourcePath)>;
 void setCopyObserver(CopyObserver observer);
 
-// Whether the entry could be removed from its folder: the folder is writable and searchable
-// by us, not on a read-only mount, and a sticky folder lets us remove it.
+// Opens folders without links by walking from the root, as where openat2 is missing (kernels
+// before 5.6, some sandboxes); for the tests of that way.
+void setWalkingFromRootOnly(bool only);
+
+// Whether entries can be removed from the folder at all: it is writable and searchable by us
+// and not on a read-only mount. folderSt receives the folder's status for the entry's check.
+FsResult checkFolderWritable(int dirFd, struct stat& folderSt, const QByteArray& folderPath);
+// Whether this entry of such a folder can go: a sticky folder (such as /tmp) lets us remove it,
+// and a folder entry can be emptied.
+FsResult checkEntryRemovable(int dirFd, const char* name, const struct stat& folderSt,
+                             const struct stat& st, const QByteArray& shownPath);
+// Both of the above.
 FsResult checkRemovable(int dirFd, const char* name, const struct stat& st,
                         const QByteArray& shownPath);
 

@@ -234,7 +234,7 @@ FsResult checkFolderRemovable(int dirFd, const QByteArray& name, const QByteArra
 FsResult checkStickyOwner(const struct stat& folder, const struct stat& entry,
                           const QByteArray& path)
 {
-    const uid_t me = ::geteuid();
+    static const uid_t me = ::geteuid();
     if ((folder.st_mode & S_ISVTX) && me != 0 && folder.st_uid != me && entry.st_uid != me) {
         return FsResult::failure(EPERM, u"cannot remove "_s + shown(path) +
                                             u" from a shared folder: it belongs to someone else"_s);
@@ -640,27 +640,39 @@ FsResult removeCopiedAt(int dirFd, const char* name, const QByteArray& shownPath
     return errors.first;
 }
 
-FsResult checkRemovable(int dirFd, const char* name, const struct stat& st,
-                        const QByteArray& shownPath)
+FsResult checkFolderWritable(int dirFd, struct stat& folderSt, const QByteArray& folderPath)
 {
     struct statvfs mount {};
     if (::fstatvfs(dirFd, &mount) == 0 && (mount.f_flag & ST_RDONLY)) {
-        return FsResult::failure(EROFS, u"cannot remove "_s + shown(shownPath));
+        return FsResult::failure(EROFS, u"cannot remove anything from "_s + shown(folderPath));
     }
-    if (::faccessat(dirFd, ".", W_OK | X_OK, AT_EACCESS) != 0) {
-        return FsResult::fromErrno(u"cannot remove "_s + shown(shownPath));
+    if (::faccessat(dirFd, ".", W_OK | X_OK, AT_EACCESS) != 0 || ::fstat(dirFd, &folderSt) != 0) {
+        return FsResult::fromErrno(u"cannot remove anything from "_s + shown(folderPath));
     }
-    struct stat folder {};
-    if (::fstat(dirFd, &folder) != 0) {
-        return FsResult::fromErrno(u"cannot remove "_s + shown(shownPath));
-    }
-    if (FsResult owner = checkStickyOwner(folder, st, shownPath); !owner.ok()) {
+    return FsResult::success();
+}
+
+FsResult checkEntryRemovable(int dirFd, const char* name, const struct stat& folderSt,
+                             const struct stat& st, const QByteArray& shownPath)
+{
+    if (FsResult owner = checkStickyOwner(folderSt, st, shownPath); !owner.ok()) {
         return owner;
     }
     if (S_ISDIR(st.st_mode)) {
         return checkFolderRemovable(dirFd, QByteArray(name), shownPath);
     }
     return FsResult::success();
+}
+
+FsResult checkRemovable(int dirFd, const char* name, const struct stat& st,
+                        const QByteArray& shownPath)
+{
+    struct stat folder {};
+    if (FsResult writable = checkFolderWritable(dirFd, folder, folderOf(shownPath));
+        !writable.ok()) {
+        return writable;
+    }
+    return checkEntryRemovable(dirFd, name, folder, st, shownPath);
 }
 
 } // namespace FileSystemDetail

@@ -53,6 +53,10 @@ QStringView leadingBytes(QStringView text, qsizetype maxBytes)
 
 QString NumberedNames::candidate(const QString& name, qint64 number, qsizetype reservedBytes)
 {
+    // No UTF-16 unit takes more than three bytes of UTF-8: most names are plainly short enough.
+    if (number == 0 && name.size() * 3 <= maxNameBytes - reservedBytes) {
+        return name;
+    }
     const QString suffix = number == 0 ? QString() : u'-' + QString::number(number);
     const qsizetype limit = std::max<qsizetype>(maxNameBytes - reservedBytes, 1);
     QStringView base = PathNames::baseName(name);

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -25,6 +26,27 @@ FsResult linkOnPath(const QString& path)
 {
     return FsResult::failure(ELOOP, u"a folder on the path of "_s + path +
                                         u" is a symbolic link; it was not followed"_s);
+}
+
+bool& walkingFromRootOnly()
+{
+    static bool only = false;
+    return only;
+}
+
+// One folder of a walk: a link there fails with ELOOP, however the flags would have it fail
+// (O_PATH with O_DIRECTORY reports a link as ENOTDIR).
+int openComponent(int folder, const char* name, int flags)
+{
+    const int fd = ::openat(folder, name, flags | O_NOFOLLOW);
+    if (fd < 0 && (errno == ENOTDIR || errno == ELOOP)) {
+        struct stat st {};
+        const int error = errno;
+        errno = ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)
+                    ? ELOOP
+                    : error;
+    }
+    return fd;
 }
 
 // One component at a time from the root, never following a link: where openat2 is missing
@@ -49,7 +71,7 @@ int openWalkingFromRoot(const QByteArray& folder, int finalFlags)
         }
         // Only search permission is needed on the way down; the last folder is opened for use.
         const int flags = --remaining == 0 ? finalFlags : O_PATH | O_DIRECTORY | O_CLOEXEC;
-        const int next = ::openat(current.get(), component.constData(), flags | O_NOFOLLOW);
+        const int next = openComponent(current.get(), component.constData(), flags);
         if (next < 0) {
             return -1;
         }
@@ -60,6 +82,9 @@ int openWalkingFromRoot(const QByteArray& folder, int finalFlags)
 
 int openWithoutLinks(const QByteArray& folder, int flags)
 {
+    if (walkingFromRootOnly()) {
+        return openWalkingFromRoot(folder, flags);
+    }
     struct open_how how {};
     how.flags = static_cast<quint64>(flags);
     how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
@@ -80,7 +105,7 @@ FsResult openEntry(const QString& path, bool followFolders, std::shared_ptr<cons
     if (FsResult result = splitPath(path, split); !result.ok()) {
         return result;
     }
-    if (!followFolders && PathNames::standardized(path) != path) {
+    if (!followFolders && !PathNames::isStandard(path)) {
         return FsResult::failure(EINVAL, u"not a path in standard form: "_s + path);
     }
     folderOut = split.folder;
@@ -109,7 +134,73 @@ FsResult openEntry(const QString& path, bool followFolders, std::shared_ptr<cons
     return FsResult::success();
 }
 
+// Like openWalkingFromRoot, but a missing folder is made on the way.
+int openMakingWalk(const QByteArray& folder)
+{
+    Fd current(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!current.valid()) {
+        return -1;
+    }
+    for (const QByteArray& component : folder.split('/')) {
+        if (component.isEmpty()) {
+            continue;
+        }
+        constexpr int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+        int next = openComponent(current.get(), component.constData(), flags);
+        if (next < 0 && errno == ENOENT) {
+            if (::mkdirat(current.get(), component.constData(), 0777) != 0 && errno != EEXIST) {
+                return -1;
+            }
+            next = openComponent(current.get(), component.constData(), flags);
+        }
+        if (next < 0) {
+            return -1;
+        }
+        current.reset(next);
+    }
+    // Reopened for use (fsync, listing) now that it exists.
+    return ::openat(current.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 } // namespace
+
+void FileSystemDetail::setWalkingFromRootOnly(bool only)
+{
+    walkingFromRootOnly() = only;
+}
+
+FsResult OpenedEntry::openMakingFolders(const QString& path, OpenedEntry& out)
+{
+    out = OpenedEntry();
+    SplitPath split;
+    if (FsResult result = splitPath(path, split); !result.ok()) {
+        return result;
+    }
+    if (!PathNames::isStandard(path)) {
+        return FsResult::failure(EINVAL, u"not a path in standard form: "_s + path);
+    }
+    const int fd = openMakingWalk(split.folder);
+    if (fd < 0) {
+        if (errno == ELOOP) {
+            return linkOnPath(path);
+        }
+        return FsResult::fromErrno(u"cannot make the folder of "_s + path);
+    }
+    out.m_folder = std::make_shared<const Fd>(fd);
+    out.m_name = split.name;
+    out.m_path = path;
+    return FsResult::success();
+}
+
+OpenedEntry OpenedEntry::sibling(const QString& name) const
+{
+    OpenedEntry other;
+    other.m_folder = m_folder;
+    other.m_name = name.toUtf8();
+    const qsizetype slash = m_path.lastIndexOf(u'/');
+    other.m_path = (slash <= 0 ? u"/"_s : m_path.first(slash) + u'/') + name;
+    return other;
+}
 
 FsResult OpenedEntry::open(const QString& path, OpenedEntry& out)
 {
@@ -155,7 +246,8 @@ FsResult FolderCache::open(const QString& path, OpenedEntry& out)
     }
     std::shared_ptr<const Fd> known = m_folders.value(split.folder);
     QByteArray folder;
-    FsResult result = openEntry(path, false, &known, folder, out.m_name, out.m_folder);
+    FsResult result = openEntry(path, m_links == Links::FollowedInFolders, &known, folder,
+                                out.m_name, out.m_folder);
     if (!result.ok()) {
         return result;
     }

@@ -27,6 +27,11 @@ public:
     // As open(), but links on the folders above are followed as any lookup follows them: for
     // our own data folder, which may well live behind a link.
     static FsResult openFollowingFolders(const QString& path, OpenedEntry& out);
+    // As open(), but folders on the way that are missing are made again (mode 0777 less the
+    // umask, as mkdir -p does); a link on the way is still refused (ELOOP).
+    static FsResult openMakingFolders(const QString& path, OpenedEntry& out);
+    // Another entry of the same folder.
+    OpenedEntry sibling(const QString& name) const;
 
     const QString& path() const { return m_path; }
     int folder() const { return m_folder ? m_folder->get() : -1; }
@@ -48,11 +53,20 @@ private:
 };
 
 // Opens the folders of many entries once each (an expiry pass usually finds many items in one
-// folder); the folders are opened without following links, as OpenedEntry::open does.
+// folder, and moves them all into one Recovery folder). By default the folders are opened
+// without following links, as OpenedEntry::open does.
 class FolderCache {
 public:
+    enum class Links { Refused, FollowedInFolders };
+
+    explicit FolderCache(Links links = Links::Refused)
+        : m_links(links)
+    {
+    }
+
     FsResult open(const QString& path, OpenedEntry& out);
 
 private:
+    Links m_links;
     QHash<QByteArray, std::shared_ptr<const Fd>> m_folders;
 };

@@ -80,9 +80,6 @@ QStringView baseName(QStringView name)
     return dot < 0 ? component : component.first(dot);
 }
 
-namespace {
-
-// Already absolute, with no empty, "." or ".." component and no trailing separator.
 bool isStandard(QStringView path)
 {
     if (!path.startsWith(u'/')) {
@@ -107,8 +104,6 @@ bool isStandard(QStringView path)
     }
     return true;
 }
-
-} // namespace
 
 QString standardized(const QString& path)
 {

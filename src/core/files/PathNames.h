@@ -27,5 +27,8 @@ QStringView baseName(QStringView name);
 // Absolute form without "." and ".." components, repeated or trailing separators; links are
 // not resolved. A relative path is taken against the current folder.
 QString standardized(const QString& path);
+// Whether a path is in that form already: absolute, with no empty, "." or ".." component and no
+// trailing separator.
+bool isStandard(QStringView path);
 
 } // namespace PathNames

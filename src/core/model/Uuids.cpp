@@ -77,6 +77,13 @@ QString createRandomText()
     return result;
 }
 
+QUuid createRandom()
+{
+    const std::array<uchar, 16> bytes = randomUuidBytes();
+    return QUuid::fromRfc4122(
+        QByteArrayView(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+}
+
 QString toText(const QUuid& id)
 {
     std::array<char, textLength> text;

@@ -22,6 +22,8 @@ void writeText(const QUuid& id, char* out); // 36 characters, no terminator
 // a fast generator seeded by the system: identities must be unique, not secret, and adding
 // thousands of files must not cost a system call each.
 QString createRandomText();
+// The same as a QUuid, for records that keep one (QUuid::createUuid asks the system each time).
+QUuid createRandom();
 
 // 8-4-4-4-12 hexadecimal digits with hyphens, either case; nothing else.
 std::optional<QUuid> fromText(std::string_view text);

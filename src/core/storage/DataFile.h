@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "core/desktop/Log.h"
 #include "core/files/FileSystem.h"
 #include "core/model/Timestamp.h"
 #include "core/storage/UnreadableFiles.h"
@@ -22,16 +23,29 @@ auto load(const QString& path, Timestamp now, Decode&& decode)
     -> decltype(decode(QByteArrayView(), static_cast<QString*>(nullptr)))
 {
     const ReadResult read = FileSystem::readAll(path);
+    QString cause;
     if (read.ok()) {
-        QString error;
-        if (auto decoded = decode(QByteArrayView(read.data), &error)) {
+        if (auto decoded = decode(QByteArrayView(read.data), &cause)) {
             return decoded;
         }
+    } else {
+        cause = read.status.message();
     }
     if (!read.missing()) {
-        keepUnreadableFile(path, now);
+        keepUnreadableFile(path, now, cause);
     }
     return std::nullopt;
+}
+
+// Writes a data file atomically; a failure is logged as one line beginning with failurePrefix
+// ("Ephemora state save failed: ").
+inline FsResult save(const QString& path, QByteArrayView bytes, const QString& failurePrefix)
+{
+    const FsResult written = FileSystem::writeAtomically(path, bytes);
+    if (!written.ok()) {
+        Log::write(failurePrefix + written.message());
+    }
+    return written;
 }
 
 } // namespace DataFile

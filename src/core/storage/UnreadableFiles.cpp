@@ -22,15 +22,16 @@ QString compactUtcTime(Timestamp now)
 
 } // namespace
 
-QString keepUnreadableFile(const QString& path, Timestamp now)
+QString keepUnreadableFile(const QString& path, Timestamp now, const QString& cause)
 {
+    const QString because = cause.isEmpty() ? QString() : u" ("_s + cause + u')';
     const QString base = path + u".unreadable-"_s + compactUtcTime(now);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString target = attempt == 0 ? base : base + u'-' + QString::number(attempt);
         const FsResult moved = FileSystem::move(path, target);
         if (moved.ok()) {
-            Log::write(u"Ephemora kept the unreadable file %1 as %2"_s.arg(
-                PathNames::lastComponent(path), PathNames::lastComponent(target)));
+            Log::write(u"Ephemora kept the unreadable file %1 as %2%3"_s.arg(
+                PathNames::lastComponent(path), PathNames::lastComponent(target), because));
             return target;
         }
         if (moved.error != EEXIST) {

@@ -9,5 +9,6 @@
 
 // A data file that exists but cannot be read is kept beside itself, as
 // "<name>.unreadable-<UTC time>", before a default value is written over it. Returns the name
-// it was kept under, or an empty text when it could not be kept (which is logged).
-QString keepUnreadableFile(const QString& path, Timestamp now);
+// it was kept under, or an empty text when it could not be kept (which is logged). cause says
+// why it could not be read, for the log line.
+QString keepUnreadableFile(const QString& path, Timestamp now, const QString& cause = {});

@@ -294,4 +294,66 @@ QString warningBody(const QString& displayName, qint64 minutes)
     return body;
 }
 
+namespace {
+
+int countOf(qint64 number)
+{
+    return int(std::clamp(number, qint64(0), qint64(std::numeric_limits<int>::max())));
+}
+
+} // namespace
+
+QString warningTimeLeft(const QString& displayName, qint64 minutes)
+{
+    // One pass of arg(): the name is never scanned for placeholders itself.
+    const int count = countOf(minutes);
+    return QCoreApplication::translate("Localized", "%1 will self-destruct in %n minutes.",
+                                       "expiry warning, %1 is the name", count)
+        .arg(displayName);
+}
+QString warningGroupBody(qsizetype count, qint64 firstMinutes, const QStringList& names)
+{
+    // The names go last and are appended, never put through arg().
+    const int items = countOf(count);
+    const int minutes = countOf(firstMinutes);
+    QString body =
+        QCoreApplication::translate("Localized", "%n items will self-destruct,",
+                                    "grouped expiry warning, before the next text", items);
+    body += QCoreApplication::translate("Localized", " the first in %n minutes: ",
+                                        "grouped expiry warning, after the previous text", minutes);
+    body += names.join(u", "_s);
+    const int others = countOf(count - names.size());
+    if (others > 0) {
+        body += QCoreApplication::translate("Localized", " and %n more.",
+                                            "grouped expiry warning, after the names", others);
+    } else {
+        body += u'.';
+    }
+    return body;
+}
+QString warningClickToKeep()
+{
+    return text(QT_TRANSLATE_NOOP("Localized", "Click to keep it."));
+}
+QString warningClickToOpen()
+{
+    return text(QT_TRANSLATE_NOOP("Localized", "Click to open Ephemora."));
+}
+QString keepAction()
+{
+    return text(QT_TRANSLATE_NOOP("Localized", "Keep"));
+}
+QString keepAndOpenAction()
+{
+    return text(QT_TRANSLATE_NOOP("Localized", "Keep and open Ephemora"));
+}
+QString snoozeAction()
+{
+    return text(QT_TRANSLATE_NOOP("Localized", "Snooze 1 hour"));
+}
+QString keepAllAction()
+{
+    return text(QT_TRANSLATE_NOOP("Localized", "Keep all"));
+}
+
 } // namespace Localized

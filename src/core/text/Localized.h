@@ -73,4 +73,19 @@ QString durationMinutes();
 // "%d", "%n" or "%@" itself.
 QString warningBody(const QString& displayName, qint64 minutes);
 
+// Expiry warnings that say the real time left. minutes is the time left rounded up to whole
+// minutes; names are inserted as they stand.
+QString warningTimeLeft(const QString& displayName, qint64 minutes);
+// A warning about several items: how many, when the first goes, and the names given (the
+// others only counted).
+QString warningGroupBody(qsizetype count, qint64 firstMinutes, const QStringList& names);
+// What a click on the body of a warning does.
+QString warningClickToKeep();
+QString warningClickToOpen();
+// The warnings' buttons.
+QString keepAction();
+QString keepAndOpenAction();
+QString snoozeAction();
+QString keepAllAction();
+
 } // namespace Localized

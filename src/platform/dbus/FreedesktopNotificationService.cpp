@@ -4,7 +4,6 @@
 #include "platform/dbus/FreedesktopNotificationService.h"
 
 #include "NotificationsProxy.h"
-#include "core/text/Localized.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -75,41 +74,51 @@ FreedesktopNotificationService::FreedesktopNotificationService(const QDBusConnec
 
 FreedesktopNotificationService::~FreedesktopNotificationService() = default;
 
-QString FreedesktopNotificationService::warningIdentifier(const QString& itemId)
-{
-    return u"ephemora-warning-"_s + itemId;
-}
-
 void FreedesktopNotificationService::requestAuthorization()
 {
     fetchCapabilities();
+    fetchServerInformation();
 }
 
-void FreedesktopNotificationService::sendWarning(const EphemoraItem& item, qint64 minutes)
+void FreedesktopNotificationService::show(const Notification& notification)
 {
-    const QString body = Localized::warningBody(item.displayName, minutes);
-    const QStringList actions = {u"default"_s, Localized::openEphemora()};
+    const QString& key = notification.key;
+    // Shown anew: a close asked for while the earlier one was on its way no longer applies.
+    m_closeOnArrival.remove(key);
+    QStringList actions;
+    actions.reserve(notification.actions.size() * 2);
+    for (const NotificationAction& action : notification.actions) {
+        actions << action.key << action.label;
+    }
     const QVariantMap hints = {
         {u"desktop-entry"_s, QStringLiteral(EPHEMORA_APP_ID)},
         {u"sound-name"_s, u"message-new-instant"_s},
     };
-    // A warning about the same item that is still on screen is replaced rather than doubled.
-    const uint replacesId = m_idByItem.value(item.id, 0);
+    // The one still on screen under this key is replaced rather than doubled.
+    const uint replacesId = m_idByKey.value(key, 0);
 
     QDBusPendingReply<uint> reply = m_proxy->Notify(
-        u"Ephemora"_s, replacesId, QStringLiteral(EPHEMORA_APP_ID), Localized::notificationTitle(),
-        m_bodyMarkup ? escapeMarkup(body) : body, actions, hints, -1);
+        u"Ephemora"_s, replacesId, QStringLiteral(EPHEMORA_APP_ID), notification.title,
+        m_bodyMarkup ? escapeMarkup(notification.body) : notification.body, actions, hints,
+        neverExpires);
 
     auto* watcher = watchAnswer(reply, this);
     if (!watcher) {
+        answerLater(key, false);
         return;
     }
+    ++m_waiting[key];
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, itemId = item.id](QDBusPendingCallWatcher* w) {
+            [this, key](QDBusPendingCallWatcher* w) {
                 w->deleteLater();
                 const QDBusPendingReply<uint> answer = *w;
-                // No server, or one that failed: the warning is lost, as with a refused permission.
-                if (answer.isError()) {
+                const bool lastWaiting = --m_waiting[key] == 0;
+                if (lastWaiting) {
+                    m_waiting.remove(key);
+                }
+                // No server, or one that failed.
+                if (answer.isError() || answer.value() == 0) {
+                    emit delivered(key, false);
                     return;
                 }
                 // The bus hands a call to the name's owner, so the answer names that owner: it
@@ -118,18 +127,46 @@ void FreedesktopNotificationService::sendWarning(const EphemoraItem& item, qint6
                 if (m_owner.isEmpty()) {
                     setOwner(server);
                 }
-                // An answer from a server that has since been replaced names nothing of the new
-                // one.
+                // A server that has since been replaced took it, and took it away again.
                 if (server != m_owner) {
+                    emit delivered(key, false);
                     return;
                 }
                 const uint id = answer.value();
-                if (id == 0) {
+                if (lastWaiting && m_closeOnArrival.remove(key)) {
+                    m_proxy->CloseNotification(id);
+                    emit delivered(key, true);
                     return;
                 }
-                m_warnings.insert(id, {warningIdentifier(itemId), itemId});
-                m_idByItem.insert(itemId, id);
+                const uint previous = m_idByKey.value(key, 0);
+                if (previous != 0 && previous != id) {
+                    m_keyById.remove(previous);
+                }
+                m_keyById.insert(id, key);
+                m_idByKey.insert(key, id);
+                emit delivered(key, true);
             });
+}
+
+void FreedesktopNotificationService::close(const QString& key)
+{
+    if (m_waiting.contains(key)) {
+        m_closeOnArrival.insert(key);
+    }
+    const uint id = m_idByKey.take(key);
+    if (id == 0) {
+        return;
+    }
+    m_keyById.remove(id);
+    // The answer is of no use; the server's NotificationClosed for it names an id we no
+    // longer know.
+    m_proxy->CloseNotification(id);
+}
+
+void FreedesktopNotificationService::answerLater(const QString& key, bool shown)
+{
+    QMetaObject::invokeMethod(
+        this, [this, key, shown] { emit delivered(key, shown); }, Qt::QueuedConnection);
 }
 
 bool FreedesktopNotificationService::sentByServer() const
@@ -143,17 +180,14 @@ bool FreedesktopNotificationService::sentByServer() const
 
 void FreedesktopNotificationService::handleActionInvoked(uint id, const QString& actionKey)
 {
-    // Only one action is offered; whichever key the server reports, it is a click on the warning.
-    Q_UNUSED(actionKey);
     if (!sentByServer()) {
         return;
     }
-    const auto warning = m_warnings.constFind(id);
-    if (warning == m_warnings.constEnd()) {
+    const auto key = m_keyById.constFind(id);
+    if (key == m_keyById.constEnd()) {
         return;
     }
-    const QString itemId = warning->itemId;
-    emit warningActivated(itemId);
+    emit actionInvoked(*key, actionKey);
 }
 
 void FreedesktopNotificationService::handleNotificationClosed(uint id, uint reason)
@@ -162,20 +196,22 @@ void FreedesktopNotificationService::handleNotificationClosed(uint id, uint reas
     if (!sentByServer()) {
         return;
     }
+    const auto key = m_keyById.constFind(id);
+    if (key == m_keyById.constEnd()) {
+        return;
+    }
+    const QString closedKey = *key;
     forget(id);
+    emit closed(closedKey);
 }
 
 void FreedesktopNotificationService::forget(uint id)
 {
-    const auto warning = m_warnings.constFind(id);
-    if (warning == m_warnings.constEnd()) {
-        return;
+    const QString key = m_keyById.take(id);
+    const auto current = m_idByKey.constFind(key);
+    if (current != m_idByKey.constEnd() && *current == id) {
+        m_idByKey.erase(current);
     }
-    const auto current = m_idByItem.constFind(warning->itemId);
-    if (current != m_idByItem.constEnd() && *current == id) {
-        m_idByItem.erase(current);
-    }
-    m_warnings.erase(warning);
 }
 
 void FreedesktopNotificationService::setOwner(const QString& owner)
@@ -185,12 +221,19 @@ void FreedesktopNotificationService::setOwner(const QString& owner)
     }
     m_owner = owner;
     ++m_ownerGeneration;
-    // A new server knows none of the old one's notifications.
-    m_warnings.clear();
-    m_idByItem.clear();
+    // A new server knows none of the old one's notifications, and the old one's are gone.
+    const QList<QString> gone = m_idByKey.keys();
+    m_keyById.clear();
+    m_idByKey.clear();
     m_bodyMarkup = true;
+    m_actions = true;
+    m_defaultAsButton = false;
     if (!m_owner.isEmpty()) {
         fetchCapabilities();
+        fetchServerInformation();
+    }
+    for (const QString& key : gone) {
+        emit closed(key);
     }
 }
 
@@ -229,5 +272,26 @@ void FreedesktopNotificationService::fetchCapabilities()
             return;
         }
         m_bodyMarkup = answer.value().contains(u"body-markup"_s);
+        m_actions = answer.value().contains(u"actions"_s);
+    });
+}
+
+void FreedesktopNotificationService::fetchServerInformation()
+{
+    auto* watcher = watchAnswer(m_proxy->GetServerInformation(), this);
+    if (!watcher) {
+        return;
+    }
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusPendingReply<QString, QString, QString, QString> answer = *w;
+        if (answer.isError() || answer.reply().service() != m_owner) {
+            return;
+        }
+        // XFCE's daemon shows the default action as a button and dismisses on a click.
+        const QString name = answer.argumentAt<0>();
+        const QString vendor = answer.argumentAt<1>();
+        m_defaultAsButton = name.contains(u"xfce"_s, Qt::CaseInsensitive) ||
+                            vendor.contains(u"xfce"_s, Qt::CaseInsensitive);
     });
 }

@@ -8,20 +8,25 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QHash>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 class OrgFreedesktopNotificationsInterface;
 class QDBusServiceWatcher;
 
-// Expiry warnings through the desktop's notification server (org.freedesktop.Notifications).
-// Nothing here waits for the server: every call is asynchronous, and without a server a warning
-// simply goes nowhere. A click on one of our warnings is reported with its item's id; signals
-// from anyone but the server, or about notifications we did not send, are ignored.
+// Notifications through the desktop's notification server (org.freedesktop.Notifications).
+// Nothing here waits for the server: every call is asynchronous, and each notification is
+// reported as delivered once the server has answered with its id, or as not delivered when no
+// server took it. Our keys are mapped to the server's ids; signals from anyone but the server,
+// or about notifications we did not send, are ignored.
 class FreedesktopNotificationService final : public NotificationService, protected QDBusContext {
     Q_OBJECT
 public:
     static constexpr auto serviceName = "org.freedesktop.Notifications";
     static constexpr auto objectPath = "/org/freedesktop/Notifications";
+    // Asks the server to keep the notification until the user acts on it.
+    static constexpr int neverExpires = 0;
 
     explicit FreedesktopNotificationService(
         const QDBusConnection& connection = QDBusConnection::sessionBus(),
@@ -29,12 +34,13 @@ public:
     ~FreedesktopNotificationService() override;
 
     // The freedesktop protocol has no permission step; this only asks the server what it can
-    // show, which also starts a server that is launched on demand.
+    // show and who it is, which also starts a server that is launched on demand.
     void requestAuthorization() override;
-    void sendWarning(const EphemoraItem& item, qint64 minutes) override;
+    void show(const Notification& notification) override;
+    void close(const QString& key) override;
 
-    // The name a warning about the item goes by.
-    static QString warningIdentifier(const QString& itemId);
+    bool offersActions() const override { return m_actions; }
+    bool showsDefaultActionAsButton() const override { return m_defaultAsButton; }
 
 private slots:
     // Delivered by QtDBus from any sender; the sender is checked inside.
@@ -42,15 +48,12 @@ private slots:
     void handleNotificationClosed(uint id, uint reason);
 
 private:
-    struct Warning {
-        QString identifier;
-        QString itemId;
-    };
-
     bool sentByServer() const;
     void setOwner(const QString& owner);
     void fetchOwner();
     void fetchCapabilities();
+    void fetchServerInformation();
+    void answerLater(const QString& key, bool shown);
     void forget(uint id);
 
     QDBusConnection m_connection;
@@ -60,8 +63,14 @@ private:
     QString m_owner;
     // Bumped whenever the owner changes, so that answers meant for an earlier owner are dropped.
     quint64 m_ownerGeneration = 0;
-    // Most servers take markup in the body; until the server says otherwise the name is escaped.
+    // Until the server says otherwise: it reads markup (so names are escaped) and shows actions.
     bool m_bodyMarkup = true;
-    QHash<uint, Warning> m_warnings; // by the server's notification id
-    QHash<QString, uint> m_idByItem; // the warning still out for an item
+    bool m_actions = true;
+    bool m_defaultAsButton = false;
+    QHash<uint, QString> m_keyById; // the server's id of each notification still shown
+    QHash<QString, uint> m_idByKey;
+    // How many calls for each key are still waiting for the server's answer.
+    QHash<QString, int> m_waiting;
+    // Keys closed while their notification was still on its way.
+    QSet<QString> m_closeOnArrival;
 };

@@ -24,6 +24,16 @@ QDBusMessage applicationCall(const QString& applicationId, const QString& method
                                           applicationInterface, method);
 }
 
+// The desktop's leave to take the focus, handed on to the next window we show: Qt's Wayland
+// plugin spends XDG_ACTIVATION_TOKEN on the next activation of a window.
+void takeActivationToken(const QVariantMap& platformData)
+{
+    const QString token = platformData.value(SingleInstance::activationTokenKey).toString();
+    if (!token.isEmpty()) {
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+    }
+}
+
 } // namespace
 
 // The org.freedesktop.Application interface on the primary instance's object.
@@ -40,7 +50,7 @@ public:
 public slots:
     void Activate(const QVariantMap& platformData)
     {
-        Q_UNUSED(platformData);
+        takeActivationToken(platformData);
         emit m_owner->activateRequested();
     }
 
@@ -53,14 +63,19 @@ public slots:
         }
     }
 
-    // The program declares no actions; an activation of any still brings up the panel.
+    // The actions take no parameter; a name we do not offer is refused and does nothing.
     void ActivateAction(const QString& actionName, const QVariantList& parameter,
                         const QVariantMap& platformData)
     {
-        Q_UNUSED(actionName);
         Q_UNUSED(parameter);
-        Q_UNUSED(platformData);
-        emit m_owner->activateRequested();
+        if (!SingleInstance::actions().contains(actionName)) {
+            // The call's context lives on the object the adaptor serves.
+            m_owner->sendErrorReply(QDBusError::InvalidArgs,
+                                    u"Ephemora has no action named \""_s + actionName + u'"');
+            return;
+        }
+        takeActivationToken(platformData);
+        emit m_owner->actionActivated(actionName);
     }
 
 private:
@@ -154,19 +169,46 @@ QStringList SingleInstance::pathsForUris(const QStringList& uris)
     return paths;
 }
 
+QStringList SingleInstance::actions()
+{
+    return {QLatin1String(addSelectionAction)};
+}
+
+QVariantMap SingleInstance::platformDataFromEnvironment()
+{
+    QVariantMap data;
+    const QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
+    if (!token.isEmpty()) {
+        data.insert(activationTokenKey, token);
+    }
+    return data;
+}
+
 QDBusPendingCall SingleInstance::callOpen(const QDBusConnection& connection,
-                                          const QString& applicationId, const QStringList& paths)
+                                          const QString& applicationId, const QStringList& paths,
+                                          const QVariantMap& platformData)
 {
     QDBusMessage call = applicationCall(applicationId, u"Open"_s);
-    call.setArguments({urisForPaths(paths), QVariantMap()});
+    call.setArguments({urisForPaths(paths), platformData});
     return QDBusConnection(connection).asyncCall(call);
 }
 
 QDBusPendingCall SingleInstance::callActivate(const QDBusConnection& connection,
-                                              const QString& applicationId)
+                                              const QString& applicationId,
+                                              const QVariantMap& platformData)
 {
     QDBusMessage call = applicationCall(applicationId, u"Activate"_s);
-    call.setArguments({QVariantMap()});
+    call.setArguments({platformData});
+    return QDBusConnection(connection).asyncCall(call);
+}
+
+QDBusPendingCall SingleInstance::callActivateAction(const QDBusConnection& connection,
+                                                    const QString& applicationId,
+                                                    const QString& actionName,
+                                                    const QVariantMap& platformData)
+{
+    QDBusMessage call = applicationCall(applicationId, u"ActivateAction"_s);
+    call.setArguments({actionName, QVariantList(), platformData});
     return QDBusConnection(connection).asyncCall(call);
 }
 

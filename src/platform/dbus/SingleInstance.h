@@ -4,14 +4,16 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusPendingCall>
 #include <QObject>
 #include <QStringList>
+#include <QVariantMap>
 
 // One instance per user: the first launch owns the application id on the session bus and
-// offers org.freedesktop.Application there; a later launch hands its paths (or a plain
-// activation) to that instance instead of starting a second one.
-class SingleInstance : public QObject {
+// offers org.freedesktop.Application there; a later launch hands its paths, a plain
+// activation or one of the actions to that instance instead of starting a second one.
+class SingleInstance : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
     enum class Role {
@@ -19,6 +21,16 @@ public:
         Secondary,  // another process owns it
         Standalone, // no session bus: run alone, unreachable
     };
+
+    // Adds the file manager's selection and shows the panel, as the hot key does.
+    static constexpr auto addSelectionAction = "add-selection";
+    // The actions ActivateAction takes, none with a parameter.
+    static QStringList actions();
+
+    // The platform data's key for the desktop's leave to take the focus (Wayland's
+    // xdg-activation token); a launcher hands it over in XDG_ACTIVATION_TOKEN.
+    static inline const QString activationTokenKey = QStringLiteral("activation-token");
+    static QVariantMap platformDataFromEnvironment();
 
     explicit SingleInstance(QString applicationId,
                             const QDBusConnection& connection = QDBusConnection::sessionBus(),
@@ -41,12 +53,20 @@ public:
 
     // Calls on the instance that owns the name.
     static QDBusPendingCall callOpen(const QDBusConnection& connection,
-                                     const QString& applicationId, const QStringList& paths);
+                                     const QString& applicationId, const QStringList& paths,
+                                     const QVariantMap& platformData = {});
     static QDBusPendingCall callActivate(const QDBusConnection& connection,
-                                         const QString& applicationId);
+                                         const QString& applicationId,
+                                         const QVariantMap& platformData = {});
+    static QDBusPendingCall callActivateAction(const QDBusConnection& connection,
+                                               const QString& applicationId,
+                                               const QString& actionName,
+                                               const QVariantMap& platformData = {});
 
 signals:
     void activateRequested();
+    // One of actions(), by name.
+    void actionActivated(const QString& actionName);
     // Absolute local paths, in the order they were given.
     void openRequested(const QStringList& paths);
 

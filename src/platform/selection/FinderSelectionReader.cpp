@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTimer>
+#include <QWindow>
 
 #include <xcb/xtest.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
@@ -188,12 +189,60 @@ QStringList selectedFileURLs()
         }
     }
     if (!asked) {
-        if (const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard)) {
-            result = ClipboardFileList::paths(*data);
-        }
+        result = clipboardFileList();
     }
     reading = false;
     return result;
 }
 
+bool clipboardNeedsFocus()
+{
+    return QGuiApplication::platformName().startsWith(u"wayland"_s);
+}
+
+QStringList clipboardFileList()
+{
+    QClipboard* clipboard = qGuiApp ? QGuiApplication::clipboard() : nullptr;
+    const QMimeData* data = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
+    return data ? ClipboardFileList::paths(*data) : QStringList();
+}
+
 } // namespace FinderSelectionReader
+
+FocusedSelectionRead::FocusedSelectionRead(Reader reader, std::chrono::milliseconds patience,
+                                           QObject* parent)
+    : QObject(parent)
+    , m_reader(std::move(reader))
+{
+    m_patience.setSingleShot(true);
+    m_patience.setInterval(patience);
+    connect(&m_patience, &QTimer::timeout, this, [this] { finish({}); });
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+            &FocusedSelectionRead::focusChanged);
+}
+
+void FocusedSelectionRead::request(Done done)
+{
+    m_done = std::move(done);
+    if (QGuiApplication::focusWindow()) {
+        finish(m_reader());
+        return;
+    }
+    m_patience.start();
+}
+
+void FocusedSelectionRead::focusChanged(QWindow* window)
+{
+    // The compositor sends the clipboard's offer just before the focus, so it is there now.
+    if (window && isWaiting()) {
+        finish(m_reader());
+    }
+}
+
+void FocusedSelectionRead::finish(const QStringList& paths)
+{
+    m_patience.stop();
+    if (Done done = std::exchange(m_done, {})) {
+        done(paths);
+    }
+}

@@ -15,10 +15,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The service's flags for setShortcut.
-constexpr uint isDefault = 1;
+// The service's flags for setShortcut (KGlobalAccel's SetShortcutFlag values).
 constexpr uint setPresent = 2;
-constexpr uint noAutoloading = 4;
+constexpr uint isDefault = 8;
 
 QString componentName()
 {
@@ -37,6 +36,8 @@ KGlobalAccelShortcut::KGlobalAccelShortcut(const QDBusConnection& connection, Ha
 
 KGlobalAccelShortcut::~KGlobalAccelShortcut()
 {
+    // Whoever listens may be gone already.
+    setStatusHandler({});
     release();
 }
 
@@ -52,6 +53,7 @@ void KGlobalAccelShortcut::take()
         return;
     }
     m_taken = true;
+    setStatus(Status::Asking);
     auto call = [this](const QString& method, const QVariantList& arguments) {
         QDBusMessage message = QDBusMessage::createMethodCall(
             QLatin1String(service), QLatin1String(path), QLatin1String(interfaceName), method);
@@ -60,21 +62,27 @@ void KGlobalAccelShortcut::take()
     };
     const QList<int> keys{QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_Y)[0].toCombined()};
     call(u"doRegister"_s, {actionId()});
-    call(u"setShortcut"_s, {actionId(), QVariant::fromValue(keys), isDefault | noAutoloading});
-    // Without noAutoloading the service keeps a key the user chose over ours.
+    // Without NoAutoloading the service keeps the key it already knows for the action (the
+    // user's choice in the desktop's settings, or none if they cleared it) and takes ours only
+    // for an action it has never seen.
     call(u"setShortcut"_s, {actionId(), QVariant::fromValue(keys), setPresent});
+    // Recorded as the default, which the settings' "Reset" goes back to.
+    call(u"setShortcut"_s, {actionId(), QVariant::fromValue(keys), isDefault});
 
     auto* watcher = new QDBusPendingCallWatcher(call(u"getComponent"_s, {componentName()}), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+    const quint64 generation = ++m_generation;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
+        if (!m_taken || generation != m_generation) {
+            return;
+        }
         const QDBusPendingReply<QDBusObjectPath> reply = *watcher;
         if (reply.isError()) {
             Log::write(u"Ephemora hot key unavailable: "_s + reply.error().message());
+            setStatus(Status::Unavailable);
             return;
         }
-        if (m_taken) {
-            listen(reply.value().path());
-        }
+        listen(reply.value().path());
     });
 }
 
@@ -85,7 +93,12 @@ void KGlobalAccelShortcut::listen(const QString& componentPath)
                              QLatin1String(componentInterface), u"globalShortcutPressed"_s, this,
                              SLOT(handlePressed(QString, QString, qlonglong)))) {
         m_componentPath = componentPath;
+        setStatus(Status::Taken);
+        return;
     }
+    Log::write(u"Ephemora hot key unavailable: the presses of "_s + componentPath +
+               u" cannot be received"_s);
+    setStatus(Status::Unavailable);
 }
 
 void KGlobalAccelShortcut::stopListening()
@@ -105,7 +118,9 @@ void KGlobalAccelShortcut::release()
         return;
     }
     m_taken = false;
+    ++m_generation;
     stopListening();
+    setStatus(Status::Released);
     // The action stays known to the desktop (with the user's key), only inactive.
     QDBusMessage message =
         QDBusMessage::createMethodCall(QLatin1String(service), QLatin1String(path),

@@ -10,8 +10,9 @@
 #include <QStringList>
 
 // Meta+Shift+Y through KDE's global accelerator service (org.kde.kglobalaccel), which Plasma
-// runs on Wayland and X11 alike. Every call is asynchronous; the user may give the action
-// another key in the desktop's settings, and that key is then the one that fires.
+// runs on Wayland and X11 alike. Every call is asynchronous. Meta+Shift+Y is registered as the
+// action's default; the user may give the action another key (or none) in the desktop's
+// settings, and that key is kept at every later start and is the one that fires.
 class KGlobalAccelShortcut final : public QObject, public GlobalShortcut {
     Q_OBJECT
 public:
@@ -27,6 +28,7 @@ public:
 
     void take() override;
     void release() override;
+    Backend backend() const override { return Backend::KdeGlobalShortcuts; }
 
     // Whether presses reach us yet: the service has named the component that reports them.
     bool isListening() const { return !m_componentPath.isEmpty(); }
@@ -42,5 +44,7 @@ private:
     QDBusConnection m_connection;
     Handler m_handler;
     bool m_taken = false;
+    // Answers to an earlier take() are ignored.
+    quint64 m_generation = 0;
     QString m_componentPath;
 };

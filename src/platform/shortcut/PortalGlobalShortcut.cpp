@@ -60,6 +60,8 @@ PortalGlobalShortcut::PortalGlobalShortcut(const QDBusConnection& connection, Ha
 
 PortalGlobalShortcut::~PortalGlobalShortcut()
 {
+    // Whoever listens may be gone already.
+    setStatusHandler({});
     release();
 }
 
@@ -110,6 +112,7 @@ void PortalGlobalShortcut::take()
     }
     m_taken = true;
     ++m_generation;
+    setStatus(Status::Asking);
     m_connection.connect(QLatin1String(service), QLatin1String(path), QLatin1String(interfaceName),
                          u"Activated"_s, this,
                          SLOT(handleActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
@@ -146,10 +149,15 @@ void PortalGlobalShortcut::handleSessionCreated(uint response, const QVariantMap
 
 void PortalGlobalShortcut::handleBound(uint response, const QVariantMap&)
 {
-    if (m_taken && response != 0) {
+    if (!m_taken) {
+        return;
+    }
+    if (response != 0) {
         // The user declined the key in the portal's dialogue: no hot key, as asked.
         fail(u"the shortcut was not confirmed in the desktop portal"_s);
+        return;
     }
+    setStatus(Status::Taken);
 }
 
 void PortalGlobalShortcut::handleActivated(const QDBusObjectPath& session, const QString& shortcut,
@@ -174,6 +182,7 @@ void PortalGlobalShortcut::fail(const QString& reason)
         m_reported = true;
         Log::write(u"Ephemora hot key unavailable: "_s + reason);
     }
+    setStatus(Status::Unavailable);
 }
 
 void PortalGlobalShortcut::closeSession()
@@ -194,6 +203,7 @@ void PortalGlobalShortcut::release()
     }
     m_taken = false;
     ++m_generation;
+    setStatus(Status::Released);
     m_connection.disconnect(
         QLatin1String(service), QLatin1String(path), QLatin1String(interfaceName), u"Activated"_s,
         this, SLOT(handleActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));

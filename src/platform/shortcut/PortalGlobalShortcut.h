@@ -28,6 +28,7 @@ public:
 
     void take() override;
     void release() override;
+    Backend backend() const override { return Backend::Portal; }
 
 private slots:
     void handleSessionCreated(uint response, const QVariantMap& results);

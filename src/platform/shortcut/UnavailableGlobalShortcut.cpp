@@ -14,6 +14,7 @@ UnavailableGlobalShortcut::UnavailableGlobalShortcut(QString reason)
 
 void UnavailableGlobalShortcut::take()
 {
+    setStatus(Status::Unavailable);
     if (m_logged) {
         return;
     }

@@ -15,6 +15,7 @@ public:
 
     void take() override;
     void release() override {}
+    Backend backend() const override { return Backend::None; }
 
 private:
     QString m_reason;

@@ -29,6 +29,7 @@ X11GlobalShortcut::X11GlobalShortcut(xcb_connection_t* connection, const char* p
 
 X11GlobalShortcut::~X11GlobalShortcut()
 {
+    setStatusHandler({});
     // The event filter points at this object: it must not outlive it.
     release();
 }
@@ -40,6 +41,7 @@ void X11GlobalShortcut::take()
     }
     if (!m_keyboard->isValid()) {
         Log::write(u"Ephemora hot key unavailable: the X server's keyboard map cannot be read"_s);
+        setStatus(Status::Unavailable);
         return;
     }
     m_taken = true;
@@ -60,6 +62,7 @@ void X11GlobalShortcut::release()
     m_taken = false;
     QCoreApplication::instance()->removeNativeEventFilter(this);
     ungrab();
+    setStatus(Status::Released);
 }
 
 QList<uint16_t> X11GlobalShortcut::lockVariants() const
@@ -74,6 +77,7 @@ void X11GlobalShortcut::grab()
     if (!keycode) {
         Log::write(u"Ephemora hot key unavailable: the keyboard has no key at position "_s +
                    QLatin1String(m_position));
+        setStatus(Status::Unavailable);
         return;
     }
     m_keycode = *keycode;
@@ -100,6 +104,7 @@ void X11GlobalShortcut::grab()
         m_reportedBusy = true;
         Log::write(u"Ephemora hot key unavailable: another program holds Super+Shift+Y"_s);
     }
+    setStatus(busy ? Status::Unavailable : Status::Taken);
 }
 
 void X11GlobalShortcut::ungrab()

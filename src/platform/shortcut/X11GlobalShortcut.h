@@ -31,6 +31,7 @@ public:
 
     void take() override;
     void release() override;
+    Backend backend() const override { return Backend::X11Grab; }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 

@@ -4,7 +4,8 @@
 #include "platform/xdg/FreedesktopTrash.h"
 
 #include "core/desktop/Clock.h"
-#include "core/files/FileSystemPrivate.h"
+#include "core/files/NumberedNames.h"
+#include "core/files/OpenedEntry.h"
 #include "core/files/PathNames.h"
 
 #include <QDir>
@@ -77,20 +78,6 @@ QString topDirectoryOf(QString folder, dev_t device)
         folder = parent;
     }
     return folder;
-}
-
-// "name-1.ext", or "name-1" for a name without an extension.
-QString numberedName(const QString& name, int number)
-{
-    const QStringView extension = PathNames::extension(name);
-    QString numbered = PathNames::baseName(name).toString();
-    numbered += u'-';
-    numbered += QString::number(number);
-    if (!extension.isEmpty()) {
-        numbered += u'.';
-        numbered += extension;
-    }
-    return numbered;
 }
 
 // A per-user trash folder on a shared mount: a real folder owned by us, created private when
@@ -184,34 +171,32 @@ QString FreedesktopTrash::homeTrashDirectory() const
     return joined(m_dataHome, u"Trash"_s);
 }
 
-FsResult FreedesktopTrash::trash(const QString& path)
+FsResult FreedesktopTrash::trash(const QString& path, TrashedEntry* where)
 {
-    if (!QDir::isAbsolutePath(path)) {
-        return FsResult::failure(EINVAL, u"not an absolute path: "_s + path);
-    }
-    const QString source = QDir::cleanPath(path);
-    if (source == u"/"_s) {
-        return FsResult::failure(EINVAL, u"cannot trash the root folder"_s);
+    // The path as it stands: no link on it is followed, and one that is not in standard form is
+    // refused rather than tidied into the name of some other file.
+    OpenedEntry source;
+    if (FsResult opened = OpenedEntry::open(path, source); !opened.ok()) {
+        return opened;
     }
     struct stat st {};
-    if (!lstatPath(source, st)) {
-        return FsResult::fromErrno(u"cannot trash "_s + source);
+    if (FsResult looked = source.status(st); !looked.ok()) {
+        return looked;
     }
-
     // The folder's device, not the item's: a mount point being trashed lives in its parent.
-    const QString parent = PathNames::parentPath(source);
     struct stat parentSt {};
-    if (!statPath(parent, parentSt)) {
-        return FsResult::fromErrno(u"cannot trash "_s + source);
+    if (::fstat(source.folder(), &parentSt) != 0) {
+        return FsResult::fromErrno(u"cannot trash "_s + path);
     }
+    const QString parent = PathNames::parentPath(path);
 
     const QString home = homeTrashDirectory();
     const std::optional<dev_t> homeDevice = deviceOfNearestExisting(home);
     if (!homeDevice || *homeDevice != parentSt.st_dev) {
         const QString top = topDirectoryOf(parent, parentSt.st_dev);
         if (const auto trashDirectory = topDirectoryTrash(top)) {
-            const QString relative = top == u"/"_s ? source.mid(1) : source.mid(top.size() + 1);
-            return trashInto(*trashDirectory, source, relative);
+            const QString relative = top == u"/"_s ? path.mid(1) : path.mid(top.size() + 1);
+            return trashInto(*trashDirectory, source, relative, where);
         }
         // No trash of our own on that mount: the home trash takes it, copied across.
     }
@@ -227,66 +212,91 @@ FsResult FreedesktopTrash::trash(const QString& path)
     if (FsResult prepared = prepareSubfolders(home); !prepared.ok()) {
         return prepared;
     }
-    return trashInto(home, source, source);
+    return trashInto(home, source, path, where);
 }
 
-FsResult FreedesktopTrash::trashInto(const QString& trashDirectory, const QString& source,
-                                     const QString& infoPath) const
+FsResult FreedesktopTrash::restore(const TrashedEntry& entry, const QString& path,
+                                   QString* placedAt)
 {
-    // infoPath is the source itself or its tail below a top directory, so it is as sound a
-    // name as the source.
-    if (!FileSystem::nativePath(source)) {
-        return FsResult::failure(EINVAL, u"cannot name "_s + source);
+    // Only what lies in a trash's "files" folder, with its info file beside in "info".
+    const QString files = PathNames::parentPath(entry.file);
+    const QString trashDirectory = PathNames::parentPath(files);
+    if (!PathNames::isStandard(entry.file) || PathNames::lastComponent(files) != u"files"_s ||
+        entry.info != joined(trashDirectory, u"info/"_s) + PathNames::lastComponent(entry.file) +
+                          u".trashinfo"_s) {
+        return FsResult::failure(EINVAL, u"not an entry of a trash: "_s + entry.file);
     }
+    OpenedEntry source;
+    if (FsResult opened = OpenedEntry::openFollowingFolders(entry.file, source); !opened.ok()) {
+        return opened;
+    }
+    if (FsResult moved = FileSystem::moveBack(source, path, placedAt); !moved.ok()) {
+        return moved;
+    }
+    // Out of the trash: its info file goes with it.
+    FileSystem::removeRecursively(entry.info);
+    return FsResult::success();
+}
+
+void FreedesktopTrash::removeLeftovers() const
+{
+    const QString files = joined(homeTrashDirectory(), u"files"_s);
+    if (FileSystem::isDirectory(files)) {
+        FileSystem::removeTemporaries(files, ".ephemora-move-");
+    }
+}
+
+FsResult FreedesktopTrash::trashInto(const QString& trashDirectory, const OpenedEntry& source,
+                                     const QString& infoPath, TrashedEntry* where) const
+{
     const QByteArray contents = "[Trash Info]\nPath=" + escapedPath(infoPath.toUtf8()) +
                                 "\nDeletionDate=" + deletionDate(m_clock.now()) + '\n';
 
-    const QString name = PathNames::lastComponent(source);
+    const QString name = PathNames::lastComponent(source.path());
     const QString infoFolder = joined(trashDirectory, u"info"_s);
     const QString filesFolder = joined(trashDirectory, u"files"_s);
+    constexpr qsizetype infoSuffixBytes = sizeof(".trashinfo") - 1;
 
     for (int number = 0; number <= maxNumberedNames; ++number) {
-        const QString candidate = number == 0 ? name : numberedName(name, number);
+        // Short enough that its info file's name fits too.
+        const QString candidate = NumberedNames::candidate(name, number, infoSuffixBytes);
         const QString infoFile = joined(infoFolder, candidate + u".trashinfo"_s);
-        const auto nativeInfoFile = FileSystem::nativePath(infoFile);
-        if (!nativeInfoFile) {
-            return FsResult::failure(EINVAL, u"cannot name "_s + infoFile);
-        }
 
         // The info file comes first and only if the name is free: that claims the name.
-        FileSystemDetail::Fd info(::open(nativeInfoFile->constData(),
-                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                         0600));
-        if (!info.valid()) {
-            if (errno == EEXIST) {
-                continue;
-            }
-            return FsResult::fromErrno(u"cannot create "_s + infoFile);
+        const FsResult claimed = FileSystem::writeNewFile(infoFile, contents, 0600);
+        if (claimed.error == EEXIST) {
+            continue;
         }
-        if (!FileSystemDetail::writeAll(info.get(), contents.constData(), contents.size()) ||
-            !info.close()) {
-            const FsResult failed = FsResult::fromErrno(u"cannot write "_s + infoFile);
-            info.reset();
-            ::unlink(nativeInfoFile->constData());
-            return failed;
+        if (!claimed.ok()) {
+            return claimed;
         }
+        const auto unclaim = [&] { ::unlink(FileSystem::nativePath(infoFile)->constData()); };
 
         const QString target = joined(filesFolder, candidate);
         if (FileSystem::exists(target)) {
-            ::unlink(nativeInfoFile->constData());
+            unclaim();
             continue;
         }
-        const FsResult moved = FileSystem::move(source, target);
+        bool complete = false;
+        const FsResult moved = FileSystem::moveEntry(source, target, &complete);
         if (moved.ok()) {
+            if (where) {
+                *where = {target, infoFile};
+            }
             return moved;
         }
-        ::unlink(nativeInfoFile->constData());
-        if (moved.error == EEXIST && FileSystem::exists(target)) {
-            continue; // taken between our check and the move
-        }
-        QString detail = u"cannot move "_s + source + u" to the trash "_s + trashDirectory;
+        QString detail = u"cannot move "_s + source.path() + u" to the trash "_s + trashDirectory;
         if (!moved.detail.isEmpty()) {
             detail += u" ("_s + moved.detail + u')';
+        }
+        // A whole copy in the trash keeps its info file, so that it can be restored and
+        // emptied like any other, even if the source could not be fully removed.
+        if (complete) {
+            return FsResult::failure(moved.error, detail);
+        }
+        unclaim();
+        if (moved.error == EEXIST && FileSystem::exists(target)) {
+            continue; // taken between our check and the move
         }
         return FsResult::failure(moved.error, detail);
     }

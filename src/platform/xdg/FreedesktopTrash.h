@@ -6,6 +6,7 @@
 #include "core/desktop/TrashService.h"
 
 class Clock;
+class OpenedEntry;
 
 // The Trash of the freedesktop.org Trash specification: the home trash under the data home,
 // and $topdir/.Trash-$uid (or a sticky $topdir/.Trash/$uid) for files on other mounts, with the
@@ -15,15 +16,20 @@ public:
     // dataHome is the XDG data home; the home trash is dataHome/Trash.
     FreedesktopTrash(QString dataHome, const Clock& clock);
 
-    FsResult trash(const QString& path) override;
+    FsResult trash(const QString& path, TrashedEntry* where = nullptr) override;
+    FsResult restore(const TrashedEntry& entry, const QString& path, QString* placedAt) override;
 
     QString homeTrashDirectory() const;
+
+    // Removes half-made copies a crash left in the home trash; only for the data folder's
+    // owner (see DataFolderLock), which is the only one copying into it.
+    void removeLeftovers() const;
 
 private:
     // Writes the .trashinfo and moves source into trashDirectory/files under a free name.
     // infoPath is the Path value before escaping.
-    FsResult trashInto(const QString& trashDirectory, const QString& source,
-                       const QString& infoPath) const;
+    FsResult trashInto(const QString& trashDirectory, const OpenedEntry& source,
+                       const QString& infoPath, TrashedEntry* where) const;
 
     QString m_dataHome;
     const Clock& m_clock;

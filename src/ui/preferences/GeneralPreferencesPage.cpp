@@ -9,6 +9,7 @@
 #include "core/storage/SettingsStore.h"
 #include "core/text/DurationFormatter.h"
 #include "core/text/Localized.h"
+#include "ui/preferences/HotKeyHint.h"
 #include "ui/preferences/RuleBindings.h"
 #include "ui/style/UiStyle.h"
 #include "ui/widgets/DurationEditor.h"
@@ -117,6 +118,8 @@ GeneralPreferencesPage::GeneralPreferencesPage(EphemoraStore& store, Preferences
     m_fileManagerStatus->setForegroundRole(QPalette::PlaceholderText);
     fileManagerStack->addWidget(m_fileManagerStatus);
     m_general->addRow(fileManagerRow);
+    m_hotKeyHint = new HotKeyHint(services.hotKey, m_general);
+    m_general->addRow(m_hotKeyHint);
     stack->addWidget(m_general);
 
     m_notificationsSection = new FormSection(this);
@@ -195,6 +198,7 @@ void GeneralPreferencesPage::refresh()
                                      u'\n' + thunarOutcomeText(m_fileManagerOutcomes->second));
     }
     m_fileManagerStatus->setVisible(m_fileManagerOutcomes.has_value());
+    m_hotKeyHint->refresh();
 
     m_notificationsSection->setTitle(tr("Notifications"));
     m_notifications->setText(tr("Notify before expiry"));

@@ -14,6 +14,7 @@
 class DurationEditor;
 class EphemoraStore;
 class FormSection;
+class HotKeyHint;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -45,6 +46,7 @@ public:
     QComboBox* themePicker() const { return m_theme; }
     ToggleRow* startAtLoginRow() const { return m_startAtLogin; }
     QPushButton* fileManagerButton() const { return m_fileManagerButton; }
+    HotKeyHint* hotKeyHint() const { return m_hotKeyHint; }
     QString fileManagerStatus() const;
     QSpinBox* retentionField() const { return m_retention; }
     QString defaultExpiryText() const;
@@ -75,6 +77,7 @@ private:
     QLabel* m_fileManagerLabel;
     QPushButton* m_fileManagerButton;
     QLabel* m_fileManagerStatus;
+    HotKeyHint* m_hotKeyHint;
     // What the last "Add to file manager" did for Nautilus and Thunar; told again on every refresh.
     std::optional<std::pair<Outcome, Outcome>> m_fileManagerOutcomes;
     ToggleRow* m_notifications;

@@ -4,6 +4,7 @@
 #pragma once
 
 class FileManagerActionsService;
+class HotKeyStatus;
 class StartAtLoginService;
 
 // The desktop services behind the preferences' options that are not settings; owned by the
@@ -11,4 +12,6 @@ class StartAtLoginService;
 struct PreferencesServices {
     StartAtLoginService& startAtLogin;
     FileManagerActionsService& fileManagerActions;
+    // Whether the desktop let the program have its hot key; none where nobody asked.
+    HotKeyStatus* hotKey = nullptr;
 };

@@ -53,34 +53,55 @@ SplashWindow* SplashWindow::current()
     return s_current;
 }
 
-void SplashWindow::showSplash(double seconds, const std::function<void(QWidget*)>& prepare)
+bool SplashWindow::platformFades(const QString& platformName)
+{
+    // The X server's compositor applies the opacity; Wayland has no such request.
+    return platformName == u"xcb"_s;
+}
+
+void SplashWindow::showSplash(double seconds, const std::function<void(QWidget*)>& prepare,
+                              std::optional<bool> fade)
 {
     if (s_current) {
         s_current->close();
     }
     auto* splash = new SplashWindow;
     s_current = splash;
+    splash->m_fades = fade.value_or(platformFades(QGuiApplication::platformName()));
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen) {
         const QRect area = screen->availableGeometry();
         splash->move(area.center() - splash->rect().center());
     }
-    splash->setWindowOpacity(0.0);
+    if (splash->m_fades) {
+        splash->setWindowOpacity(0.0);
+    }
     if (prepare) {
         prepare(splash);
     }
     splash->show();
     splash->raise();
 
-    auto* fadeIn = new QPropertyAnimation(splash, "windowOpacity", splash);
-    fadeIn->setDuration(fadeInMs);
-    fadeIn->setStartValue(0.0);
-    fadeIn->setEndValue(1.0);
-    fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
+    if (splash->m_fades) {
+        auto* fadeIn = new QPropertyAnimation(splash, "windowOpacity", splash);
+        fadeIn->setDuration(fadeInMs);
+        fadeIn->setStartValue(0.0);
+        fadeIn->setEndValue(1.0);
+        fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
+    }
 
     QTimer::singleShot(std::chrono::milliseconds(qRound64(seconds * 1000)), splash,
-                       &SplashWindow::fadeOut);
+                       &SplashWindow::end);
+}
+
+void SplashWindow::end()
+{
+    if (m_fades) {
+        fadeOut();
+    } else {
+        close();
+    }
 }
 
 void SplashWindow::fadeOut()

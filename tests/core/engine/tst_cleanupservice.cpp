@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <cerrno>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -71,10 +73,10 @@ private slots:
 
         service.tick();
 
-        QCOMPARE(notifications.sent.size(), expected ? 1 : 0);
+        QCOMPARE(notifications.shown.size(), expected ? 1 : 0);
         if (expected) {
-            QCOMPARE(notifications.sent.first().itemId, id);
-            QCOMPARE(notifications.sent.first().minutes, 5);
+            QCOMPARE(notifications.shown.first().key, ExpiryWarnings::keyFor(id));
+            notifications.answerAll();
             QVERIFY(store.items().first().fiveMinuteWarningSent);
         }
     }
@@ -83,21 +85,21 @@ private slots:
     {
         StoreFixture fixture;
         EphemoraStore& store = fixture.makeStore();
-        // Shorter than the lead time: warned at the next tick with the setting's number.
+        // Shorter than the lead time: warned at the next tick.
         store.addFiles({fixture.makeFile(u"a.txt"_s)}, 2, false);
         store.addFiles({fixture.makeFile(u"b.txt"_s)}, 3, false);
         FakeNotificationService notifications;
         CleanupService service(&store, notifications);
 
         service.tick();
+        notifications.answerAll();
         service.tick();
-        QCOMPARE(notifications.sent.size(), 2);
-        QVERIFY(notifications.sent.at(0).itemId != notifications.sent.at(1).itemId);
-        QCOMPARE(notifications.sent.at(0).minutes, 5);
+        QCOMPARE(notifications.shown.size(), 2);
+        QVERIFY(notifications.shown.at(0).key != notifications.shown.at(1).key);
 
         store.updateExpiration(store.items().first(), 4);
         service.tick();
-        QCOMPARE(notifications.sent.size(), 3);
+        QCOMPARE(notifications.shown.size(), 3);
     }
 
     void switchedOffNotificationsStillExpire()
@@ -111,7 +113,7 @@ private slots:
         CleanupService service(&store, notifications);
 
         service.tick();
-        QVERIFY(notifications.sent.isEmpty());
+        QVERIFY(notifications.shown.isEmpty());
         fixture.clock.advance(1min);
         service.tick();
         QVERIFY(store.items().isEmpty());
@@ -136,7 +138,7 @@ private slots:
         CleanupService service(&store, notifications);
 
         service.tick();
-        QVERIFY(notifications.sent.isEmpty());
+        QVERIFY(notifications.shown.isEmpty());
         QCOMPARE(store.items().size(), 2);
         QCOMPARE(store.recoveryItems().size(), 1);
 
@@ -166,8 +168,8 @@ private slots:
 
         service.tick();
         // Taken and warned by the same tick.
-        QCOMPARE(notifications.sent.size(), 1);
-        QCOMPARE(notifications.sent.first().displayName, u"new.txt"_s);
+        QCOMPARE(notifications.shown.size(), 1);
+        QVERIFY(notifications.shown.first().body.startsWith(u"new.txt "_s));
     }
 
     void tickWithoutAStoreDoesNothing()
@@ -179,8 +181,194 @@ private slots:
         fixture.store.reset();
         service.start();
         service.tick();
-        QVERIFY(notifications.sent.isEmpty());
+        QVERIFY(notifications.shown.isEmpty());
         QVERIFY(service.isRunning());
+    }
+
+    void aimsAtTheNextDueMoment_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<int>("seconds"); // -1: not aimed
+        QTest::newRow("an expiry") << u"expiry"_s << 60;
+        QTest::newRow("a warning before its expiry") << u"warning"_s << 60;
+        QTest::newRow("a Recovery purge") << u"purge"_s << 40;
+        QTest::newRow("nothing before the next tick") << u"far"_s << -1;
+        QTest::newRow("a locked item") << u"locked"_s << -1;
+        QTest::newRow("paused") << u"paused"_s << -1;
+        // Left to the tick, or the timer would fire again at once for ever.
+        QTest::newRow("a disposal that failed") << u"stuck"_s << -1;
+    }
+
+    void aimsAtTheNextDueMoment()
+    {
+        QFETCH(QString, situation);
+        QFETCH(int, seconds);
+        StoreFixture fixture;
+        EphemoraStore& store = fixture.makeStore();
+        const bool warnings = situation == u"warning";
+        fixture.changeSettings([&](EphemoraSettings& settings) {
+            settings.enableExpiryNotifications = warnings;
+            settings.recoveryRetentionHours = 1;
+            settings.pauseAllCountdowns = situation == u"paused";
+            if (situation == u"stuck") {
+                settings.useRecoveryWindow = false;
+            }
+        });
+        const QString file = fixture.makeFile(u"a.txt"_s);
+        if (situation == u"purge") {
+            store.addFiles({file}, 1, false);
+            store.deleteNow(store.items().first());
+            fixture.clock.advance(1h - 40s);
+        } else if (situation == u"far") {
+            store.addFiles({file}, 10, false);
+        } else if (situation == u"warning") {
+            store.addFiles({file}, 6, false);
+        } else {
+            store.addFiles({file}, 1, false);
+        }
+        if (situation == u"locked") {
+            store.lockItem(store.items().first().id);
+        }
+        if (situation == u"stuck") {
+            fixture.trash.failWith(EACCES);
+            fixture.clock.advance(2min);
+        }
+        FakeNotificationService notifications;
+        CleanupService service(&store, notifications);
+
+        service.start();
+
+        if (situation == u"stuck") {
+            QCOMPARE(store.items().size(), 1);
+        }
+        if (seconds < 0) {
+            QVERIFY(!service.aimedAt().has_value());
+            return;
+        }
+        QCOMPARE(service.aimedAt(), fixture.clock.now() + std::chrono::seconds(seconds));
+        QCOMPARE(service.aimedIn(), std::chrono::seconds(seconds));
+    }
+
+    void aimedAgainAfterAChange()
+    {
+        StoreFixture fixture;
+        EphemoraStore& store = fixture.makeStore();
+        fixture.changeSettings(
+            [](EphemoraSettings& settings) { settings.enableExpiryNotifications = false; });
+        const Timestamp start = fixture.clock.now();
+        store.addFiles({fixture.makeFile(u"a.txt"_s)}, 1, false);
+        const QString a = store.items().last().id;
+        FakeNotificationService notifications;
+        CleanupService service(&store, notifications);
+        service.start();
+        QCOMPARE(service.aimedAt(), start + 60s);
+
+        // A later item changes nothing but the time still to wait.
+        fixture.clock.advance(20s);
+        store.addFiles({fixture.makeFile(u"b.txt"_s)}, 1, false);
+        const QString b = store.items().last().id;
+        QTRY_COMPARE(service.aimedIn(), 40s);
+        QCOMPARE(service.aimedAt(), start + 60s);
+
+        store.lockItem(a);
+        QTRY_COMPARE(service.aimedAt(), start + 80s);
+        store.lockItem(b);
+        QTRY_VERIFY(!service.aimedAt().has_value());
+
+        // Switching warnings on aims at what they wait for.
+        store.toggleLock(store.items().first());
+        fixture.changeSettings([](EphemoraSettings& settings) {
+            settings.enableExpiryNotifications = true;
+            settings.notifyBeforeMinutes = 1;
+        });
+        QTRY_VERIFY(!notifications.shown.isEmpty()); // due at once, and sent by the timer
+        QTRY_COMPARE(service.aimedAt(), start + 60s);
+    }
+
+    void aimedAgainWhenTheClockJumps()
+    {
+        StoreFixture fixture;
+        EphemoraStore& store = fixture.makeStore();
+        fixture.changeSettings(
+            [](EphemoraSettings& settings) { settings.enableExpiryNotifications = false; });
+        store.addFiles({fixture.makeFile(u"a.txt"_s)}, 1, false);
+        FakeNotificationService notifications;
+        CleanupService service(&store, notifications);
+        service.start();
+        const std::optional<Timestamp> due = service.aimedAt();
+        QCOMPARE(service.aimedIn(), 60s);
+
+        // The machine slept for 25 s: the timer did not count them, the wall clock did.
+        fixture.clock.advance(25s);
+        service.clockChanged();
+        QCOMPARE(service.aimedAt(), due);
+        QCOMPARE(service.aimedIn(), 35s);
+
+        // Set back by an hour: nothing goes, nothing is aimed at before the next tick.
+        fixture.clock.advance(-1h);
+        service.clockChanged();
+        QCOMPARE(store.items().size(), 1);
+        QVERIFY(!service.aimedAt().has_value());
+
+        // Woken up past its time: it goes at once.
+        fixture.clock.advance(1h + 1min);
+        service.clockChanged();
+        QVERIFY(store.items().isEmpty());
+    }
+
+    void theTimerDisposesWithoutATick()
+    {
+        StoreFixture fixture;
+        EphemoraStore& store = fixture.makeStore();
+        fixture.changeSettings(
+            [](EphemoraSettings& settings) { settings.enableExpiryNotifications = false; });
+        store.addFiles({fixture.makeFile(u"a.txt"_s)}, 1, false);
+        const QString a = store.items().last().id;
+        FakeNotificationService notifications;
+        CleanupService service(&store, notifications);
+        service.start();
+
+        // Its time has come; the change makes the service look again and find it due now.
+        fixture.clock.advance(60s);
+        store.addFiles({fixture.makeFile(u"b.txt"_s)}, 30, false);
+        QTRY_VERIFY(store.indexOfId(a) < 0);
+        QCOMPARE(store.items().size(), 1);
+        QVERIFY(!service.aimedAt().has_value());
+    }
+
+    void aWarningNoOneTookWaitsForTheNextTick()
+    {
+        StoreFixture fixture;
+        EphemoraStore& store = fixture.makeStore();
+        store.addFiles({fixture.makeFile(u"a.txt"_s)}, 4, false);
+        FakeNotificationService notifications;
+        CleanupService service(&store, notifications);
+        service.start();
+        QCOMPARE(notifications.shown.size(), 1);
+
+        notifications.answerAll(false);
+        QVERIFY(!store.items().first().fiveMinuteWarningSent);
+        QVERIFY(!service.aimedAt().has_value());
+
+        service.tick();
+        QCOMPARE(notifications.shown.size(), 2);
+        notifications.answerAll(true);
+        QVERIFY(store.items().first().fiveMinuteWarningSent);
+    }
+
+    void stopTakesTheWarningsOffTheScreen()
+    {
+        StoreFixture fixture;
+        EphemoraStore& store = fixture.makeStore();
+        store.addFiles({fixture.makeFile(u"a.txt"_s)}, 4, false);
+        FakeNotificationService notifications;
+        CleanupService service(&store, notifications);
+        service.start();
+        notifications.answerAll();
+
+        service.stop();
+        QCOMPARE(notifications.closedKeys, QStringList{notifications.shown.first().key});
+        QVERIFY(!service.aimedAt().has_value());
     }
 };
 

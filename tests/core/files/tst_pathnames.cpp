@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "core/files/FileSystem.h"
+#include "core/files/NumberedNames.h"
 #include "core/files/PathNames.h"
 
 #include <QDir>
@@ -19,6 +21,8 @@ private slots:
     void splitsExtensions();
     void standardizes_data();
     void standardizes();
+    void numbersFreeNames_data();
+    void numbersFreeNames();
 };
 
 void TestPathNames::splitsComponents_data()
@@ -103,6 +107,56 @@ void TestPathNames::standardizes()
     const QString result = PathNames::standardized(path);
     QDir::setCurrent(previous);
     QCOMPARE(result, expected);
+}
+
+void TestPathNames::numbersFreeNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<qsizetype>("reserved");
+    QTest::addColumn<QString>("expected");
+
+    const QString long254 = QString(250, u'a') + u".pdf"_s;
+    const QString longBase = QString(249, u'a'); // 249 + "-1.pdf" is 255
+    QTest::newRow("the name itself")
+        << u"report.pdf"_s << qint64(0) << qsizetype(0) << u"report.pdf"_s;
+    QTest::newRow("first number") << u"report.pdf"_s << qint64(1) << qsizetype(0)
+                                  << u"report-1.pdf"_s;
+    QTest::newRow("no extension") << u"Photos"_s << qint64(2) << qsizetype(0) << u"Photos-2"_s;
+    QTest::newRow("two extensions")
+        << u"backup.tar.gz"_s << qint64(1) << qsizetype(0) << u"backup.tar-1.gz"_s;
+    QTest::newRow("hidden file") << u".profile"_s << qint64(1) << qsizetype(0) << u".profile-1"_s;
+    QTest::newRow("just fits") << longBase + u".pdf"_s << qint64(0) << qsizetype(0)
+                               << longBase + u".pdf"_s;
+    QTest::newRow("the number takes the base's end")
+        << long254 << qint64(1) << qsizetype(0) << QString(249, u'a') + u"-1.pdf"_s;
+    QTest::newRow("room for a suffix the caller adds")
+        << long254 << qint64(0) << qsizetype(10) << QString(241, u'a') + u".pdf"_s;
+    // Two-byte characters are cut whole: 125 of them would be 250 bytes.
+    QTest::newRow("never half a character") << QString(125, u'é') + u".txt"_s << qint64(1)
+                                            << qsizetype(0) << QString(124, u'é') + u"-1.txt"_s;
+    // 63 of these take 252 bytes; with "-1.txt" only 62 fit.
+    const QString grin = u"\U0001F600"_s;
+    QTest::newRow("four-byte characters stay whole")
+        << grin.repeated(63) + u".txt"_s << qint64(1) << qsizetype(0)
+        << grin.repeated(62) + u"-1.txt"_s;
+    QTest::newRow("an extension too long to keep")
+        << u"a."_s + QString(253, u'x') << qint64(1) << qsizetype(0)
+        << (u"a."_s + QString(253, u'x')).first(253) + u"-1"_s;
+}
+
+void TestPathNames::numbersFreeNames()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, number);
+    QFETCH(qsizetype, reserved);
+    QFETCH(QString, expected);
+
+    const QString numbered = NumberedNames::candidate(name, number, reserved);
+    QCOMPARE(numbered, expected);
+    QVERIFY(numbered.toUtf8().size() + reserved <= NumberedNames::maxNameBytes);
+    // Whole characters only: a cut surrogate pair would have no UTF-8 form.
+    QVERIFY(FileSystem::nativePath(u'/' + numbered).has_value());
 }
 
 QTEST_GUILESS_MAIN(TestPathNames)

@@ -12,6 +12,7 @@
 #include "core/files/FileSystemPrivate.h"
 #include "core/files/OpenedEntry.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -401,20 +402,32 @@ void TestSafeMoves::openedEntryRefusesLinksOnThePath_data()
 {
     QTest::addColumn<QString>("relative");
     QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("walkFromRoot");
 
-    QTest::newRow("a plain path") << u"real/file.txt"_s << 0;
-    QTest::newRow("the entry itself is a link") << u"real/link-to-file"_s << 0;
-    QTest::newRow("a folder on the path is a link") << u"linked/file.txt"_s << ELOOP;
-    QTest::newRow("a link deeper on the path") << u"real/inner-link/other.txt"_s << ELOOP;
-    QTest::newRow("dot-dot on the path") << u"real/../real/file.txt"_s << EINVAL;
-    QTest::newRow("a trailing separator") << u"real/file.txt/"_s << EINVAL;
-    QTest::newRow("a repeated separator") << u"real//file.txt"_s << EINVAL;
+    // The kernel's own refusal (openat2), and our walk where openat2 is missing.
+    for (const bool walk : {false, true}) {
+        const char* way = walk ? ", walking from the root" : "";
+        QTest::addRow("a plain path%s", way) << u"real/file.txt"_s << 0 << walk;
+        QTest::addRow("the entry itself is a link%s", way) << u"real/link-to-file"_s << 0 << walk;
+        QTest::addRow("a folder on the path is a link%s", way)
+            << u"linked/file.txt"_s << ELOOP << walk;
+        QTest::addRow("a link deeper on the path%s", way)
+            << u"real/inner-link/other.txt"_s << ELOOP << walk;
+        QTest::addRow("a link two folders up%s", way) << u"linked/sub/deep.txt"_s << ELOOP << walk;
+        QTest::addRow("a missing folder%s", way) << u"absent/file.txt"_s << ENOENT << walk;
+    }
+    QTest::newRow("dot-dot on the path") << u"real/../real/file.txt"_s << EINVAL << false;
+    QTest::newRow("a trailing separator") << u"real/file.txt/"_s << EINVAL << false;
+    QTest::newRow("a repeated separator") << u"real//file.txt"_s << EINVAL << false;
 }
 
 void TestSafeMoves::openedEntryRefusesLinksOnThePath()
 {
     QFETCH(QString, relative);
     QFETCH(int, error);
+    QFETCH(bool, walkFromRoot);
+    FileSystemDetail::setWalkingFromRootOnly(walkFromRoot);
+    const auto restore = qScopeGuard([] { FileSystemDetail::setWalkingFromRootOnly(false); });
     QTemporaryDir dir;
     // The temporary folder itself may lie behind a link (/tmp on some systems).
     const QString base = *FileSystem::resolvePath(dir.path());
@@ -424,6 +437,8 @@ void TestSafeMoves::openedEntryRefusesLinksOnThePath()
     makeFolder(base + u"/elsewhere"_s);
     makeFile(base + u"/elsewhere/file.txt"_s, "not this one");
     makeFile(base + u"/elsewhere/other.txt"_s, "nor this one");
+    makeFolder(base + u"/elsewhere/sub"_s);
+    makeFile(base + u"/elsewhere/sub/deep.txt"_s, "nor this one");
     makeLink(base + u"/elsewhere"_s, base + u"/linked"_s);
     makeLink(base + u"/elsewhere"_s, base + u"/real/inner-link"_s);
 

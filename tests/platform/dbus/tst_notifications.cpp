@@ -3,6 +3,8 @@
 
 #include "BusSync.h"
 #include "PrivateBus.h"
+#include "StoreFixture.h"
+#include "core/engine/ExpiryWarnings.h"
 #include "core/text/Localized.h"
 #include "platform/dbus/FreedesktopNotificationService.h"
 
@@ -14,19 +16,19 @@
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
 const QString notificationsService = u"org.freedesktop.Notifications"_s;
 const QString notificationsPath = u"/org/freedesktop/Notifications"_s;
 
-EphemoraItem makeItem(const QString& id, const QString& displayName)
+Notification makeNotification(const QString& key, const QString& body = u"a.txt goes soon."_s)
 {
-    EphemoraItem item;
-    item.id = id;
-    item.path = u"/tmp/"_s + displayName;
-    item.displayName = displayName;
-    return item;
+    return {key,
+            u"Ephemora alert"_s,
+            body,
+            {{u"default"_s, u"Keep and open Ephemora"_s}, {u"keep"_s, u"Keep"_s}}};
 }
 
 // A signal of the notification server's interface, sent by whoever is on the connection.
@@ -67,8 +69,12 @@ public:
     }
 
     QList<Call> calls;
+    QList<uint> closeRequests;
     QStringList capabilities = {u"actions"_s, u"body"_s, u"body-markup"_s, u"sound"_s};
+    QString name = u"fake"_s;
+    QString vendor = u"Ephemora tests"_s;
     int capabilityRequests = 0;
+    int informationRequests = 0;
 
 public slots:
     uint Notify(const QString& appName, uint replacesId, const QString& appIcon,
@@ -87,15 +93,20 @@ public slots:
         return capabilities;
     }
 
-    QString GetServerInformation(QString& vendor, QString& version, QString& specVersion)
+    QString GetServerInformation(QString& vendorName, QString& version, QString& specVersion)
     {
-        vendor = u"Ephemora tests"_s;
+        ++informationRequests;
+        vendorName = vendor;
         version = u"1"_s;
         specVersion = u"1.2"_s;
-        return u"fake"_s;
+        return name;
     }
 
-    void CloseNotification(uint id) { emitSignal(m_connection, u"NotificationClosed"_s, {id, 3u}); }
+    void CloseNotification(uint id)
+    {
+        closeRequests.append(id);
+        emitSignal(m_connection, u"NotificationClosed"_s, {id, 3u});
+    }
 
 private:
     QDBusConnection m_connection;
@@ -113,20 +124,31 @@ class TestNotifications : public QObject {
     QDBusConnection clientConnection{QString()};
     int connectionCount = 0;
 
-    // Sends a warning and waits until the server has answered it; returns the server's call.
-    FakeNotificationServer::Call send(const EphemoraItem& item, qint64 minutes = 5)
+    // Shows a notification and waits until the server has answered it; returns the server's
+    // call.
+    FakeNotificationServer::Call send(const Notification& notification)
     {
         const qsizetype before = server->calls.size();
-        service->sendWarning(item, minutes);
+        service->show(notification);
         [&] { QTRY_COMPARE(server->calls.size(), before + 1); }();
         return server->calls.value(before);
     }
+    FakeNotificationServer::Call send(const QString& key) { return send(makeNotification(key)); }
 
     // Everything the server sent so far (answers included) has reached the service.
     bool settle()
     {
         BusSync::flush(serverConnection);
         return BusSync::roundTrip(clientConnection);
+    }
+
+    static QStringList keysOf(const QSignalSpy& spy, int argument = 0)
+    {
+        QStringList keys;
+        for (const QList<QVariant>& arguments : spy) {
+            keys << arguments.at(argument).toString();
+        }
+        return keys;
     }
 
 private slots:
@@ -146,7 +168,7 @@ private slots:
         QVERIFY(server->start());
         service = std::make_unique<FreedesktopNotificationService>(clientConnection);
         // The service has learned who owns the name and what it can show.
-        QTRY_VERIFY(server->capabilityRequests > 0);
+        QTRY_VERIFY(server->capabilityRequests > 0 && server->informationRequests > 0);
         QVERIFY(settle());
     }
 
@@ -161,35 +183,26 @@ private slots:
         bus.reset();
     }
 
-    void notifyCarriesTheWarning_data()
+    void notifyCarriesTheNotification()
     {
-        QTest::addColumn<bool>("italian");
-        QTest::addColumn<QString>("summary");
-        QTest::addColumn<QString>("body");
-
-        QTest::newRow("en") << false << u"Ephemora alert"_s
-                            << u"report.pdf will self-destruct in 5 minutes."_s;
-        QTest::newRow("it") << true << u"Avviso Ephemora"_s
-                            << u"report.pdf verr\u00e0 eliminato tra 5 minuti."_s;
-    }
-
-    void notifyCarriesTheWarning()
-    {
-        QFETCH(bool, italian);
-        Localized::setLanguageOverride(italian);
-
-        const FakeNotificationServer::Call call = send(makeItem(u"A-1"_s, u"report.pdf"_s), 5);
+        QSignalSpy delivered(service.get(), &NotificationService::delivered);
+        const FakeNotificationServer::Call call =
+            send(makeNotification(u"ephemora-warning-A-1"_s, u"report.pdf goes in 4 minutes."_s));
         QCOMPARE(call.appName, u"Ephemora"_s);
         QCOMPARE(call.replacesId, 0u);
         QCOMPARE(call.appIcon, QStringLiteral(EPHEMORA_APP_ID));
-        QTEST(call.summary, "summary");
-        QTEST(call.body, "body");
-        QCOMPARE(call.actions.size(), 2);
-        QCOMPARE(call.actions.first(), u"default"_s);
-        QVERIFY(!call.actions.last().isEmpty());
+        QCOMPARE(call.summary, u"Ephemora alert"_s);
+        QCOMPARE(call.body, u"report.pdf goes in 4 minutes."_s);
+        QCOMPARE(call.actions,
+                 (QStringList{u"default"_s, u"Keep and open Ephemora"_s, u"keep"_s, u"Keep"_s}));
         QCOMPARE(call.hints.value(u"desktop-entry"_s).toString(), QStringLiteral(EPHEMORA_APP_ID));
         QCOMPARE(call.hints.value(u"sound-name"_s).toString(), u"message-new-instant"_s);
-        QCOMPARE(call.expireTimeout, -1);
+        // Kept on screen until the user acts: the server's own timeout would take it away.
+        QCOMPARE(call.expireTimeout, 0);
+
+        QTRY_COMPARE(delivered.size(), 1);
+        QCOMPARE(delivered.first().at(0).toString(), u"ephemora-warning-A-1"_s);
+        QCOMPARE(delivered.first().at(1).toBool(), true);
     }
 
     void bodyMarkupIsEscapedOnlyWhereUnderstood_data()
@@ -197,24 +210,55 @@ private slots:
         QTest::addColumn<QStringList>("capabilities");
         QTest::addColumn<QString>("body");
 
-        QTest::newRow("body-markup")
-            << QStringList{u"actions"_s, u"body"_s, u"body-markup"_s}
-            << u"Tom &amp; Jerry &lt;1&gt;.txt will self-destruct in 5 minutes."_s;
-        QTest::newRow("plain body") << QStringList{u"actions"_s, u"body"_s}
-                                    << u"Tom & Jerry <1>.txt will self-destruct in 5 minutes."_s;
+        QTest::newRow("body-markup") << QStringList{u"actions"_s, u"body"_s, u"body-markup"_s}
+                                     << u"Tom &amp; Jerry &lt;1&gt;.txt goes."_s;
+        QTest::newRow("plain body")
+            << QStringList{u"actions"_s, u"body"_s} << u"Tom & Jerry <1>.txt goes."_s;
     }
 
     void bodyMarkupIsEscapedOnlyWhereUnderstood()
     {
         QFETCH(QStringList, capabilities);
-        Localized::setLanguageOverride(false);
         server->capabilities = capabilities;
         const int requests = server->capabilityRequests;
         service->requestAuthorization();
         QTRY_COMPARE(server->capabilityRequests, requests + 1);
         QVERIFY(settle());
 
-        QTEST(send(makeItem(u"A-1"_s, u"Tom & Jerry <1>.txt"_s)).body, "body");
+        QTEST(send(makeNotification(u"k"_s, u"Tom & Jerry <1>.txt goes."_s)).body, "body");
+    }
+
+    void whatTheServerShows_data()
+    {
+        QTest::addColumn<QStringList>("capabilities");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("vendor");
+        QTest::addColumn<bool>("actions");
+        QTest::addColumn<bool>("defaultAsButton");
+
+        const QStringList withActions{u"actions"_s, u"body"_s};
+        QTest::newRow("buttons") << withActions << u"dunst"_s << u"knopwob"_s << true << false;
+        QTest::newRow("no buttons")
+            << QStringList{u"body"_s} << u"notify-osd"_s << u"Canonical Ltd"_s << false << false;
+        QTest::newRow("XFCE's daemon")
+            << withActions << u"Xfce Notify Daemon"_s << u"Xfce"_s << true << true;
+    }
+
+    void whatTheServerShows()
+    {
+        QFETCH(QStringList, capabilities);
+        QFETCH(QString, name);
+        QFETCH(QString, vendor);
+        server->capabilities = capabilities;
+        server->name = name;
+        server->vendor = vendor;
+        const int requests = server->informationRequests;
+        service->requestAuthorization();
+        QTRY_COMPARE(server->informationRequests, requests + 1);
+        QVERIFY(settle());
+
+        QTEST(service->offersActions(), "actions");
+        QTEST(service->showsDefaultActionAsButton(), "defaultAsButton");
     }
 
     void actionInvoked_data()
@@ -222,10 +266,10 @@ private slots:
         QTest::addColumn<bool>("fromServer");
         QTest::addColumn<bool>("ourId");
         QTest::addColumn<QString>("actionKey");
-        QTest::addColumn<bool>("activates");
+        QTest::addColumn<bool>("reported");
 
-        QTest::newRow("click on our warning") << true << true << u"default"_s << true;
-        QTest::newRow("another key on our warning") << true << true << u"other"_s << true;
+        QTest::newRow("click on ours") << true << true << u"default"_s << true;
+        QTest::newRow("a button on ours") << true << true << u"keep"_s << true;
         QTest::newRow("id we never handed out") << true << false << u"default"_s << false;
         QTest::newRow("our id, sent by a peer that does not own the name")
             << false << true << u"default"_s << false;
@@ -236,70 +280,104 @@ private slots:
         QFETCH(bool, fromServer);
         QFETCH(bool, ourId);
         QFETCH(QString, actionKey);
-        QFETCH(bool, activates);
+        QFETCH(bool, reported);
 
-        QSignalSpy activated(service.get(), &NotificationService::warningActivated);
-        const uint id = send(makeItem(u"A-1"_s, u"a.txt"_s)).id;
+        QSignalSpy invoked(service.get(), &NotificationService::actionInvoked);
+        const uint id = send(u"A"_s).id;
         QVERIFY(settle());
         emitSignal(fromServer ? serverConnection : intruderConnection, u"ActionInvoked"_s,
                    {ourId ? id : id + 1000, actionKey});
 
-        // A click on a second warning marks the point by which the first signal has been handled.
-        const uint barrier = send(makeItem(u"B-2"_s, u"b.txt"_s)).id;
+        // A click on a second one marks the point by which the first signal has been handled.
+        const uint barrier = send(u"B"_s).id;
         QVERIFY(settle());
         emitSignal(serverConnection, u"ActionInvoked"_s, {barrier, u"default"_s});
-        QTRY_VERIFY(!activated.isEmpty() && activated.last().first() == u"B-2"_s);
+        QTRY_VERIFY(!invoked.isEmpty() && invoked.last().first() == u"B"_s);
 
-        QStringList items;
-        for (const QList<QVariant>& arguments : std::as_const(activated)) {
-            items << arguments.first().toString();
+        QCOMPARE(keysOf(invoked), reported ? (QStringList{u"A"_s, u"B"_s}) : QStringList{u"B"_s});
+        if (reported) {
+            QCOMPARE(invoked.first().at(1).toString(), actionKey);
         }
-        const QStringList expected =
-            activates ? QStringList{u"A-1"_s, u"B-2"_s} : QStringList{u"B-2"_s};
-        QCOMPARE(items, expected);
     }
 
-    void aWarningSentAtOnceAfterStartIsKept()
+    void aNotificationShownAtOnceAfterStartIsKept()
     {
         // The launch tick warns before the service has heard who owns the name.
         service = std::make_unique<FreedesktopNotificationService>(clientConnection);
-        QSignalSpy activated(service.get(), &NotificationService::warningActivated);
-        const uint id = send(makeItem(u"A-1"_s, u"a.txt"_s)).id;
+        QSignalSpy invoked(service.get(), &NotificationService::actionInvoked);
+        const uint id = send(u"A"_s).id;
         QVERIFY(settle());
         emitSignal(serverConnection, u"ActionInvoked"_s, {id, u"default"_s});
-        QTRY_COMPARE(activated.size(), 1);
-        QCOMPARE(activated.first().first().toString(), u"A-1"_s);
+        QTRY_COMPARE(keysOf(invoked), QStringList{u"A"_s});
     }
 
-    void aWarningStillOutIsReplacedUntilClosed()
+    void oneStillShownIsReplacedUntilTheServerClosesIt()
     {
-        QSignalSpy activated(service.get(), &NotificationService::warningActivated);
-        const EphemoraItem item = makeItem(u"A-1"_s, u"a.txt"_s);
-        const uint first = send(item).id;
+        QSignalSpy invoked(service.get(), &NotificationService::actionInvoked);
+        QSignalSpy closed(service.get(), &NotificationService::closed);
+        const uint first = send(u"A"_s).id;
         QVERIFY(settle());
-        QCOMPARE(send(item).replacesId, first);
+        QCOMPARE(send(u"A"_s).replacesId, first);
         QVERIFY(settle());
 
         // Only the server can close it.
         emitSignal(intruderConnection, u"NotificationClosed"_s, {first, 2u});
         QVERIFY(BusSync::roundTrip(clientConnection)); // the service has seen it
-        QCOMPARE(send(item).replacesId, first);
+        QVERIFY(closed.isEmpty());
+        QCOMPARE(send(u"A"_s).replacesId, first);
         QVERIFY(settle());
 
         emitSignal(serverConnection, u"NotificationClosed"_s, {first, 2u});
         QVERIFY(BusSync::roundTrip(clientConnection));
-        QCOMPARE(send(item).replacesId, 0u);
+        QCOMPARE(keysOf(closed), QStringList{u"A"_s});
+        QCOMPARE(send(u"A"_s).replacesId, 0u);
 
-        // A click on the closed notification names nothing any more.
+        // A click on the closed one names nothing any more.
         emitSignal(serverConnection, u"ActionInvoked"_s, {first, u"default"_s});
         QVERIFY(BusSync::roundTrip(clientConnection));
-        QVERIFY(activated.isEmpty());
+        QVERIFY(invoked.isEmpty());
+    }
+
+    void closeTakesItOffTheScreen()
+    {
+        QSignalSpy closed(service.get(), &NotificationService::closed);
+        const uint id = send(u"A"_s).id;
+        QVERIFY(settle());
+
+        service->close(u"A"_s);
+        QTRY_COMPARE(server->closeRequests, QList<uint>{id});
+        // The server's word that it is closed is no news to the engine.
+        QVERIFY(settle());
+        QVERIFY(closed.isEmpty());
+        // Nor is the key tied to the old id any more.
+        QCOMPARE(send(u"A"_s).replacesId, 0u);
+        service->close(u"never shown"_s);
+        QVERIFY(settle());
+        QCOMPARE(server->closeRequests.size(), 1);
+    }
+
+    void closedOnItsWayItIsClosedOnArrival()
+    {
+        QSignalSpy delivered(service.get(), &NotificationService::delivered);
+        service->show(makeNotification(u"A"_s));
+        service->close(u"A"_s);
+        QTRY_COMPARE(server->closeRequests.size(), 1);
+        QCOMPARE(server->closeRequests.first(), server->calls.first().id);
+
+        // Shown again after the close: that one stays.
+        service->show(makeNotification(u"B"_s));
+        service->close(u"B"_s);
+        service->show(makeNotification(u"B"_s));
+        QTRY_COMPARE(delivered.size(), 3);
+        QVERIFY(settle());
+        QCOMPARE(server->closeRequests.size(), 1);
     }
 
     void aNewServerDoesNotInheritTheOldOnesIds()
     {
-        QSignalSpy activated(service.get(), &NotificationService::warningActivated);
-        const uint id = send(makeItem(u"A-1"_s, u"a.txt"_s)).id;
+        QSignalSpy invoked(service.get(), &NotificationService::actionInvoked);
+        QSignalSpy closed(service.get(), &NotificationService::closed);
+        const uint id = send(u"A"_s).id;
         QVERIFY(settle());
 
         // The intruder takes over the name; the old server's signals no longer count, nor
@@ -310,56 +388,104 @@ private slots:
         QTRY_VERIFY(successor.capabilityRequests > 0);
         BusSync::flush(intruderConnection);
         QVERIFY(BusSync::roundTrip(clientConnection));
+        // What the old one showed went with it.
+        QCOMPARE(keysOf(closed), QStringList{u"A"_s});
 
         emitSignal(serverConnection, u"ActionInvoked"_s, {id, u"default"_s});
         emitSignal(intruderConnection, u"ActionInvoked"_s, {id, u"default"_s});
         QVERIFY(BusSync::roundTrip(clientConnection));
-        QVERIFY(activated.isEmpty());
+        QVERIFY(invoked.isEmpty());
 
         // Nor is the old server's notification something the new one could replace.
-        service->sendWarning(makeItem(u"A-1"_s, u"a.txt"_s), 5);
+        service->show(makeNotification(u"A"_s));
         QTRY_COMPARE(successor.calls.size(), 1);
         QCOMPARE(successor.calls.first().replacesId, 0u);
     }
 
-    void withoutAServerNothingIsSentAndNothingBreaks()
+    void withoutAServerNothingIsDelivered()
     {
-        QSignalSpy activated(service.get(), &NotificationService::warningActivated);
+        QSignalSpy delivered(service.get(), &NotificationService::delivered);
+        QSignalSpy invoked(service.get(), &NotificationService::actionInvoked);
         QVERIFY(serverConnection.unregisterService(notificationsService));
         QVERIFY(BusSync::roundTrip(clientConnection));
 
         service->requestAuthorization();
-        service->sendWarning(makeItem(u"A-1"_s, u"a.txt"_s), 5);
-        // The errors for both calls come back before this answer does.
-        QVERIFY(BusSync::roundTrip(clientConnection));
+        service->show(makeNotification(u"A"_s));
+        QTRY_COMPARE(delivered.size(), 1);
+        QCOMPARE(delivered.first().at(1).toBool(), false);
         QVERIFY(server->calls.isEmpty());
 
-        // A server that comes up later gets the next warning, as a new one.
+        // A server that comes up later takes the next one, as a new one.
         QVERIFY(serverConnection.registerService(notificationsService));
         QTRY_VERIFY(server->capabilityRequests > 1);
         QVERIFY(settle());
-        const FakeNotificationServer::Call call = send(makeItem(u"A-1"_s, u"a.txt"_s));
+        const FakeNotificationServer::Call call = send(u"A"_s);
         QCOMPARE(call.replacesId, 0u);
-        QVERIFY(settle());
+        QTRY_COMPARE(delivered.size(), 2);
+        QCOMPARE(delivered.last().at(1).toBool(), true);
         emitSignal(serverConnection, u"ActionInvoked"_s, {call.id, u"default"_s});
-        QTRY_COMPARE(activated.size(), 1);
-        QCOMPARE(activated.first().first().toString(), u"A-1"_s);
+        QTRY_COMPARE(keysOf(invoked), QStringList{u"A"_s});
     }
 
-    void withNoBusAtAllSendingIsHarmless()
+    void withNoBusAtAllNothingIsDelivered()
     {
         // No session bus: every call fails before it is sent. That is no server, so no call is
-        // left waiting (each tick's warnings would pile them up) and nothing is reported,
-        // neither a click nor a warning from Qt.
+        // left waiting (each tick's warnings would pile them up), each is reported as not
+        // delivered, and nothing else is reported, neither a click nor a warning from Qt.
         QTest::failOnWarning(QRegularExpression(u".*"_s));
         FreedesktopNotificationService detached(QDBusConnection(u"not connected"_s));
-        QSignalSpy activated(&detached, &NotificationService::warningActivated);
+        QSignalSpy delivered(&detached, &NotificationService::delivered);
+        QSignalSpy invoked(&detached, &NotificationService::actionInvoked);
         detached.requestAuthorization();
-        detached.sendWarning(makeItem(u"A-1"_s, u"a.txt"_s), 5);
-        detached.sendWarning(makeItem(u"A-1"_s, u"a.txt"_s), 4);
+        detached.show(makeNotification(u"A"_s));
+        detached.show(makeNotification(u"B"_s));
+        detached.close(u"A"_s);
+        QVERIFY(delivered.isEmpty()); // never from inside the call
 
-        QTRY_VERIFY(detached.findChildren<QDBusPendingCallWatcher*>().isEmpty());
-        QVERIFY(activated.isEmpty());
+        QTRY_COMPARE(delivered.size(), 2);
+        QCOMPARE(keysOf(delivered), (QStringList{u"A"_s, u"B"_s}));
+        QCOMPARE(delivered.first().at(1).toBool(), false);
+        QCOMPARE(delivered.last().at(1).toBool(), false);
+        QVERIFY(detached.findChildren<QDBusPendingCallWatcher*>().isEmpty());
+        QVERIFY(invoked.isEmpty());
+    }
+
+    void theWarningsActOnTheStoreThroughTheBus_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<bool>("snoozed");
+        QTest::newRow("a click on the body") << u"default"_s << true << false;
+        QTest::newRow("Keep") << u"keep"_s << true << false;
+        QTest::newRow("Snooze 1 hour") << u"snooze"_s << false << true;
+    }
+
+    void theWarningsActOnTheStoreThroughTheBus()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, locked);
+        QFETCH(bool, snoozed);
+        Localized::setLanguageOverride(false);
+        StoreFixture files;
+        EphemoraStore& store = files.makeStore();
+        store.addFiles({files.makeFile(u"report.pdf"_s)}, 4, false);
+        const QString id = store.items().first().id;
+        ExpiryWarnings warnings(&store, *service);
+        QSignalSpy panel(&warnings, &ExpiryWarnings::panelRequested);
+
+        warnings.sendDue(true);
+        QTRY_COMPARE(server->calls.size(), 1);
+        const FakeNotificationServer::Call call = server->calls.first();
+        QCOMPARE(call.body, u"report.pdf will self-destruct in 4 minutes. Click to keep it."_s);
+        QCOMPARE(call.expireTimeout, 0);
+        // Warned once the server has it.
+        QTRY_VERIFY(store.items().first().fiveMinuteWarningSent);
+
+        emitSignal(serverConnection, u"ActionInvoked"_s, {call.id, action});
+        QTRY_COMPARE(server->closeRequests, QList<uint>{call.id});
+        QCOMPARE(store.items().first().locked, locked);
+        QCOMPARE(store.items().first().expiresAt > files.clock.now() + 59min, snoozed);
+        QCOMPARE(panel.size(), action == u"default" ? 1 : 0);
     }
 };
 

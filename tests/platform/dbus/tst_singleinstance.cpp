@@ -90,6 +90,65 @@ private slots:
         QCOMPARE(opened.size(), 0);
     }
 
+    void actionsAreTakenByName_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("add-selection") << u"add-selection"_s << true;
+        QTest::newRow("an action we do not offer") << u"quit"_s << false;
+        QTest::newRow("no name") << QString() << false;
+    }
+    void actionsAreTakenByName()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, offered);
+        SingleInstance primary(appId, m_bus->connect(u"primary"_s));
+        QCOMPARE(primary.acquire(), SingleInstance::Role::Primary);
+        QSignalSpy actions(&primary, &SingleInstance::actionActivated);
+        QSignalSpy activated(&primary, &SingleInstance::activateRequested);
+
+        const QDBusPendingCall call =
+            SingleInstance::callActivateAction(m_bus->connect(u"launch"_s), appId, action);
+        QVERIFY(BusSync::waitForAnswer(call));
+        QCOMPARE(call.isError(), !offered);
+        QCOMPARE(actions.size(), offered ? 1 : 0);
+        if (offered) {
+            QCOMPARE(actions.first().first().toString(), action);
+        }
+        // Not a plain activation in disguise.
+        QCOMPARE(activated.size(), 0);
+    }
+
+    // A launcher's leave to take the focus reaches the next window we show (Wayland).
+    void theActivationTokenIsHandedOn_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("Activate") << u"Activate"_s;
+        QTest::newRow("ActivateAction") << u"ActivateAction"_s;
+    }
+    void theActivationTokenIsHandedOn()
+    {
+        QFETCH(QString, method);
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        SingleInstance primary(appId, m_bus->connect(u"primary"_s));
+        QCOMPARE(primary.acquire(), SingleInstance::Role::Primary);
+
+        qputenv("XDG_ACTIVATION_TOKEN", "token-of-the-launch");
+        const QVariantMap platformData = SingleInstance::platformDataFromEnvironment();
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        const QDBusConnection launch = m_bus->connect(u"launch"_s);
+        const QDBusPendingCall call =
+            method == u"Activate"_s
+                ? SingleInstance::callActivate(launch, appId, platformData)
+                : SingleInstance::callActivateAction(
+                      launch, appId, QLatin1String(SingleInstance::addSelectionAction),
+                      platformData);
+        QVERIFY(BusSync::waitForAnswer(call));
+        QVERIFY2(!call.isError(), qPrintable(call.error().message()));
+        QCOMPARE(qgetenv("XDG_ACTIVATION_TOKEN"), "token-of-the-launch"_ba);
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+    }
+
     void openWithoutAnInstanceFails()
     {
         const QDBusPendingCall call =

@@ -14,6 +14,7 @@
 #include <QDBusVirtualObject>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -22,14 +23,35 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// KDE's global accelerator service, as far as we use it.
+// What KDE's global accelerator service keeps of one action, across its own restarts (it
+// writes them to kglobalshortcutsrc).
+struct KeptShortcut {
+    QList<int> active;
+    QList<int> defaults;
+    // Created by doRegister in this run and never given keys: the next key offered is taken.
+    bool fresh = true;
+    bool present = false;
+};
+using KeptShortcuts = QMap<QString, KeptShortcut>; // by component and action name
+
+// KDE's global accelerator service as far as we use it, with its rules for setShortcut.
 class FakeKGlobalAccel : public QDBusVirtualObject {
 public:
     static inline const QString componentPath = u"/component/io_github_ephemora_Ephemora"_s;
+    // The flags of KGlobalAccel's setShortcut, with kglobalaccel's own values.
+    static constexpr uint setPresent = 2;
+    static constexpr uint noAutoloading = 4;
+    static constexpr uint isDefault = 8;
 
-    explicit FakeKGlobalAccel(QDBusConnection connection)
-        : m_connection(std::move(connection))
+    // kept: what an earlier run of the service wrote; all of it is loaded, none of it fresh.
+    explicit FakeKGlobalAccel(QDBusConnection connection, KeptShortcuts kept = {})
+        : shortcuts(std::move(kept))
+        , m_connection(std::move(connection))
     {
+        for (KeptShortcut& shortcut : shortcuts) {
+            shortcut.fresh = false;
+            shortcut.present = false;
+        }
     }
 
     bool start()
@@ -45,19 +67,30 @@ public:
     {
         calls.append(message.member());
         const QVariantList arguments = message.arguments();
+        const QStringList actionId = arguments.value(0).toStringList();
+        const QString key = actionId.mid(0, 2).join(u'/');
         QVariantList reply;
-        if (message.member() == u"setShortcut"_s) {
-            actionIds.append(arguments.value(0).toStringList());
-            keys = qdbus_cast<QList<int>>(arguments.value(1));
-            reply = {QVariant::fromValue(keys)};
+        if (message.member() == u"doRegister"_s) {
+            actionIds.append(actionId);
+            if (!shortcuts.contains(key)) {
+                shortcuts.insert(key, KeptShortcut());
+            }
+        } else if (message.member() == u"setShortcut"_s) {
+            actionIds.append(actionId);
+            reply = {QVariant::fromValue(setShortcut(
+                key, qdbus_cast<QList<int>>(arguments.value(1)), arguments.value(2).toUInt()))};
         } else if (message.member() == u"getComponent"_s) {
             reply = {QVariant::fromValue(QDBusObjectPath(componentPath))};
-        } else if (message.member() == u"doRegister"_s || message.member() == u"setInactive"_s) {
-            actionIds.append(arguments.value(0).toStringList());
+        } else if (message.member() == u"setInactive"_s) {
+            actionIds.append(actionId);
+            shortcuts[key].present = false;
         }
         connection.send(message.createReply(reply));
         return true;
     }
+
+    // What System Settings does when the user gives the action another key (or none).
+    void userSets(const QList<int>& keys) { setShortcut(actionKey(), keys, noAutoloading); }
 
     void press(const QString& action = QLatin1String(KGlobalAccelShortcut::actionName))
     {
@@ -66,13 +99,47 @@ public:
             u"globalShortcutPressed"_s, {QStringLiteral(EPHEMORA_APP_ID), action, qlonglong(1)});
     }
 
+    static QString actionKey()
+    {
+        return QStringLiteral(EPHEMORA_APP_ID) + u'/' +
+               QLatin1String(KGlobalAccelShortcut::actionName);
+    }
+    KeptShortcut ours() const { return shortcuts.value(actionKey()); }
+
     QStringList calls;
     QList<QStringList> actionIds;
-    QList<int> keys;
+    KeptShortcuts shortcuts;
 
 private:
+    QList<int> setShortcut(const QString& key, const QList<int>& keys, uint flags)
+    {
+        if (!shortcuts.contains(key)) {
+            return {};
+        }
+        KeptShortcut& shortcut = shortcuts[key];
+        if (flags & isDefault) {
+            // Defaults do nothing by themselves; only the settings' "Reset" reads them.
+            shortcut.defaults = keys;
+            return keys;
+        }
+        if (!(flags & noAutoloading) && !shortcut.fresh) {
+            // The service knows this action's key already, and that key stays.
+            shortcut.present = shortcut.present || (flags & setPresent);
+            return shortcut.active;
+        }
+        shortcut.active = keys;
+        shortcut.present = shortcut.present || (flags & setPresent);
+        shortcut.fresh = false;
+        return shortcut.active;
+    }
+
     QDBusConnection m_connection;
 };
+
+int combined(QKeyCombination keys)
+{
+    return keys.toCombined();
+}
 
 // The desktop portal's GlobalShortcuts interface and its sessions.
 class FakePortal : public QDBusVirtualObject {
@@ -152,7 +219,18 @@ private:
     uint m_bindResponse;
 };
 
+// The state of a backend as its owner hears it.
+struct StatusLog {
+    QList<GlobalShortcut::Status> seen;
+    GlobalShortcut::StatusHandler handler()
+    {
+        return [this](GlobalShortcut::Status status) { seen.append(status); };
+    }
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(HotKeyStatus::Backend)
 
 class TestGlobalShortcuts : public QObject {
     Q_OBJECT
@@ -160,10 +238,17 @@ private slots:
     void init();
     void cleanup();
 
+    void backendForSession_data();
+    void backendForSession();
+
     void kdeServiceReportsPresses();
     void kdeServiceIgnoresOthers();
+    void kdeServiceKeepsTheUsersKey_data();
+    void kdeServiceKeepsTheUsersKey();
+    void kdeServiceMissingIsReported();
     void portalBindsAndReportsPresses();
     void portalRefusalIsLoggedOnce();
+    void managerTellsWhetherTheKeyIsTaken();
     void withoutServiceTheManagerLogsOnce();
 
 private:
@@ -183,19 +268,69 @@ void TestGlobalShortcuts::cleanup()
     m_bus.reset();
 }
 
+void TestGlobalShortcuts::backendForSession_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("waylandSession");
+    QTest::addColumn<bool>("x11Connection");
+    QTest::addColumn<bool>("sessionBus");
+    QTest::addColumn<bool>("kdeGlobalShortcuts");
+    QTest::addColumn<HotKeyStatus::Backend>("expected");
+    using Backend = HotKeyStatus::Backend;
+
+    QTest::newRow("Plasma on Wayland")
+        << u"wayland"_s << true << false << true << true << Backend::KdeGlobalShortcuts;
+    // Plasma's own service, not a grab of ours: the key then shows in the Shortcuts settings.
+    QTest::newRow("Plasma on X11")
+        << u"xcb"_s << false << true << true << true << Backend::KdeGlobalShortcuts;
+    QTest::newRow("XFCE on X11") << u"xcb"_s << false << true << true << false << Backend::X11Grab;
+    QTest::newRow("X11 without a session bus")
+        << u"xcb"_s << false << true << false << false << Backend::X11Grab;
+    QTest::newRow("GNOME or sway on Wayland")
+        << u"wayland"_s << true << false << true << false << Backend::Portal;
+    QTest::newRow("Wayland platform plugin named with a variant")
+        << u"wayland-egl"_s << true << false << true << false << Backend::Portal;
+    // Without Qt's Wayland plugin the program runs through Xwayland, whose grabs get no keys.
+    QTest::newRow("Plasma on Wayland, through Xwayland")
+        << u"xcb"_s << true << true << true << true << Backend::KdeGlobalShortcuts;
+    QTest::newRow("GNOME on Wayland, through Xwayland")
+        << u"xcb"_s << true << true << true << false << Backend::Portal;
+    QTest::newRow("Xwayland without a session bus")
+        << u"xcb"_s << true << true << false << false << Backend::None;
+    QTest::newRow("Wayland without a session bus")
+        << u"wayland"_s << true << false << false << false << Backend::None;
+    QTest::newRow("offscreen") << u"offscreen"_s << false << false << true << true << Backend::None;
+}
+
+void TestGlobalShortcuts::backendForSession()
+{
+    QFETCH(QString, platform);
+    QFETCH(bool, waylandSession);
+    QFETCH(bool, x11Connection);
+    QFETCH(bool, sessionBus);
+    QFETCH(bool, kdeGlobalShortcuts);
+    QFETCH(HotKeyStatus::Backend, expected);
+    const HotKeyManager::SessionFacts session{platform, waylandSession, x11Connection, sessionBus,
+                                              kdeGlobalShortcuts};
+    QCOMPARE(HotKeyManager::backendFor(session), expected);
+}
+
 void TestGlobalShortcuts::kdeServiceReportsPresses()
 {
     FakeKGlobalAccel service(m_bus->connect(u"kglobalaccel"_s));
     QVERIFY(service.start());
     const QDBusConnection program = m_bus->connect(u"program"_s);
     auto shortcut = std::make_unique<KGlobalAccelShortcut>(program, [this] { ++m_fired; });
+    StatusLog status;
+    shortcut->setStatusHandler(status.handler());
 
     shortcut->take();
+    QCOMPARE(shortcut->status(), GlobalShortcut::Status::Asking);
     QTRY_VERIFY(shortcut->isListening());
-    QCOMPARE(service.keys,
-             QList<int>{QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_Y)[0].toCombined()});
+    QCOMPARE(shortcut->status(), GlobalShortcut::Status::Taken);
     QCOMPARE(service.actionIds.first().mid(0, 2),
              (QStringList{QStringLiteral(EPHEMORA_APP_ID), u"add-selection"_s}));
+    QVERIFY(service.ours().present);
 
     service.press();
     QTRY_COMPARE(m_fired, 1);
@@ -204,6 +339,9 @@ void TestGlobalShortcuts::kdeServiceReportsPresses()
     shortcut->release();
     QTRY_VERIFY(service.calls.contains(u"setInactive"_s));
     QCOMPARE(service.calls.count(u"setInactive"_s), 1);
+    QCOMPARE(status.seen, (QList<GlobalShortcut::Status>{GlobalShortcut::Status::Asking,
+                                                         GlobalShortcut::Status::Taken,
+                                                         GlobalShortcut::Status::Released}));
     service.press();
     QVERIFY(BusSync::roundTrip(program));
     QCOMPARE(m_fired, 1);
@@ -230,6 +368,87 @@ void TestGlobalShortcuts::kdeServiceIgnoresOthers()
     QCOMPARE(m_fired, 1);
 }
 
+void TestGlobalShortcuts::kdeServiceKeepsTheUsersKey_data()
+{
+    QTest::addColumn<bool>("userChanges");
+    QTest::addColumn<QList<int>>("userKeys");
+    QTest::addColumn<bool>("serviceRestarts");
+    QTest::addColumn<QList<int>>("expected");
+
+    const QList<int> ours{combined(Qt::META | Qt::SHIFT | Qt::Key_Y)};
+    const QList<int> users{combined(Qt::META | Qt::SHIFT | Qt::Key_U)};
+    QTest::newRow("ours, program restarted") << false << QList<int>() << false << ours;
+    QTest::newRow("ours, after a new login") << false << QList<int>() << true << ours;
+    QTest::newRow("the user's, program restarted") << true << users << false << users;
+    QTest::newRow("the user's, after a new login") << true << users << true << users;
+    QTest::newRow("cleared by the user, after a new login")
+        << true << QList<int>() << true << QList<int>();
+}
+
+void TestGlobalShortcuts::kdeServiceKeepsTheUsersKey()
+{
+    QFETCH(bool, userChanges);
+    QFETCH(QList<int>, userKeys);
+    QFETCH(bool, serviceRestarts);
+    QFETCH(QList<int>, expected);
+    const QList<int> ours{combined(Qt::META | Qt::SHIFT | Qt::Key_Y)};
+
+    KeptShortcuts kept;
+    {
+        FakeKGlobalAccel service(m_bus->connect(u"kglobalaccel-1"_s));
+        QVERIFY(service.start());
+        KGlobalAccelShortcut first(m_bus->connect(u"program-1"_s), [] {});
+        first.take();
+        QTRY_VERIFY(first.isListening());
+        // Registered as the default too, which the settings' "Reset" goes back to.
+        QCOMPARE(service.ours().active, ours);
+        QCOMPARE(service.ours().defaults, ours);
+        if (userChanges) {
+            service.userSets(userKeys);
+        }
+        first.release();
+        QTRY_VERIFY(service.calls.contains(u"setInactive"_s));
+        kept = service.shortcuts;
+        if (!serviceRestarts) {
+            // The same service sees the program start again.
+            KGlobalAccelShortcut second(m_bus->connect(u"program-2"_s), [] {});
+            second.take();
+            QTRY_VERIFY(second.isListening());
+            QCOMPARE(service.ours().active, expected);
+            QCOMPARE(service.ours().defaults, ours);
+            return;
+        }
+        QDBusConnection(m_bus->connect(u"kglobalaccel-1"_s))
+            .unregisterService(QLatin1String(KGlobalAccelShortcut::service));
+        QDBusConnection(m_bus->connect(u"kglobalaccel-1"_s))
+            .unregisterObject(QLatin1String(KGlobalAccelShortcut::path));
+    }
+
+    // A new login: the service loads what it wrote, then the program starts.
+    FakeKGlobalAccel service(m_bus->connect(u"kglobalaccel-2"_s), kept);
+    QVERIFY(service.start());
+    KGlobalAccelShortcut second(m_bus->connect(u"program-2"_s), [] {});
+    second.take();
+    QTRY_VERIFY(second.isListening());
+    QCOMPARE(service.ours().active, expected);
+    QCOMPARE(service.ours().defaults, ours);
+    QVERIFY(service.ours().present);
+}
+
+void TestGlobalShortcuts::kdeServiceMissingIsReported()
+{
+    LogCapture log;
+    KGlobalAccelShortcut shortcut(m_bus->connect(u"program"_s), [this] { ++m_fired; });
+    StatusLog status;
+    shortcut.setStatusHandler(status.handler());
+    shortcut.take();
+    QTRY_COMPARE(shortcut.status(), GlobalShortcut::Status::Unavailable);
+    QCOMPARE(status.seen, (QList<GlobalShortcut::Status>{GlobalShortcut::Status::Asking,
+                                                         GlobalShortcut::Status::Unavailable}));
+    QCOMPARE(log.lines.size(), 1);
+    QVERIFY(log.contains(u"Ephemora hot key unavailable: "_s));
+}
+
 void TestGlobalShortcuts::portalBindsAndReportsPresses()
 {
     FakePortal portal(m_bus->connect(u"portal"_s));
@@ -239,7 +458,9 @@ void TestGlobalShortcuts::portalBindsAndReportsPresses()
     PortalGlobalShortcut shortcut(program, [this] { ++m_fired; });
 
     shortcut.take();
+    QCOMPARE(shortcut.status(), GlobalShortcut::Status::Asking);
     QTRY_VERIFY(portal.bound.contains(u"add-selection"_s));
+    QTRY_COMPARE(shortcut.status(), GlobalShortcut::Status::Taken);
     QCOMPARE(portal.boundSession, portal.session);
     QCOMPARE(portal.bound.value(u"add-selection"_s).value(u"preferred_trigger"_s).toString(),
              u"LOGO+SHIFT+y"_s);
@@ -253,6 +474,7 @@ void TestGlobalShortcuts::portalBindsAndReportsPresses()
 
     shortcut.release();
     shortcut.release();
+    QCOMPARE(shortcut.status(), GlobalShortcut::Status::Released);
     QTRY_COMPARE(portal.closed, QStringList{portal.session});
     portal.activate(portal.session, u"add-selection"_s);
     QVERIFY(BusSync::roundTrip(program));
@@ -265,11 +487,12 @@ void TestGlobalShortcuts::portalRefusalIsLoggedOnce()
     LogCapture log;
     const QDBusConnection program = m_bus->connect(u"program"_s);
     {
-        // No portal on the bus at all.
+        // No portal on the bus at all, as on GNOME 43, whose portal has no GlobalShortcuts.
         PortalGlobalShortcut shortcut(program, [this] { ++m_fired; });
         shortcut.take();
         QTRY_COMPARE(log.lines.size(), 1);
         QVERIFY(log.contains(u"Ephemora hot key unavailable: "_s));
+        QCOMPARE(shortcut.status(), GlobalShortcut::Status::Unavailable);
     }
     log.lines.clear();
 
@@ -280,6 +503,37 @@ void TestGlobalShortcuts::portalRefusalIsLoggedOnce()
     shortcut.take();
     QTRY_COMPARE(log.lines.size(), 1);
     QVERIFY(log.contains(u"Ephemora hot key unavailable: "_s));
+    QCOMPARE(shortcut.status(), GlobalShortcut::Status::Unavailable);
+}
+
+void TestGlobalShortcuts::managerTellsWhetherTheKeyIsTaken()
+{
+    FakeKGlobalAccel service(m_bus->connect(u"kglobalaccel"_s));
+    QVERIFY(service.start());
+    HotKeyManager manager(
+        std::make_unique<KGlobalAccelShortcut>(m_bus->connect(u"program"_s), [] {}));
+    QSignalSpy changed(&manager, &HotKeyStatus::changed);
+    QCOMPARE(manager.backend(), HotKeyStatus::Backend::KdeGlobalShortcuts);
+    QCOMPARE(manager.state(), HotKeyStatus::State::Pending);
+
+    manager.registerHotKey();
+    QTRY_COMPARE(manager.state(), HotKeyStatus::State::Taken);
+    QVERIFY(!changed.isEmpty());
+    changed.clear();
+    manager.unregisterHotKey();
+    QCOMPARE(manager.state(), HotKeyStatus::State::Pending);
+    QCOMPARE(changed.size(), 1);
+
+    // A portal that turns the key down is found out only after a while.
+    LogCapture log;
+    HotKeyManager refused(
+        std::make_unique<PortalGlobalShortcut>(m_bus->connect(u"program"_s), [] {}));
+    QSignalSpy refusedChanged(&refused, &HotKeyStatus::changed);
+    refused.registerHotKey();
+    QCOMPARE(refused.state(), HotKeyStatus::State::Pending);
+    QTRY_COMPARE(refused.state(), HotKeyStatus::State::Unavailable);
+    QCOMPARE(refused.backend(), HotKeyStatus::Backend::Portal);
+    QCOMPARE(refusedChanged.size(), 2);
 }
 
 void TestGlobalShortcuts::withoutServiceTheManagerLogsOnce()
@@ -287,12 +541,14 @@ void TestGlobalShortcuts::withoutServiceTheManagerLogsOnce()
     // The tests run on the offscreen platform: no X11, no Wayland, no hot key.
     LogCapture log;
     HotKeyManager manager([this] { ++m_fired; });
+    QCOMPARE(manager.backend(), HotKeyStatus::Backend::None);
     manager.registerHotKey();
     manager.registerHotKey();
     manager.unregisterHotKey();
     manager.registerHotKey();
     QCOMPARE(log.lines.size(), 1);
     QVERIFY(log.contains(u"Ephemora hot key unavailable: "_s));
+    QCOMPARE(manager.state(), HotKeyStatus::State::Unavailable);
     manager.unregisterHotKey();
     manager.unregisterHotKey();
 }

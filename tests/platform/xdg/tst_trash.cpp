@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "FakeClock.h"
+#include "TemporaryMount.h"
 #include "core/files/FileSystem.h"
+#include "core/files/FileSystemPrivate.h"
 #include "platform/xdg/FreedesktopTrash.h"
 
 #include <QDir>
@@ -150,7 +152,15 @@ private:
 
 enum class Kind { File, Folder, LinkToFile, DanglingLink, LinkToFolder };
 
-enum class Refusal { Missing, Relative, FilesIsAFile, InfoIsALink, SourceHoldsTheTrash };
+enum class Refusal {
+    Missing,
+    Relative,
+    NotStandard,
+    LinkOnThePath,
+    FilesIsAFile,
+    InfoIsALink,
+    SourceHoldsTheTrash
+};
 
 enum class TopLayout {
     Plain,
@@ -184,6 +194,11 @@ private slots:
     void refusesAndLeavesNoTrashInfo();
     void usesTheTrashOfAnotherMount_data();
     void usesTheTrashOfAnotherMount();
+    void longNamesFitWithTheirInfoFile();
+    void infoFileIsPrivateWhateverTheUmask();
+    void wholeCopyKeepsItsInfoWhenTheSourceStays();
+    void removesOnlyItsOwnLeftovers();
+    void restoresAndForgetsItsInfo();
 
 private:
     QString path(const QString& relative) const { return m_root->path() + u'/' + relative; }
@@ -437,6 +452,9 @@ void TestTrash::refusesAndLeavesNoTrashInfo_data()
 
     QTest::newRow("missing source") << Refusal::Missing << ENOENT;
     QTest::newRow("relative path") << Refusal::Relative << EINVAL;
+    // Tidied up, "a/link/../item" would name another file than the one the kernel finds.
+    QTest::newRow("dot-dot in the path") << Refusal::NotStandard << EINVAL;
+    QTest::newRow("a folder on the path is a link") << Refusal::LinkOnThePath << ELOOP;
     QTest::newRow("files is a regular file") << Refusal::FilesIsAFile << ENOTDIR;
     QTest::newRow("info is a link") << Refusal::InfoIsALink << ENOTDIR;
     // The move itself fails here, after the info file was written.
@@ -458,6 +476,15 @@ void TestTrash::refusesAndLeavesNoTrashInfo()
         break;
     case Refusal::Relative:
         source = u"src/item"_s;
+        break;
+    case Refusal::NotStandard:
+        QVERIFY(writeFile(elsewhere + u"/item"_s, "not this one"));
+        QVERIFY(makeLink(elsewhere, path(u"src/link"_s)));
+        source = path(u"src/link/../item"_s);
+        break;
+    case Refusal::LinkOnThePath:
+        QVERIFY(makeLink(path(u"src"_s), path(u"swapped"_s)));
+        source = path(u"swapped/item"_s);
         break;
     case Refusal::FilesIsAFile:
         QVERIFY(makeFolder(homeTrash()));
@@ -483,7 +510,8 @@ void TestTrash::refusesAndLeavesNoTrashInfo()
     }
 
     QCOMPARE(readFile(path(u"src/item"_s)), "keep me");
-    QCOMPARE(entriesOf(elsewhere), QStringList());
+    QCOMPARE(entriesOf(elsewhere),
+             refusal == Refusal::NotStandard ? QStringList{u"item"_s} : QStringList());
     if (!isLink(homeTrash(u"info"_s))) {
         QCOMPARE(entriesOf(homeTrash(u"info"_s)), QStringList());
     }
@@ -579,6 +607,101 @@ void TestTrash::usesTheTrashOfAnotherMount()
         QCOMPARE(entriesOf(onMount(untouched)), QStringList());
     }
     QCOMPARE(listedHere(), QStringList{listed(source)});
+}
+
+void TestTrash::longNamesFitWithTheirInfoFile()
+{
+    // 250 bytes: the name fits, but not with ".trashinfo" or a number added.
+    const QString name = QString(246, u'n') + u".txt"_s;
+    FreedesktopTrash trash(dataHome(), m_clock);
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(writeFile(path(u"src/"_s) + name, "content"));
+        const FsResult result = trash.trash(path(u"src/"_s) + name);
+        QVERIFY2(result.ok(), qPrintable(result.message()));
+    }
+    const QStringList files = entriesOf(homeTrash(u"files"_s));
+    QCOMPARE(files.size(), 2);
+    for (const QString& file : files) {
+        QVERIFY(file.endsWith(u".txt"_s));
+        QVERIFY(native(file + u".trashinfo"_s).size() <= 255);
+        QVERIFY(QFile::exists(homeTrash(u"info/"_s) + file + u".trashinfo"_s));
+    }
+    QCOMPARE(listedHere().size(), 2);
+}
+
+void TestTrash::infoFileIsPrivateWhateverTheUmask()
+{
+    const mode_t saved = ::umask(0);
+    QVERIFY(writeFile(path(u"src/item"_s), "content"));
+    FreedesktopTrash trash(dataHome(), m_clock);
+    const FsResult result = trash.trash(path(u"src/item"_s));
+    ::umask(saved);
+    QVERIFY2(result.ok(), qPrintable(result.message()));
+    QCOMPARE(modeOf(homeTrash(u"info/item.trashinfo"_s)), mode_t(0600));
+}
+
+void TestTrash::wholeCopyKeepsItsInfoWhenTheSourceStays()
+{
+    // The item lives on a small mount of its own, so the home trash copies it across; the
+    // mount turns read-only while the copy is made, so the source cannot be removed after.
+    TemporaryMount source(1024 * 1024);
+    if (!source.isMounted()) {
+        QSKIP(qPrintable(source.whyNot()));
+    }
+    const QString item = source.path() + u"/folder"_s;
+    QVERIFY(makeFolder(item));
+    QVERIFY(writeFile(item + u"/a.txt"_s, "a"));
+    // A file where our trash on that mount belongs: the home trash it is.
+    QVERIFY(writeFile(source.path() + u"/.Trash-"_s + QString::number(::getuid()), "in the way"));
+    FileSystemDetail::setCopyObserver([&](const QByteArray&) {
+        ::mount(nullptr, native(source.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                nullptr);
+    });
+    FreedesktopTrash trash(dataHome(), m_clock);
+    const FsResult result = trash.trash(item);
+    FileSystemDetail::setCopyObserver({});
+
+    QCOMPARE(result.error, EROFS);
+    QCOMPARE(readFile(homeTrash(u"files/folder/a.txt"_s)), "a");
+    QVERIFY(QFile::exists(homeTrash(u"info/folder.trashinfo"_s)));
+    QCOMPARE(readFile(item + u"/a.txt"_s), "a");
+}
+
+void TestTrash::removesOnlyItsOwnLeftovers()
+{
+    QVERIFY(makeFolder(homeTrash()));
+    QVERIFY(makeFolder(homeTrash(u"files"_s)));
+    QVERIFY(makeFolder(homeTrash(u"files/.ephemora-move-x1y2z3w4"_s)));
+    QVERIFY(writeFile(homeTrash(u"files/.ephemora-move-x1y2z3w4/part"_s), "half"));
+    QVERIFY(writeFile(homeTrash(u"files/.hidden-of-someone"_s), "kept"));
+    FreedesktopTrash(dataHome(), m_clock).removeLeftovers();
+    QCOMPARE(entriesOf(homeTrash(u"files"_s)), QStringList{u".hidden-of-someone"_s});
+}
+
+void TestTrash::restoresAndForgetsItsInfo()
+{
+    const QString source = path(u"src/notes.txt"_s);
+    QVERIFY(writeFile(source, "notes"));
+    FreedesktopTrash trash(dataHome(), m_clock);
+    TrashedEntry where;
+    QVERIFY(trash.trash(source, &where).ok());
+    QCOMPARE(where.file, homeTrash(u"files/notes.txt"_s));
+    QCOMPARE(where.info, homeTrash(u"info/notes.txt.trashinfo"_s));
+    // Something new took its place meanwhile: it comes back beside it.
+    QVERIFY(writeFile(source, "newer notes"));
+
+    QString placedAt;
+    const FsResult restored = trash.restore(where, source, &placedAt);
+    QVERIFY2(restored.ok(), qPrintable(restored.message()));
+    QCOMPARE(placedAt, path(u"src/notes-1.txt"_s));
+    QCOMPARE(readFile(placedAt), "notes");
+    QCOMPARE(readFile(source), "newer notes");
+    QVERIFY(isMissing(where.info));
+    QCOMPARE(listedHere(), QStringList());
+
+    // Only an entry of a trash, with its own info file, is taken out.
+    QCOMPARE(trash.restore({source, where.info}, path(u"src/x"_s), &placedAt).error, EINVAL);
+    QCOMPARE(readFile(source), "newer notes");
 }
 
 QTEST_GUILESS_MAIN(TestTrash)

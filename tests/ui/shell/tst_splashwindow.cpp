@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,7 +23,7 @@ private slots:
 
     void returnsAtOnceAndRemovesItself()
     {
-        SplashWindow::showSplash(0.05);
+        SplashWindow::showSplash(0.05, {}, true);
         // The call does not wait for the fade-in: the card is there, still transparent.
         QPointer<SplashWindow> splash = SplashWindow::current();
         QVERIFY(splash);
@@ -34,10 +35,25 @@ private slots:
 
     void fadesInBeforeItFadesOut()
     {
-        SplashWindow::showSplash(10);
+        SplashWindow::showSplash(10, {}, true);
         QPointer<SplashWindow> splash = SplashWindow::current();
         QTRY_COMPARE_WITH_TIMEOUT(splash->windowOpacity(), 1.0, 5000);
         QVERIFY(splash->isVisible());
+    }
+
+    // Qt's Wayland plugin (like the offscreen one the tests run on) cannot make a window
+    // translucent and says so at every step of a fade.
+    void withoutTranslucencyTheCardJustComesAndGoes()
+    {
+        QVERIFY(SplashWindow::platformFades(u"xcb"_s));
+        QVERIFY(!SplashWindow::platformFades(u"wayland"_s));
+        QVERIFY(!SplashWindow::platformFades(u"offscreen"_s));
+        QTest::failOnWarning(QRegularExpression(u"opacity"_s));
+        SplashWindow::showSplash(0.05);
+        QPointer<SplashWindow> splash = SplashWindow::current();
+        QVERIFY(splash->isVisible());
+        QCOMPARE(splash->windowOpacity(), 1.0);
+        QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 5000);
     }
 
     void isAFramelessCardAboveOtherWindows()

@@ -1,0 +1,225 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// How long the event loop (and with it the panel, the tray and the hot key) waits during the
+// engine's long work: an expiry pass of 10,000 items into the Recovery folder, and a save of
+// 100,000 items. The work runs on the program's ThreadedDiskWork; the same work done at once on
+// the event loop's thread is shown beside it.
+
+#include "BenchSupport.h"
+#include "core/desktop/Clock.h"
+#include "core/desktop/NullDesktopServices.h"
+#include "core/desktop/NullThemeApplier.h"
+#include "core/desktop/NullTrashService.h"
+#include "core/engine/DiskWork.h"
+#include "core/engine/EphemoraStore.h"
+#include "core/files/FileSystem.h"
+#include "core/storage/AppPaths.h"
+#include "core/storage/JsonCoding.h"
+#include "core/storage/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+void writeState(const QString& dataHome, const QStringList& paths, Timestamp expiresAt)
+{
+    const Timestamp now = SystemClock::instance().now();
+    QList<EphemoraItem> items;
+    items.reserve(paths.size());
+    for (const QString& path : paths) {
+        EphemoraItem item;
+        item.id = EphemoraItem::newId();
+        item.path = path;
+        item.displayName = path.section(u'/', -1);
+        item.addedAt = now - 2h;
+        item.expiresAt = expiresAt;
+        items.append(std::move(item));
+    }
+    QDir().mkpath(dataHome + u"/Ephemora"_s);
+    FileSystem::writeAtomically(dataHome + u"/Ephemora/state.json"_s,
+                                EphemoraJson::encodeItems(items));
+}
+
+QStringList makeFiles(const QString& folder, int count)
+{
+    QDir().mkpath(folder);
+    QStringList paths;
+    paths.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QString path = folder + u"/file-"_s + QString::number(i) + u".txt"_s;
+        const int fd =
+            ::open(QFile::encodeName(path).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            qFatal("cannot create a file");
+        }
+        ::close(fd);
+        paths.append(path);
+    }
+    return paths;
+}
+
+struct Engine {
+    NullTrashService trash;
+    NullDesktopServices desktop;
+    NullThemeApplier theme;
+    std::unique_ptr<DiskWork> disk;
+    std::unique_ptr<SettingsStore> settingsStore;
+    std::unique_ptr<EphemoraStore> store;
+
+    Engine(const QString& dataHome, bool threaded)
+    {
+        if (threaded) {
+            disk = std::make_unique<ThreadedDiskWork>();
+        } else {
+            disk = std::make_unique<ImmediateDiskWork>();
+        }
+        settingsStore =
+            std::make_unique<SettingsStore>(AppPaths(dataHome), SystemClock::instance());
+        store = std::make_unique<EphemoraStore>(
+            *settingsStore,
+            EphemoraStore::Services{SystemClock::instance(), trash, desktop, theme, disk.get()});
+    }
+    ~Engine()
+    {
+        store.reset();
+        disk.reset();
+    }
+};
+
+// Runs start() and then the event loop until done() says so; the longest stretch between two
+// turns of the loop, which a 1 ms timer measures, from the call of start() on (a start() that
+// does all its work at once blocks for all of it).
+template <class Start, class Done> double longestBlock(Start start, Done done)
+{
+    QEventLoop loop;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer beat;
+    beat.setInterval(1);
+    beat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&beat, &QTimer::timeout, &loop, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+        if (done()) {
+            loop.quit();
+        }
+    });
+    beat.start();
+    clock.start();
+    start();
+    last = clock.nsecsElapsed();
+    longest = last;
+    if (!done()) {
+        loop.exec();
+    }
+    return double(longest) / 1e9;
+}
+
+void passBlocking(benchmark::State& state, bool threaded, const char* name)
+{
+    std::unique_ptr<QTemporaryDir> root;
+    std::unique_ptr<Engine> engine;
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.reset();
+        root = std::make_unique<QTemporaryDir>();
+        const QStringList paths = makeFiles(root->path() + u"/files"_s, 10'000);
+        writeState(root->path() + u"/data"_s, paths, SystemClock::instance().now() - 1h);
+        engine = std::make_unique<Engine>(root->path() + u"/data"_s, threaded);
+        state.ResumeTiming();
+        const double block = longestBlock([&] { engine->store->deleteExpiredItems(); },
+                                          [&] { return !engine->store->isPassRunning(); });
+        state.SetIterationTime(block);
+        total += block;
+        if (engine->store->recoveryItems().size() != 10'000) {
+            state.SkipWithError("the pass did not move every file");
+        }
+    }
+    BenchSupport::record(name, total / double(state.iterations()));
+}
+
+void passOnTheDiskThread(benchmark::State& state)
+{
+    passBlocking(state, true, "pass, threaded");
+}
+
+void passAtOnce(benchmark::State& state)
+{
+    passBlocking(state, false, "pass, at once");
+}
+
+void saveBlocking(benchmark::State& state, bool threaded, const char* name)
+{
+    QTemporaryDir root;
+    // 100,000 items that are not due: nothing but the save happens.
+    QStringList paths;
+    paths.reserve(100'000);
+    for (int i = 0; i < 100'000; ++i) {
+        paths.append(root.path() + u"/files/file-"_s + QString::number(i) + u".txt"_s);
+    }
+    writeState(root.path() + u"/data"_s, paths, SystemClock::instance().now() + 24h);
+    Engine engine(root.path() + u"/data"_s, threaded);
+    double total = 0;
+    int saves = 0;
+    QObject::connect(engine.store.get(), &EphemoraStore::stateSaved, [&] { ++saves; });
+    for (auto _ : state) {
+        const int before = saves;
+        const double block =
+            longestBlock([&] { engine.store->saveInBackground(); }, [&] { return saves > before; });
+        engine.disk->drain(); // the recovery list's save that follows
+        state.SetIterationTime(block);
+        total += block;
+    }
+    BenchSupport::record(name, total / double(state.iterations()));
+}
+
+void saveOnTheDiskThread(benchmark::State& state)
+{
+    saveBlocking(state, true, "save, threaded");
+}
+
+void saveAtOnce(benchmark::State& state)
+{
+    saveBlocking(state, false, "save, at once");
+}
+
+const BenchSupport::Target passTarget{
+    "longest wait of the event loop during a pass of 10,000 items into the Recovery folder",
+    BenchSupport::meanTime("pass, threaded", "wall"), BenchSupport::atMost(50)};
+const BenchSupport::Info passAtOnceInfo{"the same pass done at once on the event loop's thread",
+                                        BenchSupport::meanTime("pass, at once", "wall")};
+const BenchSupport::Target saveTarget{
+    "longest wait of the event loop during a save of 100,000 items",
+    BenchSupport::meanTime("save, threaded", "wall"), BenchSupport::atMost(50)};
+const BenchSupport::Info saveAtOnceInfo{"the same save done at once on the event loop's thread",
+                                        BenchSupport::meanTime("save, at once", "wall")};
+
+} // namespace
+
+BENCHMARK(passOnTheDiskThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(passAtOnce)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(saveOnTheDiskThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(saveAtOnce)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    return BenchSupport::runBenchmarks(argc, argv);
+}

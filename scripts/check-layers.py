@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Ephemora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Names every #include under src/ that breaks the layering.
+
+    scripts/check-layers.py [SOURCE_DIR]   exit status 1 on a breach
+    scripts/check-layers.py --self-test    checks the checker on the cases below
+
+    core       core/ headers, Qt Core, RapidJSON and system headers
+    platform   core/ and platform/ headers, any library
+    ui         core/ and ui/ headers, Qt Core, Gui, Widgets and Svg, and system headers
+               (platform services only through the interfaces in core/desktop)
+    app        everything
+
+System headers are those of the C and C++ libraries, POSIX and Linux: a name without a folder,
+or one in sys/, bits/, linux/, asm/, arpa/, net/ or netinet/. Qt headers are looked up in the
+installed Qt's header folders (qtpaths6, or $EPHEMORA_QT_HEADERS) to tell their module.
+"""
+
+import os
+import re
+import subprocess
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+LAYERS = ("core", "platform", "ui", "app")
+SYSTEM_FOLDERS = {"sys", "bits", "linux", "asm", "asm-generic", "arpa", "net", "netinet"}
+
+# layer: (project layers it may include, Qt modules, other libraries; None is any)
+RULES = {
+    "core": ({"core"}, {"QtCore"}, {"rapidjson"}),
+    "platform": ({"core", "platform"}, None, None),
+    "ui": ({"core", "ui"}, {"QtCore", "QtGui", "QtWidgets", "QtSvg"}, set()),
+    "app": (set(LAYERS), None, None),
+}
+SUMMARY = {
+    "core": "core/ headers, Qt Core, RapidJSON and system headers",
+    "platform": "core/ and platform/ headers and any library",
+    "ui": "core/ and ui/ headers, Qt Core, Gui, Widgets and Svg, and system headers",
+    "app": "everything",
+}
+
+
+def qt_header_folder():
+    folder = os.environ.get("EPHEMORA_QT_HEADERS")
+    if folder:
+        return folder
+    try:
+        return subprocess.run(["qtpaths6", "--query", "QT_INSTALL_HEADERS"], check=True,
+                              capture_output=True, text=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        return None
+
+
+def add_module(modules, module, names):
+    """Maps the module's headers as they may be written (QString, QtCore/QString, QtCore) to
+    the modules that have them."""
+    for header in [module] + names + [f"{module}/{name}" for name in names]:
+        modules.setdefault(header, set()).add(module)
+
+
+def qt_modules(folder):
+    modules = {}
+    for module in sorted(os.listdir(folder)):
+        path = os.path.join(folder, module)
+        if module.startswith("Qt") and os.path.isdir(path):
+            add_module(modules, module, os.listdir(path))
+    return modules
+
+
+def breach(layer, kind, header, modules, src_names):
+    """Why this include breaks the layer's rule, or None."""
+    project, qt, libraries = RULES[layer]
+    first, _, rest = header.partition("/")
+    if kind == '"':
+        if ".." in header.split("/"):
+            return "write includes from src/"
+        if first in LAYERS and rest:
+            return None if first in project else "a header of " + first + "/"
+        if not rest:
+            # A generated file of the same target (moc output, a D-Bus proxy), or a header of
+            # src/ that is not written from src/.
+            if header.endswith(".moc") or header not in src_names:
+                return None
+            return "write includes from src/"
+    if header in modules or (header.startswith("Q") and not rest):
+        found = modules.get(header, set())
+        if qt is None or found & qt:
+            return None
+        if found:
+            return "a header of " + " and ".join(sorted(found))
+        return "not a header of the installed Qt"
+    if libraries is None:
+        return None
+    if not rest or first in SYSTEM_FOLDERS:
+        return None
+    return None if first in libraries else "a header of " + first + "/"
+
+
+def check(source_dir, modules):
+    src = os.path.join(source_dir, "src")
+    files = []
+    for folder, _, names in os.walk(src):
+        files += [os.path.join(folder, name) for name in names if name.endswith((".h", ".cpp"))]
+    src_names = {os.path.basename(path) for path in files}
+    found = []
+    for path in sorted(files):
+        relative = os.path.relpath(path, source_dir)
+        layer = relative.split(os.sep)[1]
+        if layer not in RULES:
+            found.append(f"{relative}: not in a layer ({', '.join(LAYERS)})")
+            continue
+        with open(path, encoding="utf-8") as file:
+            for number, line in enumerate(file, 1):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                kind, header = match.groups()
+                why = breach(layer, kind, header, modules, src_names)
+                if why:
+                    shown = f'"{header}"' if kind == '"' else f"<{header}>"
+                    found.append(f"{relative}:{number}: {layer} includes {shown}: {why} "
+                                 f"({layer} includes {SUMMARY[layer]})")
+    return found
+
+
+# (layer, include as written, whether it is a breach)
+CASES = [
+    ("core", '"core/model/EphemoraItem.h"', False),
+    ("core", '"ui/panel/PanelController.h"', True),
+    ("core", '"platform/dbus/SingleInstance.h"', True),
+    ("core", "<QString>", False),
+    ("core", "<QtCore/QString>", False),
+    ("core", "<QWidget>", True),
+    ("core", "<QtWidgets/QWidget>", True),
+    ("core", "<QDBusConnection>", True),
+    ("core", "<QNoSuchHeader>", True),
+    ("core", "<rapidjson/document.h>", False),
+    ("core", "<sys/stat.h>", False),
+    ("core", "<unistd.h>", False),
+    ("core", "<optional>", False),
+    ("core", "<xcb/xcb.h>", True),
+    ("core", '"../ui/panel/PanelController.h"', True),
+    ("core", '"EphemoraItem.h"', True),
+    ("platform", '"core/desktop/Log.h"', False),
+    ("platform", '"platform/x11/X11Keyboard.h"', False),
+    ("platform", '"ui/panel/PanelController.h"', True),
+    ("platform", '"app/AppDelegate.h"', True),
+    ("platform", "<xcb/xcb.h>", False),
+    ("platform", "<QDBusConnection>", False),
+    ("platform", '"NotificationsProxy.h"', False),
+    ("platform", '"SingleInstance.moc"', False),
+    ("ui", '"ui/widgets/FormSection.h"', False),
+    ("ui", '"core/desktop/DesktopServices.h"', False),
+    ("ui", '"platform/xdg/QtDesktopServices.h"', True),
+    ("ui", "<QWidget>", False),
+    ("ui", "<QSvgRenderer>", False),
+    ("ui", "<QDBusConnection>", True),
+    ("ui", "<xcb/xcb.h>", True),
+    ("app", '"platform/dbus/SingleInstance.h"', False),
+    ("app", '"ui/panel/PanelController.h"', False),
+    ("app", "<QDBusConnection>", False),
+]
+
+def self_test():
+    modules = {}
+    add_module(modules, "QtCore", ["QString", "QObject"])
+    add_module(modules, "QtWidgets", ["QWidget"])
+    add_module(modules, "QtDBus", ["QDBusConnection"])
+    add_module(modules, "QtSvg", ["QSvgRenderer"])
+    failed = 0
+    src_names = {"EphemoraItem.h"}
+    for layer, written, expected in CASES:
+        kind, header = written[0], written[1:-1]
+        why = breach(layer, kind, header, modules, src_names)
+        if bool(why) != expected:
+            failed += 1
+            print(f"self-test: {layer} including {written}: expected "
+                  f"{'a breach' if expected else 'none'}, got {why!r}")
+    if failed:
+        print(f"self-test: {failed} of {len(CASES)} cases failed")
+        return 1
+    return 0
+
+
+def main(arguments):
+    if arguments == ["--self-test"]:
+        return self_test()
+    source_dir = arguments[0] if arguments else os.path.join(os.path.dirname(__file__), "..")
+    folder = qt_header_folder()
+    if not folder or not os.path.isdir(folder):
+        print("check-layers: cannot find Qt's headers (install qt6-base-dev, "
+              "or set EPHEMORA_QT_HEADERS)")
+        return 2
+    found = check(os.path.normpath(source_dir), qt_modules(folder))
+    for line in found:
+        print(line)
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QObject>
+
+// Whether the desktop lets the program have its global hot key, and through which service.
+// The preferences read it to tell the user when no service can take the key.
+class HotKeyStatus : public QObject {
+    Q_OBJECT
+public:
+    enum class Backend {
+        KdeGlobalShortcuts, // org.kde.kglobalaccel: the key shows in Plasma's Shortcuts settings
+        Portal,             // the desktop portal's GlobalShortcuts
+        X11Grab,            // a key grab of our own on the X server
+        None,               // nothing in this session can take a global key
+    };
+    enum class State {
+        Pending,     // asked for; the desktop has not answered yet
+        Taken,       // presses reach the program
+        Unavailable, // no backend can take the key
+    };
+
+    using QObject::QObject;
+
+    // The backend in use, or the one that was tried and failed; None where none was tried.
+    virtual Backend backend() const = 0;
+    virtual State state() const = 0;
+
+signals:
+    void changed();
+};

@@ -1,0 +1,338 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "core/engine/ExpiryWarnings.h"
+
+#include "core/engine/EphemoraStore.h"
+#include "core/text/Localized.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Whole minutes, rounded up: what the row shows, and never "0 minutes" for a time not yet up.
+qint64 minutesLeft(Timestamp expiresAt, Timestamp now)
+{
+    const qint64 ms = (expiresAt - now).count();
+    return std::max<qint64>(1, (ms + 59'999) / 60'000);
+}
+
+std::chrono::milliseconds leadTime(const EphemoraSettings& settings)
+{
+    return std::chrono::minutes(settings.notifyBeforeMinutes);
+}
+
+NotificationAction action(const char* key, const QString& label)
+{
+    return {QString::fromLatin1(key), label};
+}
+
+} // namespace
+
+ExpiryWarnings::ExpiryWarnings(EphemoraStore* store, NotificationService& notifications,
+                               QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_notifications(notifications)
+{
+    connect(&m_notifications, &NotificationService::delivered, this, &ExpiryWarnings::onDelivered);
+    connect(&m_notifications, &NotificationService::actionInvoked, this, &ExpiryWarnings::onAction);
+    connect(&m_notifications, &NotificationService::closed, this, &ExpiryWarnings::onClosed);
+    if (store) {
+        connect(store, &EphemoraStore::itemChanged, this, &ExpiryWarnings::onItemChanged);
+        connect(store, &EphemoraStore::itemsAboutToBeRemoved, this,
+                &ExpiryWarnings::onRowsAboutToBeRemoved);
+        connect(store, &EphemoraStore::itemsReset, this, &ExpiryWarnings::onReset);
+    }
+}
+
+QString ExpiryWarnings::keyFor(const QString& itemId)
+{
+    return u"ephemora-warning-"_s + itemId;
+}
+
+bool ExpiryWarnings::wantsWarning(const EphemoraItem& item, Timestamp now,
+                                  bool retryUndelivered) const
+{
+    if (item.locked || item.fiveMinuteWarningSent || item.expiresAt <= now || isOut(item.id)) {
+        return false;
+    }
+    return retryUndelivered || !m_undelivered.contains(item.id);
+}
+
+void ExpiryWarnings::sendDue(bool retryUndelivered)
+{
+    EphemoraStore* store = m_store.data();
+    if (!store) {
+        return;
+    }
+    const EphemoraSettings& settings = store->settings();
+    if (!settings.enableExpiryNotifications) {
+        return;
+    }
+    const Timestamp now = store->now();
+    const auto lead = leadTime(settings);
+    // Chosen from the list as it stands, in list order, then sent.
+    QList<EphemoraItem> due;
+    for (const EphemoraItem& item : store->items()) {
+        if (wantsWarning(item, now, retryUndelivered) && item.expiresAt - now <= lead) {
+            due.append(item);
+        }
+    }
+    if (retryUndelivered) {
+        m_undelivered.clear();
+    }
+    if (due.size() > maxSingleWarnings) {
+        sendGroup(std::move(due), now);
+        return;
+    }
+    for (const EphemoraItem& item : std::as_const(due)) {
+        sendSingle(item, now);
+    }
+}
+
+std::optional<Timestamp> ExpiryWarnings::nextDue(Timestamp now) const
+{
+    const EphemoraStore* store = m_store.data();
+    if (!store || !store->settings().enableExpiryNotifications) {
+        return std::nullopt;
+    }
+    const auto lead = leadTime(store->settings());
+    std::optional<Timestamp> next;
+    for (const EphemoraItem& item : store->items()) {
+        if (wantsWarning(item, now, false)) {
+            const Timestamp at = item.expiresAt - lead;
+            if (!next || at < *next) {
+                next = at;
+            }
+        }
+    }
+    return next;
+}
+
+void ExpiryWarnings::sendSingle(const EphemoraItem& item, Timestamp now)
+{
+    const QString key = keyFor(item.id);
+    Notification notification;
+    notification.key = key;
+    notification.title = Localized::notificationTitle();
+    notification.body =
+        Localized::warningTimeLeft(item.displayName, minutesLeft(item.expiresAt, now));
+    const QString defaultKey = QString::fromLatin1(NotificationService::defaultAction);
+    if (!m_notifications.offersActions()) {
+        notification.actions = {{defaultKey, Localized::keepAndOpenAction()}};
+    } else if (m_notifications.showsDefaultActionAsButton()) {
+        // The default is a button of its own there, and the body only dismisses.
+        notification.actions = {{defaultKey, Localized::keepAction()},
+                                action(snoozeAction, Localized::snoozeAction())};
+    } else {
+        notification.body += u' ' + Localized::warningClickToKeep();
+        notification.actions = {{defaultKey, Localized::keepAndOpenAction()},
+                                action(keepAction, Localized::keepAction()),
+                                action(snoozeAction, Localized::snoozeAction())};
+    }
+    track(key, Warning{false, false, {}}, {item});
+    m_notifications.show(notification);
+}
+
+void ExpiryWarnings::sendGroup(QList<EphemoraItem> items, Timestamp now)
+{
+    // The names that go first are the ones that go soonest.
+    std::stable_sort(items.begin(), items.end(), [](const EphemoraItem& a, const EphemoraItem& b) {
+        return a.expiresAt < b.expiresAt;
+    });
+    QStringList names;
+    for (qsizetype i = 0; i < std::min(namesInGroup, items.size()); ++i) {
+        names.append(items.at(i).displayName);
+    }
+    const QString key = u"ephemora-warnings-"_s + QString::number(++m_groupCount);
+    Notification notification;
+    notification.key = key;
+    notification.title = Localized::notificationTitle();
+    notification.body =
+        Localized::warningGroupBody(items.size(), minutesLeft(items.first().expiresAt, now), names);
+    const QString defaultKey = QString::fromLatin1(NotificationService::defaultAction);
+    notification.actions = {{defaultKey, Localized::openEphemora()}};
+    if (m_notifications.offersActions()) {
+        if (!m_notifications.showsDefaultActionAsButton()) {
+            notification.body += u' ' + Localized::warningClickToOpen();
+        }
+        notification.actions.append(action(keepAllAction, Localized::keepAllAction()));
+    }
+    track(key, Warning{true, false, {}}, items);
+    m_notifications.show(notification);
+}
+
+void ExpiryWarnings::track(const QString& key, Warning warning, const QList<EphemoraItem>& items)
+{
+    warning.items.reserve(items.size());
+    for (const EphemoraItem& item : items) {
+        warning.items.insert(item.id);
+        m_byItem.insert(item.id, {key, item.expiresAt});
+    }
+    m_warnings.insert(key, std::move(warning));
+}
+
+bool ExpiryWarnings::isCurrent(const EphemoraItem& item) const
+{
+    const auto tracked = m_byItem.constFind(item.id);
+    if (tracked == m_byItem.cend() || item.locked || item.expiresAt != tracked->expiresAt) {
+        return false;
+    }
+    // The flag is cleared only by a new countdown, even one that ends at the same moment.
+    const auto warning = m_warnings.constFind(tracked->key);
+    return warning != m_warnings.cend() && (!warning->delivered || item.fiveMinuteWarningSent);
+}
+
+void ExpiryWarnings::settle(const QString& itemId)
+{
+    const auto tracked = m_byItem.constFind(itemId);
+    if (tracked == m_byItem.cend()) {
+        return;
+    }
+    const QString key = tracked->key;
+    m_byItem.erase(tracked);
+    const auto warning = m_warnings.find(key);
+    if (warning == m_warnings.end()) {
+        return;
+    }
+    warning->items.remove(itemId);
+    if (warning->items.isEmpty()) {
+        m_warnings.erase(warning);
+        m_notifications.close(key);
+    }
+}
+
+void ExpiryWarnings::closeAll()
+{
+    const QList<QString> keys = m_warnings.keys();
+    m_warnings.clear();
+    m_byItem.clear();
+    for (const QString& key : keys) {
+        m_notifications.close(key);
+    }
+}
+
+void ExpiryWarnings::onDelivered(const QString& key, bool shown)
+{
+    const auto warning = m_warnings.find(key);
+    if (warning == m_warnings.end()) {
+        return; // closed on its way: its items needed it no more
+    }
+    const QSet<QString> items = warning->items;
+    if (!shown) {
+        m_warnings.erase(warning);
+        for (const QString& id : items) {
+            m_byItem.remove(id);
+            m_undelivered.insert(id);
+        }
+        return;
+    }
+    warning->delivered = true;
+    EphemoraStore* store = m_store.data();
+    if (!store) {
+        return;
+    }
+    for (const QString& id : items) {
+        // Only the items it still speaks for are current; the others were settled already.
+        store->markWarningSent(id);
+    }
+}
+
+void ExpiryWarnings::onAction(const QString& key, const QString& actionKey)
+{
+    const auto warning = m_warnings.constFind(key);
+    EphemoraStore* store = m_store.data();
+    if (warning == m_warnings.cend() || !store) {
+        return;
+    }
+    // Locking settles the items and so closes the warning: work on a copy.
+    const QSet<QString> items = warning->items;
+    const bool group = warning->group;
+    const bool isDefault = actionKey == QLatin1String(NotificationService::defaultAction);
+    if (group) {
+        if (isDefault) {
+            emit panelRequested();
+        } else if (actionKey == QLatin1String(keepAllAction)) {
+            for (const QString& id : items) {
+                store->lockItem(id);
+            }
+        }
+        return;
+    }
+    const QString id = *items.cbegin();
+    if (isDefault) {
+        store->lockItem(id);
+        emit panelRequested();
+    } else if (actionKey == QLatin1String(keepAction)) {
+        store->lockItem(id);
+    } else if (actionKey == QLatin1String(snoozeAction)) {
+        const qsizetype row = store->indexOfId(id);
+        if (row >= 0) {
+            store->updateExpiration(store->items().at(row), snoozeMinutes);
+        }
+    }
+}
+
+void ExpiryWarnings::onClosed(const QString& key)
+{
+    const auto warning = m_warnings.constFind(key);
+    if (warning == m_warnings.cend()) {
+        return;
+    }
+    for (const QString& id : warning->items) {
+        m_byItem.remove(id);
+    }
+    m_warnings.erase(warning);
+}
+
+void ExpiryWarnings::onItemChanged(qsizetype row)
+{
+    if (m_byItem.isEmpty()) {
+        return;
+    }
+    const EphemoraItem& item = m_store->items().at(row);
+    if (m_byItem.contains(item.id) && !isCurrent(item)) {
+        settle(item.id);
+    }
+}
+
+void ExpiryWarnings::onRowsAboutToBeRemoved(qsizetype first, qsizetype last)
+{
+    if (m_byItem.isEmpty()) {
+        return;
+    }
+    const QList<EphemoraItem>& items = m_store->items();
+    QStringList leaving;
+    // Whichever is fewer: the rows going, or the items warned about.
+    if (last - first + 1 <= m_byItem.size()) {
+        for (qsizetype row = first; row <= last; ++row) {
+            if (m_byItem.contains(items.at(row).id)) {
+                leaving.append(items.at(row).id);
+            }
+        }
+    } else {
+        for (auto it = m_byItem.cbegin(); it != m_byItem.cend(); ++it) {
+            const qsizetype row = m_store->indexOfId(it.key());
+            if (row >= first && row <= last && items.at(row).id == it.key()) {
+                leaving.append(it.key());
+            }
+        }
+    }
+    for (const QString& id : std::as_const(leaving)) {
+        settle(id);
+    }
+}
+
+void ExpiryWarnings::onReset()
+{
+    const QList<QString> ids = m_byItem.keys();
+    for (const QString& id : ids) {
+        const qsizetype row = m_store->indexOfId(id);
+        if (row < 0 || !isCurrent(m_store->items().at(row))) {
+            settle(id);
+        }
+    }
+}

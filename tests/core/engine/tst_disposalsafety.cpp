@@ -1,0 +1,563 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// What the engine guarantees about the files it is given, against crashes, links on the path,
+// obstacles and its own data: it never disposes of a file it was not given, never leaves a
+// moved file without its record, and never reports a failure as done.
+
+#include "FileTrees.h"
+#include "LogCapture.h"
+#include "StoreFixture.h"
+#include "TemporaryMount.h"
+#include "core/files/FileSystemPrivate.h"
+#include "core/storage/DataFolderLock.h"
+#include "core/storage/JsonCoding.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+enum class Mode { Recovery, Trash, Delete };
+enum class CrashPoint { AfterWritingAhead, AfterTheFirstDisposal, DuringACopy };
+
+void setMode(StoreFixture& fixture, Mode mode)
+{
+    fixture.changeSettings([&](EphemoraSettings& settings) {
+        settings.useRecoveryWindow = mode == Mode::Recovery;
+        settings.useTrash = mode == Mode::Trash;
+    });
+}
+
+EphemoraItem addExpiring(StoreFixture& fixture, const QString& path, qint64 minutes = 1)
+{
+    fixture.store->addFiles({path}, minutes, false);
+    return fixture.store->items().last();
+}
+
+QStringList listedPaths(const StoreFixture& fixture)
+{
+    QStringList paths;
+    const auto items = EphemoraJson::decodeItems(fixture.readDataFile(u"state.json"_s));
+    for (const EphemoraItem& item : items.value_or(QList<EphemoraItem>())) {
+        paths.append(item.path);
+    }
+    return paths;
+}
+
+QList<EphemoraRecoveryItem> recordsOnDisk(const StoreFixture& fixture)
+{
+    return EphemoraJson::decodeRecoveryItems(fixture.readDataFile(u"recovery.json"_s))
+        .value_or(QList<EphemoraRecoveryItem>());
+}
+
+// The pass, in a child process killed (SIGKILL, as by a power cut) at the moment arm() sets
+// up. The child builds its own stores on the data files the parent left. True when it died so.
+template <class Arm> bool passKilled(StoreFixture& fixture, Arm arm)
+{
+    fixture.store->saveNow();
+    fixture.store.reset();
+    fixture.settingsStore.reset();
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return false;
+    }
+    if (child == 0) {
+        EphemoraStore& store = fixture.makeStore();
+        arm(store);
+        store.deleteExpiredItems();
+        ::_exit(0);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
+           WTERMSIG(status) == SIGKILL;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Mode)
+Q_DECLARE_METATYPE(CrashPoint)
+
+class TestDisposalSafety : public QObject {
+    Q_OBJECT
+
+private slots:
+    void crashMidPassNeverHitsAWrongFile_data();
+    void crashMidPassNeverHitsAWrongFile();
+
+    void linkSwappedInAboveAnItemIsNeverFollowed_data();
+    void linkSwappedInAboveAnItemIsNeverFollowed();
+    void itemsThroughALinkedFolderExpireNormally_data();
+    void itemsThroughALinkedFolderExpireNormally();
+    void pathFromTheStateFileThroughALinkIsRefused();
+    void olderItemsOfALinkedWatchedFolderAreAdopted();
+
+    void unremovableFileStaysListedWithoutCopies();
+    void wholeCopyWhoseSourceStaysKeepsItsRecord();
+    void failedSaveIsRetriedAndNothingIsTouchedMeanwhile();
+
+    void ownDataIsNeverPutOnACountdown_data();
+    void ownDataIsNeverPutOnACountdown();
+    void watchedDataFolderIsNotCleaned();
+
+    void existenceFollowsLinks();
+    void longNamesExpireTwiceIntoRecovery();
+    void unreadableStateFileIsLoggedWithItsCause();
+};
+
+void TestDisposalSafety::crashMidPassNeverHitsAWrongFile_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<CrashPoint>("crash");
+
+    QTest::newRow("deleting, after writing ahead") << Mode::Delete << CrashPoint::AfterWritingAhead;
+    QTest::newRow("into the Recovery folder, after writing ahead")
+        << Mode::Recovery << CrashPoint::AfterWritingAhead;
+    QTest::newRow("into the Trash, after the first file")
+        << Mode::Trash << CrashPoint::AfterTheFirstDisposal;
+    QTest::newRow("into a Recovery folder on another disk, during the copy")
+        << Mode::Recovery << CrashPoint::DuringACopy;
+}
+
+void TestDisposalSafety::crashMidPassNeverHitsAWrongFile()
+{
+    QFETCH(Mode, mode);
+    QFETCH(CrashPoint, crash);
+    StoreFixture fixture;
+    std::unique_ptr<TemporaryMount> otherDisk;
+    if (crash == CrashPoint::DuringACopy) {
+        otherDisk = std::make_unique<TemporaryMount>(16 * 1024 * 1024);
+        if (!otherDisk->isMounted()) {
+            QSKIP(qPrintable(otherDisk->whyNot()));
+        }
+        fixture.dataHomeOverride = otherDisk->path();
+    }
+    fixture.trash = FakeTrash(fixture.work(u"trashed"_s));
+    fixture.makeStore();
+    setMode(fixture, mode);
+    const QString first = fixture.makeFile(u"first.txt"_s, "first");
+    const QString second = fixture.makeFile(u"second.txt"_s, "second");
+    addExpiring(fixture, first);
+    addExpiring(fixture, second);
+    fixture.settingsStore->saveNow();
+    fixture.clock.advance(2min);
+
+    QVERIFY(passKilled(fixture, [&](EphemoraStore& store) {
+        switch (crash) {
+        case CrashPoint::AfterWritingAhead:
+            QObject::connect(&store, &EphemoraStore::recoverySaved, [] { ::raise(SIGKILL); });
+            break;
+        case CrashPoint::AfterTheFirstDisposal:
+            fixture.trash.beforeEachCall = [](qsizetype done) {
+                if (done == 1) {
+                    ::raise(SIGKILL);
+                }
+            };
+            break;
+        case CrashPoint::DuringACopy:
+            FileSystemDetail::setCopyObserver([](const QByteArray&) { ::raise(SIGKILL); });
+            break;
+        }
+    }));
+
+    // The lists on disk stopped naming both items before either file was touched.
+    QCOMPARE(listedPaths(fixture), QStringList());
+    // What was not disposed of yet is where it was, whole.
+    QCOMPARE(contentOf(second), QByteArray("second"));
+    if (crash != CrashPoint::AfterTheFirstDisposal) {
+        QCOMPARE(contentOf(first), QByteArray("first"));
+    } else {
+        QVERIFY(!QFile::exists(first));
+        QCOMPARE(contentOf(fixture.work(u"trashed/1"_s)), QByteArray("first"));
+    }
+    // Every entry in the Recovery folder is named by a record.
+    const QList<EphemoraRecoveryItem> records = recordsOnDisk(fixture);
+    QSet<QString> recorded;
+    for (const EphemoraRecoveryItem& record : records) {
+        recorded.insert(record.recoveryPath);
+    }
+    if (mode == Mode::Recovery) {
+        QCOMPARE(records.size(), 2);
+    }
+
+    // The next start (as the program does it: lock, leftovers) and new files at the same paths:
+    // none of them is ever disposed of.
+    DataFolderLock lock(fixture.paths());
+    QCOMPARE(lock.acquire(), DataFolderLock::Outcome::Acquired);
+    lock.removeLeftovers();
+    for (const QString& name : entries(fixture.recoveryFolder())) {
+        QVERIFY2(recorded.contains(fixture.recoveryFolder() + u'/' + name), qPrintable(name));
+    }
+    QFile::remove(first);
+    QFile::remove(second);
+    fixture.makeFile(u"first.txt"_s, "the user's new first");
+    fixture.makeFile(u"second.txt"_s, "the user's new second");
+    fixture.trash.beforeEachCall = {};
+    EphemoraStore& store = fixture.makeStore();
+    QVERIFY(store.items().isEmpty());
+    fixture.clock.advance(48h); // past the retention: the records of moves that never were go
+    store.deleteExpiredItems();
+    QCOMPARE(contentOf(first), QByteArray("the user's new first"));
+    QCOMPARE(contentOf(second), QByteArray("the user's new second"));
+    QVERIFY(store.recoveryItems().isEmpty());
+}
+
+void TestDisposalSafety::linkSwappedInAboveAnItemIsNeverFollowed_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::newRow("into the Recovery folder") << Mode::Recovery;
+    QTest::newRow("into the Trash") << Mode::Trash;
+    QTest::newRow("deleting") << Mode::Delete;
+}
+
+void TestDisposalSafety::linkSwappedInAboveAnItemIsNeverFollowed()
+{
+    QFETCH(Mode, mode);
+    StoreFixture fixture;
+    fixture.trash = FakeTrash(fixture.work(u"trashed"_s));
+    EphemoraStore& store = fixture.makeStore();
+    setMode(fixture, mode);
+    const EphemoraItem item =
+        addExpiring(fixture, fixture.makeFile(u"shared/project/notes.txt"_s, "mine"));
+    // Someone who can write the shared folder swaps the item's folder for a link to another.
+    const QString victim = fixture.makeFile(u"victim/notes.txt"_s, "someone else's");
+    QVERIFY(QDir().rename(fixture.work(u"shared/project"_s), fixture.work(u"shared/moved"_s)));
+    makeLink(fixture.work(u"victim"_s), fixture.work(u"shared/project"_s));
+    fixture.clock.advance(2min);
+    LogCapture log;
+
+    store.deleteExpiredItems();
+
+    QCOMPARE(contentOf(victim), QByteArray("someone else's"));
+    QCOMPARE(contentOf(fixture.work(u"shared/moved/notes.txt"_s)), QByteArray("mine"));
+    QCOMPARE(store.items().size(), 1);
+    QCOMPARE(store.disposalFailure(item.id)->error, ELOOP);
+    QVERIFY(store.recoveryItems().isEmpty());
+    QVERIFY(fixture.trash.trashed.isEmpty());
+    QVERIFY(log.contains(u"Ephemora failed to delete "_s + item.path));
+}
+
+void TestDisposalSafety::itemsThroughALinkedFolderExpireNormally_data()
+{
+    QTest::addColumn<bool>("watched");
+    QTest::newRow("added through the link") << false;
+    QTest::newRow("found in a watched folder that is a link") << true;
+}
+
+void TestDisposalSafety::itemsThroughALinkedFolderExpireNormally()
+{
+    QFETCH(bool, watched);
+    StoreFixture fixture;
+    EphemoraStore& store = fixture.makeStore();
+    // Downloads is a link to a folder on another disk, as many users have it.
+    const QString disk = fixture.makeFolder(u"disk/Downloads"_s);
+    makeLink(disk, fixture.work(u"Downloads"_s));
+    fixture.makeFile(u"disk/Downloads/report.pdf"_s, "report");
+    if (watched) {
+        fixture.changeSettings([&](EphemoraSettings& settings) {
+            auto rule = EphemoraAutoCleanFolderRule::newRule(fixture.work(u"Downloads"_s),
+                                                             Timestamps::farPast());
+            rule.includeExistingFiles = true;
+            rule.applyFileTypeRules = false;
+            rule.lifespanMinutes = 1;
+            settings.autoCleanFolders = {rule};
+        });
+        store.scanAutoCleanFolders();
+    } else {
+        store.addFiles({fixture.work(u"Downloads/report.pdf"_s)}, 1, false);
+    }
+    QCOMPARE(store.items().size(), 1);
+    QCOMPARE(store.items().first().path, disk + u"/report.pdf"_s);
+    fixture.clock.advance(2min);
+
+    store.deleteExpiredItems();
+
+    QVERIFY(store.items().isEmpty());
+    QVERIFY(!QFile::exists(disk + u"/report.pdf"_s));
+    QCOMPARE(store.recoveryItems().size(), 1);
+    // Once gone, the scan does not take it again through the link.
+    store.scanAutoCleanFolders();
+    QVERIFY(store.items().isEmpty());
+}
+
+void TestDisposalSafety::pathFromTheStateFileThroughALinkIsRefused()
+{
+    StoreFixture fixture;
+    const QString real = fixture.makeFile(u"real/photo.jpg"_s, "photo");
+    makeLink(fixture.work(u"real"_s), fixture.work(u"link"_s));
+    EphemoraItem item;
+    item.id = EphemoraItem::newId();
+    item.path = fixture.work(u"link/photo.jpg"_s);
+    item.displayName = u"photo.jpg"_s;
+    item.addedAt = fixture.clock.now();
+    item.expiresAt = fixture.clock.now() + 1min;
+    fixture.writeDataFile(u"state.json"_s, EphemoraJson::encodeItems({item}));
+    EphemoraStore& store = fixture.makeStore();
+    // Never resolved on load: the link is exactly what is refused.
+    QCOMPARE(store.items().first().path, item.path);
+    fixture.clock.advance(2min);
+
+    store.deleteExpiredItems();
+    QCOMPARE(contentOf(real), QByteArray("photo"));
+    QCOMPARE(store.disposalFailure(item.id)->error, ELOOP);
+
+    // Adding it again resolves it: the same item, now with a path that holds no link.
+    store.addFiles({item.path}, 1, false);
+    QCOMPARE(store.items().size(), 1);
+    QCOMPARE(store.items().first().id, item.id);
+    QCOMPARE(store.items().first().path, real);
+    QVERIFY(!store.disposalFailure(item.id));
+    fixture.clock.advance(2min);
+    store.deleteExpiredItems();
+    QVERIFY(store.items().isEmpty());
+    QVERIFY(!QFile::exists(real));
+}
+
+void TestDisposalSafety::olderItemsOfALinkedWatchedFolderAreAdopted()
+{
+    StoreFixture fixture;
+    const QString disk = fixture.makeFolder(u"disk/Downloads"_s);
+    makeLink(disk, fixture.work(u"Downloads"_s));
+    fixture.makeFile(u"disk/Downloads/old.zip"_s, "zip");
+    // Taken by an older scan, through the link.
+    EphemoraItem item;
+    item.id = EphemoraItem::newId();
+    item.path = fixture.work(u"Downloads/old.zip"_s);
+    item.displayName = u"old.zip"_s;
+    item.addedAt = fixture.clock.now();
+    item.expiresAt = fixture.clock.now() + 1min;
+    fixture.writeDataFile(u"state.json"_s, EphemoraJson::encodeItems({item}));
+    EphemoraStore& store = fixture.makeStore();
+    fixture.changeSettings([&](EphemoraSettings& settings) {
+        auto rule = EphemoraAutoCleanFolderRule::newRule(fixture.work(u"Downloads"_s),
+                                                         Timestamps::farPast());
+        rule.includeExistingFiles = true;
+        settings.autoCleanFolders = {rule};
+    });
+
+    store.scanAutoCleanFolders();
+    QCOMPARE(store.items().size(), 1);
+    QCOMPARE(store.items().first().id, item.id);
+    QCOMPARE(store.items().first().path, disk + u"/old.zip"_s);
+    QCOMPARE(store.items().first().expiresAt, item.expiresAt);
+    fixture.clock.advance(2min);
+    store.deleteExpiredItems();
+    QVERIFY(store.items().isEmpty());
+    QVERIFY(!QFile::exists(disk + u"/old.zip"_s));
+}
+
+void TestDisposalSafety::unremovableFileStaysListedWithoutCopies()
+{
+    // A watched folder on a read-only mount: once every file there was copied into the Recovery
+    // folder at each tick and the copy left unrecorded.
+    TemporaryMount mount(1024 * 1024);
+    if (!mount.isMounted()) {
+        QSKIP(qPrintable(mount.whyNot()));
+    }
+    makeFile(mount.path() + u"/old.iso"_s, "image");
+    QCOMPARE(::mount(nullptr, native(mount.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                     nullptr),
+             0);
+    StoreFixture fixture;
+    EphemoraStore& store = fixture.makeStore();
+    const EphemoraItem item = addExpiring(fixture, mount.path() + u"/old.iso"_s);
+    LogCapture log;
+    for (int tick = 0; tick < 3; ++tick) {
+        fixture.clock.advance(2min);
+        store.deleteExpiredItems();
+    }
+    QCOMPARE(store.items().size(), 1);
+    QCOMPARE(store.disposalFailure(item.id)->error, EROFS);
+    QCOMPARE(log.lines.size(), 1);
+    QVERIFY(store.recoveryItems().isEmpty());
+    QCOMPARE(entries(fixture.recoveryFolder()), QStringList());
+    QCOMPARE(contentOf(mount.path() + u"/old.iso"_s), QByteArray("image"));
+}
+
+void TestDisposalSafety::wholeCopyWhoseSourceStaysKeepsItsRecord()
+{
+    // The Recovery folder on one disk, the item on another that turns read-only while it is
+    // copied: the copy is whole, but the source cannot go.
+    TemporaryMount dataDisk(8 * 1024 * 1024);
+    TemporaryMount itemDisk(1024 * 1024);
+    if (!dataDisk.isMounted() || !itemDisk.isMounted()) {
+        QSKIP(qPrintable(dataDisk.whyNot()));
+    }
+    StoreFixture fixture;
+    fixture.dataHomeOverride = dataDisk.path();
+    EphemoraStore& store = fixture.makeStore();
+    makeFolder(itemDisk.path() + u"/album"_s);
+    makeFile(itemDisk.path() + u"/album/one.jpg"_s, "one");
+    const EphemoraItem item = addExpiring(fixture, itemDisk.path() + u"/album"_s);
+    FileSystemDetail::setCopyObserver([&](const QByteArray&) {
+        ::mount(nullptr, native(itemDisk.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                nullptr);
+    });
+    fixture.clock.advance(2min);
+
+    store.deleteExpiredItems();
+    FileSystemDetail::setCopyObserver({});
+
+    // Never an unrecorded copy: the record stays with it, on disk too.
+    QCOMPARE(store.recoveryItems().size(), 1);
+    const QString copy = store.recoveryItems().first().recoveryPath;
+    QCOMPARE(contentOf(copy + u"/one.jpg"_s), QByteArray("one"));
+    QCOMPARE(recordsOnDisk(fixture).size(), 1);
+    // And the item, whose source is still there, says why.
+    QCOMPARE(store.items().size(), 1);
+    QCOMPARE(store.disposalFailure(item.id)->error, EROFS);
+    QCOMPARE(contentOf(itemDisk.path() + u"/album/one.jpg"_s), QByteArray("one"));
+}
+
+void TestDisposalSafety::failedSaveIsRetriedAndNothingIsTouchedMeanwhile()
+{
+    StoreFixture fixture;
+    EphemoraStore& store = fixture.makeStore();
+    const QString path = fixture.makeFile(u"a.txt"_s, "data");
+    addExpiring(fixture, path);
+    store.saveNow();
+    // A folder where state.json belongs: every write of it fails.
+    QFile::remove(fixture.dataFile(u"state.json"_s));
+    QDir().mkpath(fixture.dataFile(u"state.json/blocked"_s));
+    fixture.clock.advance(2min);
+    LogCapture log;
+
+    store.deleteExpiredItems();
+    QCOMPARE(contentOf(path), QByteArray("data"));
+    QCOMPARE(store.items().size(), 1);
+    QVERIFY(log.contains(u"Ephemora state save failed: "_s));
+
+    // The way is free again: the next tick saves first and then goes on as usual.
+    QDir(fixture.dataFile(u"state.json"_s)).removeRecursively();
+    store.retryFailedSaves();
+    QCOMPARE(listedPaths(fixture), QStringList{path});
+    store.deleteExpiredItems();
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(listedPaths(fixture), QStringList());
+}
+
+void TestDisposalSafety::ownDataIsNeverPutOnACountdown_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::newRow("the data folder") << u"data folder"_s;
+    QTest::newRow("a file inside it") << u"state file"_s;
+    QTest::newRow("the Recovery folder") << u"recovery"_s;
+    QTest::newRow("a folder that holds it") << u"data home"_s;
+    QTest::newRow("the root") << u"root"_s;
+    QTest::newRow("through a link to the data folder") << u"link"_s;
+}
+
+void TestDisposalSafety::ownDataIsNeverPutOnACountdown()
+{
+    QFETCH(QString, which);
+    StoreFixture fixture;
+    EphemoraStore& store = fixture.makeStore();
+    QDir().mkpath(fixture.recoveryFolder());
+    makeLink(fixture.dataFolder(), fixture.work(u"shortcut"_s));
+    const QString path = which == u"data folder"_s  ? fixture.dataFolder()
+                         : which == u"state file"_s ? fixture.dataFile(u"state.json"_s)
+                         : which == u"recovery"_s   ? fixture.recoveryFolder()
+                         : which == u"data home"_s  ? fixture.dataHome()
+                         : which == u"root"_s       ? u"/"_s
+                                                    : fixture.work(u"shortcut"_s);
+    QSignalSpy refused(&store, &EphemoraStore::ownDataRefused);
+    const QString fine = fixture.makeFile(u"fine.txt"_s);
+
+    store.addFiles({path, fine});
+    QCOMPARE(store.items().size(), 1);
+    QCOMPARE(store.items().first().path, fine);
+    QCOMPARE(refused.size(), 1);
+
+    store.addAutoCleanFolder(path);
+    QVERIFY(store.settings().autoCleanFolders.isEmpty());
+    QCOMPARE(refused.size(), 2);
+}
+
+void TestDisposalSafety::watchedDataFolderIsNotCleaned()
+{
+    StoreFixture fixture;
+    EphemoraStore& store = fixture.makeStore();
+    fixture.settingsStore->saveNow();
+    // A rule written into the settings file by hand, or from before this was refused.
+    fixture.changeSettings([&](EphemoraSettings& settings) {
+        auto rule = EphemoraAutoCleanFolderRule::newRule(fixture.dataFolder(), fixture.clock.now());
+        rule.includeExistingFiles = true;
+        settings.autoCleanFolders = {rule};
+    });
+    LogCapture log;
+    store.scanAutoCleanFolders();
+    store.scanAutoCleanFolders();
+    QVERIFY(store.items().isEmpty());
+    QCOMPARE(log.lines.size(), 1);
+    QVERIFY(log.contains(u"Ephemora will not clean its own data folder: "_s));
+}
+
+void TestDisposalSafety::existenceFollowsLinks()
+{
+    StoreFixture fixture;
+    EphemoraStore& store = fixture.makeStore();
+    fixture.changeSettings([](EphemoraSettings& settings) {
+        settings.defaultExpirationMinutes = 60;
+        settings.fileTypeRules = {EphemoraFileTypeRule::newRule()};
+        settings.fileTypeRules.first().extensionsCSV = u".pdf"_s;
+        settings.fileTypeRules.first().lifespanMinutes = 5;
+    });
+    makeLink(u"/nonexistent/target"_s, fixture.work(u"dangling.pdf"_s));
+    const QString folder = fixture.makeFolder(u"papers"_s);
+    makeLink(folder, fixture.work(u"papers.pdf"_s));
+
+    store.addFiles({fixture.work(u"dangling.pdf"_s), fixture.work(u"papers.pdf"_s)});
+
+    // A dangling link names nothing; a link to a folder is a folder, whatever its name says,
+    // and it is the link that is on the list.
+    QCOMPARE(store.items().size(), 1);
+    const EphemoraItem& item = store.items().first();
+    QCOMPARE(item.path, fixture.work(u"papers.pdf"_s));
+    QCOMPARE(item.expiresAt - item.addedAt, std::chrono::milliseconds(60min));
+}
+
+void TestDisposalSafety::longNamesExpireTwiceIntoRecovery()
+{
+    StoreFixture fixture;
+    EphemoraStore& store = fixture.makeStore();
+    // 254 bytes of UTF-8: the name fits, "name-1.txt" would not.
+    const QString name = QString(125, u'é') + u".txt"_s;
+    for (int round = 0; round < 2; ++round) {
+        const QString path = fixture.makeFile(name, "round " + QByteArray::number(round));
+        addExpiring(fixture, path);
+        fixture.clock.advance(2min);
+        store.deleteExpiredItems();
+        QVERIFY(store.items().isEmpty());
+        QVERIFY(!QFile::exists(path));
+    }
+    const QStringList kept = entries(fixture.recoveryFolder());
+    QCOMPARE(kept.size(), 2);
+    for (const QString& entry : kept) {
+        QVERIFY(entry.toUtf8().size() <= 255);
+        QVERIFY(entry.endsWith(u".txt"_s));
+    }
+}
+
+void TestDisposalSafety::unreadableStateFileIsLoggedWithItsCause()
+{
+    StoreFixture fixture;
+    fixture.writeDataFile(u"state.json"_s, "[{\"id\": ");
+    LogCapture log;
+    fixture.makeStore();
+    QCOMPARE(log.lines.size(), 1);
+    QVERIFY2(log.lines.first().contains(u"not valid JSON at byte "_s),
+             qPrintable(log.lines.first()));
+}
+
+QTEST_GUILESS_MAIN(TestDisposalSafety)
+#include "tst_disposalsafety.moc"

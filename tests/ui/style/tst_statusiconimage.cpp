@@ -1,0 +1,121 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/style/AppImages.h"
+#include "ui/style/StatusIconImage.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// WCAG's relative luminance and contrast ratio.
+double luminance(const QColor& colour)
+{
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QPalette paletteWithWindow(const QColor& window)
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, window);
+    return palette;
+}
+
+// The most opaque pixel's colour of the icon drawn at a size, and how many pixels are drawn.
+std::pair<QColor, int> glyph(const QIcon& icon, int side)
+{
+    const QImage image =
+        icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32);
+    QColor strongest(Qt::transparent);
+    int drawnPixels = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            drawnPixels += pixel.alpha() > 0 ? 1 : 0;
+            if (pixel.alpha() > strongest.alpha()) {
+                strongest = pixel;
+            }
+        }
+    }
+    return {strongest, drawnPixels};
+}
+
+} // namespace
+
+class TestStatusIconImage : public QObject {
+    Q_OBJECT
+private slots:
+    // A glyph that reads as disabled next to the desktop's own icons is the fault: it must
+    // stand out from the panel as well as they do (WCAG's 4.5:1 for text).
+    void standsOutFromThePanel_data()
+    {
+        QTest::addColumn<QColor>("panel");
+        QTest::addColumn<QColor>("appWindow");
+        QTest::addColumn<QByteArray>("desktop");
+        QTest::newRow("Breeze, light panel")
+            << QColor(0xef, 0xf0, 0xf1) << QColor(0xef, 0xf0, 0xf1) << "KDE"_ba;
+        QTest::newRow("Breeze Dark")
+            << QColor(0x31, 0x36, 0x3b) << QColor(0x31, 0x36, 0x3b) << "KDE"_ba;
+        // GNOME's top bar is dark whatever the applications' theme.
+        QTest::newRow("GNOME with light Adwaita")
+            << QColor(0x00, 0x00, 0x00) << QColor(0xfa, 0xfa, 0xfa) << "ubuntu:GNOME"_ba;
+        QTest::newRow("XFCE, light")
+            << QColor(0xf6, 0xf5, 0xf4) << QColor(0xf6, 0xf5, 0xf4) << "XFCE"_ba;
+        QTest::newRow("dark theme elsewhere")
+            << QColor(0x30, 0x30, 0x30) << QColor(0x35, 0x35, 0x35) << QByteArray();
+    }
+    void standsOutFromThePanel()
+    {
+        QFETCH(QColor, panel);
+        QFETCH(QColor, appWindow);
+        QFETCH(QByteArray, desktop);
+        const QColor colour = StatusIconImage::glyphColour(paletteWithWindow(appWindow), desktop);
+        QVERIFY2(contrast(colour, panel) >= 4.5,
+                 qPrintable(colour.name() + u" on "_s + panel.name()));
+    }
+
+    void isDrawnInThatColourAtTheTraysSizes()
+    {
+        QVERIFY(!AppImages::icon(u"StatusIcon"_s).isNull());
+        const QColor colour(0xee, 0xee, 0xec);
+        const QIcon icon = StatusIconImage::drawn(colour);
+        for (const int side : {16, 22, 24, 32}) {
+            const auto [strongest, drawnPixels] = glyph(icon, side);
+            QCOMPARE(strongest.rgb(), colour.rgb());
+            QCOMPARE(strongest.alpha(), 255);
+            // An hourglass, not a dot or a filled square.
+            QVERIFY2(drawnPixels > side * side / 8 && drawnPixels < side * side * 3 / 4,
+                     qPrintable(QString::number(drawnPixels)));
+        }
+    }
+
+    // Without our icon in the theme (not installed) the tray still gets the drawing.
+    void drawnWhenTheThemeLacksOurIcon()
+    {
+        QVERIFY(!QIcon::hasThemeIcon(StatusIconImage::themeName()));
+        const QIcon icon = StatusIconImage::forTray(true);
+        QVERIFY(!icon.isNull());
+        QVERIFY(icon.name().isEmpty());
+        QCOMPARE(StatusIconImage::themeName(), u"io.github.ephemora.Ephemora-symbolic"_s);
+    }
+};
+
+QTEST_MAIN(TestStatusIconImage)
+#include "tst_statusiconimage.moc"
