@@ -8,6 +8,7 @@
 #include "platform/shortcut/HotKeyManager.h"
 #include "platform/x11/X11ActiveWindow.h"
 #include "platform/x11/X11Keyboard.h"
+#include "platform/x11/XcbPointer.h"
 
 #include <QClipboard>
 #include <QDeadlineTimer>
@@ -20,7 +21,6 @@
 #include <xcb/xtest.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
-#include <cstdlib>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -58,20 +58,17 @@ bool keyDown(const xcb_query_keymap_reply_t* keymap, xcb_keycode_t key)
 bool keysHeld(X11Keyboard& keyboard, std::optional<xcb_keycode_t> hotKey)
 {
     xcb_connection_t* connection = keyboard.connection();
-    xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(
-        connection, xcb_query_pointer(connection, keyboard.rootWindow()), nullptr);
-    xcb_query_keymap_reply_t* keys =
-        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
-    bool held = true;
-    if (pointer && keys) {
-        const uint16_t modifiers =
-            XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 |
-            keyboard.modifierMask(XKB_KEY_Super_L, XKB_KEY_Super_R, XCB_MOD_MASK_4);
-        held = (pointer->mask & modifiers) != 0 || (hotKey && keyDown(keys, *hotKey));
+    const XcbPointer<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(
+        connection, xcb_query_pointer(connection, keyboard.rootWindow()), nullptr));
+    const XcbPointer<xcb_query_keymap_reply_t> keys(
+        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr));
+    if (!pointer || !keys) {
+        return true;
     }
-    std::free(pointer);
-    std::free(keys);
-    return held;
+    const uint16_t modifiers =
+        XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 |
+        keyboard.modifierMask(XKB_KEY_Super_L, XKB_KEY_Super_R, XCB_MOD_MASK_4);
+    return (pointer->mask & modifiers) != 0 || (hotKey && keyDown(keys.get(), *hotKey));
 }
 
 bool waitUntilKeysReleased(X11Keyboard& keyboard)
