@@ -177,6 +177,11 @@ qsizetype EphemoraStore::indexOfId(const QString& id) const
     return m_index.rowOfId(id);
 }
 
+qsizetype EphemoraStore::indexOfPath(const QString& path) const
+{
+    return m_index.rowOfPath(path.toUtf8());
+}
+
 std::optional<FsResult> EphemoraStore::disposalFailure(const QString& id) const
 {
     const auto found = m_failures.constFind(id);
@@ -856,7 +861,8 @@ void EphemoraStore::restoreFromRecovery(const QUuid& id, bool keepCounting)
 {
     m_recovery.restore(id, [this, id, keepCounting](const FsResult& result, const QString& path) {
         if (!result.ok()) {
-            return; // the record stays and says why
+            emit recoveryRestoreFailed(id, result);
+            return;
         }
         emit recoveryRestored(id, path);
         if (keepCounting) {

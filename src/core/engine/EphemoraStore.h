@@ -141,6 +141,9 @@ public:
 
     // The row of the first item with this id, or -1.
     qsizetype indexOfId(const QString& id) const;
+    // The row of the first item with exactly this path as listed (standardized, its folders
+    // resolved), or -1.
+    qsizetype indexOfPath(const QString& path) const;
 
     // Why the item's file could not be disposed of at its last attempt; kept in memory only.
     std::optional<FsResult> disposalFailure(const QString& id) const;
@@ -179,6 +182,9 @@ signals:
     void undoFailed(const UndoAction& action, const FsResult& why);
     // A record's file or folder is back, at path.
     void recoveryRestored(const QUuid& id, const QString& path);
+    // A restore of the record that did not put it back: the record stays and says why
+    // (recoveryFailure), or it is gone because its entry was (ENOENT).
+    void recoveryRestoreFailed(const QUuid& id, const FsResult& why);
 
 private:
     void loadItems();

@@ -1,0 +1,408 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "core/engine/ItemCommands.h"
+
+#include "core/engine/EphemoraStore.h"
+#include "core/files/FileSystem.h"
+#include "core/files/PathNames.h"
+#include "core/model/EphemoraSettings.h"
+#include "core/storage/AppPaths.h"
+#include "core/storage/SettingsStore.h"
+
+#include <cerrno>
+#include <cmath>
+
+using Status = PathOutcome::Status;
+
+ItemCommands::ItemCommands(EphemoraStore& store, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+{
+    connect(&m_store, &EphemoraStore::expiryPassFinished, this, &ItemCommands::settleDeletions);
+    connect(&m_store, &EphemoraStore::recoveryRestored, this, &ItemCommands::restored);
+    connect(&m_store, &EphemoraStore::recoveryRestoreFailed, this, &ItemCommands::restoreFailed);
+}
+
+ItemCommands::~ItemCommands() = default;
+
+bool ItemCommands::isLifespan(qint64 minutes)
+{
+    return minutes >= Lifespans::minMinutes && minutes <= Lifespans::maxMinutes;
+}
+
+std::optional<Status> ItemCommands::checkPath(const QString& path)
+{
+    if (!path.startsWith(u'/') || !FileSystem::nativePath(path)) {
+        return Status::InvalidPath;
+    }
+    return std::nullopt;
+}
+
+QStringList ItemCommands::listedForms(const QString& standardized)
+{
+    QStringList forms{standardized};
+    const QString folder = PathNames::parentPath(standardized);
+    if (folder.isEmpty() || standardized == u"/") {
+        return forms;
+    }
+    const std::optional<QString> resolved = FileSystem::resolvePath(folder);
+    if (resolved && *resolved != folder) {
+        const QString name = PathNames::lastComponent(standardized);
+        forms.append(*resolved == u"/" ? u'/' + name : *resolved + u'/' + name);
+    }
+    return forms;
+}
+
+ItemCommands::Found ItemCommands::findItem(const QString& path) const
+{
+    Found found;
+    found.outcome.path = path;
+    if (const std::optional<Status> invalid = checkPath(path)) {
+        found.outcome.status = *invalid;
+        return found;
+    }
+    for (const QString& form : listedForms(PathNames::standardized(path))) {
+        if (m_store.isOwnData(form)) {
+            found.outcome.status = Status::OwnData;
+            return found;
+        }
+        found.row = m_store.indexOfPath(form);
+        if (found.row >= 0) {
+            return found;
+        }
+    }
+    found.outcome.status = Status::NotListed;
+    return found;
+}
+
+PathOutcome ItemCommands::failed(PathOutcome outcome, const FsResult& why)
+{
+    outcome.status = Status::Failed;
+    outcome.reason = why.message();
+    return outcome;
+}
+
+PathOutcome ItemCommands::add(const QString& path, std::optional<qint64> minutes)
+{
+    PathOutcome outcome;
+    outcome.path = path;
+    if (minutes && !isLifespan(*minutes)) {
+        outcome.status = Status::InvalidDuration;
+        return outcome;
+    }
+    if (const std::optional<Status> invalid = checkPath(path)) {
+        outcome.status = *invalid;
+        return outcome;
+    }
+    const QString standardized = PathNames::standardized(path);
+    if (FileSystem::kindFollowingLinks(standardized) == FileKind::Missing) {
+        outcome.status =
+            FileSystem::exists(standardized) ? Status::LinkToNothing : Status::NotFound;
+        return outcome;
+    }
+    // addFiles answers only through its signals: the row it put the path in, or the refusal.
+    qsizetype row = -1;
+    bool ownData = false;
+    const QList<QMetaObject::Connection> listening{
+        connect(&m_store, &EphemoraStore::itemsInserted, this,
+                [&row](qsizetype, qsizetype last) { row = last; }),
+        connect(&m_store, &EphemoraStore::itemChanged, this,
+                [&row](qsizetype changed) { row = changed; }),
+        connect(&m_store, &EphemoraStore::ownDataRefused, this,
+                [&ownData](const QStringList&) { ownData = true; }),
+    };
+    m_store.addFiles({standardized}, minutes, true);
+    for (const QMetaObject::Connection& connection : listening) {
+        disconnect(connection);
+    }
+    if (ownData) {
+        outcome.status = Status::OwnData;
+    } else if (row < 0 || row >= m_store.items().size()) {
+        outcome.status = Status::NotFound; // gone between the look and the add
+    } else {
+        outcome.results.append(m_store.items().at(row).path);
+    }
+    return outcome;
+}
+
+PathOutcome ItemCommands::lock(const QString& path)
+{
+    const Found found = findItem(path);
+    if (found.row >= 0) {
+        m_store.lockItem(m_store.items().at(found.row).id);
+    }
+    return found.outcome;
+}
+
+PathOutcome ItemCommands::unlock(const QString& path)
+{
+    const Found found = findItem(path);
+    if (found.row >= 0 && m_store.items().at(found.row).locked) {
+        m_store.toggleLock(m_store.items().at(found.row));
+    }
+    return found.outcome;
+}
+
+PathOutcome ItemCommands::retime(const QString& path, qint64 minutes)
+{
+    if (!isLifespan(minutes)) {
+        PathOutcome outcome;
+        outcome.path = path;
+        outcome.status = Status::InvalidDuration;
+        return outcome;
+    }
+    const Found found = findItem(path);
+    if (found.row >= 0) {
+        m_store.updateExpiration(m_store.items().at(found.row), minutes);
+    }
+    return found.outcome;
+}
+
+PathOutcome ItemCommands::remove(const QString& path)
+{
+    const Found found = findItem(path);
+    if (found.row >= 0) {
+        // A copy: the store takes the row away while it reads the item.
+        const EphemoraItem item = m_store.items().at(found.row);
+        m_store.removeFromList(item);
+    }
+    return found.outcome;
+}
+
+void ItemCommands::deleteNow(const QString& path, Done done)
+{
+    const Found found = findItem(path);
+    if (found.row < 0) {
+        done(found.outcome);
+        return;
+    }
+    const EphemoraItem item = m_store.items().at(found.row);
+    // Listed before the call: without a DiskWork of its own the store is done before it returns.
+    m_deletions.append({item.id, found.outcome, std::move(done)});
+    m_store.deleteNow(item);
+    settleDeletions();
+}
+
+void ItemCommands::settleDeletions()
+{
+    // Passes run one after the other; once none is left, every Delete now asked for so far has
+    // been applied (or was not started because a pass had the item already).
+    if (m_store.isPassRunning() || m_deletions.isEmpty()) {
+        return;
+    }
+    const QList<PendingDeletion> settled = std::exchange(m_deletions, {});
+    for (const PendingDeletion& deletion : settled) {
+        if (m_store.indexOfId(deletion.id) < 0) {
+            deletion.done(deletion.outcome);
+            continue;
+        }
+        const std::optional<FsResult> why = m_store.disposalFailure(deletion.id);
+        deletion.done(failed(deletion.outcome, why ? *why : FsResult::failure(EBUSY)));
+    }
+}
+
+void ItemCommands::restore(const QString& path, Done done)
+{
+    PathOutcome outcome;
+    outcome.path = path;
+    // No own-data test here: a record lies in the data folder, and only records are moved.
+    if (const std::optional<Status> invalid = checkPath(path)) {
+        outcome.status = *invalid;
+        done(outcome);
+        return;
+    }
+    const QStringList forms = listedForms(PathNames::standardized(path));
+    QList<QUuid> ids;
+    for (const EphemoraRecoveryItem& record : m_store.recoveryItems()) {
+        if (forms.contains(record.originalPath) || forms.contains(record.recoveryPath)) {
+            ids.append(record.id);
+        }
+    }
+    if (ids.isEmpty()) {
+        outcome.status = Status::NotInRecovery;
+        done(outcome);
+        return;
+    }
+    auto pending = std::make_shared<PendingRestore>(PendingRestore{outcome, std::move(done), 0});
+    pending->remaining = ids.size();
+    for (const QUuid& id : std::as_const(ids)) {
+        m_restores.insert(id, pending);
+    }
+    for (const QUuid& id : std::as_const(ids)) {
+        m_store.restoreFromRecovery(id);
+    }
+}
+
+void ItemCommands::restored(const QUuid& id, const QString& path)
+{
+    const std::shared_ptr<PendingRestore> pending = m_restores.take(id);
+    if (!pending) {
+        return; // the panel's restore, not ours
+    }
+    pending->outcome.results.append(path);
+    if (--pending->remaining == 0) {
+        pending->done(pending->outcome);
+    }
+}
+
+void ItemCommands::restoreFailed(const QUuid& id, const FsResult& why)
+{
+    const std::shared_ptr<PendingRestore> pending = m_restores.take(id);
+    if (!pending) {
+        return;
+    }
+    // The first reason says it; the records that did go back are still named in results.
+    if (pending->outcome.ok()) {
+        pending->outcome = failed(pending->outcome, why);
+    }
+    if (--pending->remaining == 0) {
+        pending->done(pending->outcome);
+    }
+}
+
+void ItemCommands::setPaused(bool paused)
+{
+    if (m_store.settings().pauseAllCountdowns == paused) {
+        return;
+    }
+    EphemoraSettings settings = m_store.settings();
+    settings.pauseAllCountdowns = paused;
+    m_store.setSettings(settings);
+}
+
+QList<ListedItem> ItemCommands::list() const
+{
+    const Timestamp now = m_store.now();
+    QList<ListedItem> listed;
+    listed.reserve(m_store.items().size());
+    for (const EphemoraItem& item : m_store.items()) {
+        ListedItem entry{item, qint64(std::ceil(item.remainingSeconds(now))), {}};
+        if (const std::optional<FsResult> why = m_store.disposalFailure(item.id)) {
+            entry.failure = why->message();
+        }
+        listed.append(std::move(entry));
+    }
+    return listed;
+}
+
+QList<ListedRecord> ItemCommands::recovery() const
+{
+    QList<ListedRecord> listed;
+    listed.reserve(m_store.recoveryItems().size());
+    for (const EphemoraRecoveryItem& record : m_store.recoveryItems()) {
+        ListedRecord entry{record, {}};
+        if (const std::optional<FsResult> why = m_store.recoveryFailure(record.id)) {
+            entry.failure = why->message();
+        }
+        listed.append(std::move(entry));
+    }
+    return listed;
+}
+
+StoreStatus ItemCommands::status() const
+{
+    StoreStatus status;
+    status.paused = m_store.settings().pauseAllCountdowns;
+    status.items = m_store.items().size();
+    status.inRecovery = m_store.recoveryItems().size();
+    status.dataFolder = m_store.settingsStore().paths().applicationSupportDirectory();
+    const EphemoraItem* next = nullptr;
+    for (const EphemoraItem& item : m_store.items()) {
+        if (item.locked) {
+            ++status.locked;
+        } else if (!next || item.expiresAt < next->expiresAt) {
+            next = &item;
+        }
+        if (m_store.disposalFailure(item.id)) {
+            ++status.failing;
+        }
+    }
+    if (next) {
+        status.nextExpiry = next->expiresAt;
+        status.nextName = next->displayName;
+        status.nextPath = next->path;
+    }
+    return status;
+}
+
+void ItemCommands::run(const CommandRequest& request, ReportDone done)
+{
+    CommandReport report;
+    switch (request.action) {
+    case CommandAction::List:
+        report.items = list();
+        done(report);
+        return;
+    case CommandAction::Recovery:
+        report.records = recovery();
+        done(report);
+        return;
+    case CommandAction::Status:
+        report.status = status();
+        done(report);
+        return;
+    case CommandAction::Pause:
+    case CommandAction::Resume:
+        setPaused(request.action == CommandAction::Pause);
+        done(report);
+        return;
+    case CommandAction::Add:
+    case CommandAction::Lock:
+    case CommandAction::Unlock:
+    case CommandAction::Retime:
+    case CommandAction::Remove:
+    case CommandAction::DeleteNow:
+    case CommandAction::Restore:
+        break;
+    }
+
+    // Each path keeps its place in the report, whatever order the outcomes arrive in.
+    struct Collect {
+        CommandReport report;
+        qsizetype remaining = 0;
+        ReportDone done;
+    };
+    auto collect = std::make_shared<Collect>();
+    collect->report.outcomes.resize(request.paths.size());
+    collect->remaining = request.paths.size() + 1; // and this call's own share, below
+    collect->done = std::move(done);
+    const auto finishOne = [collect] {
+        if (--collect->remaining == 0) {
+            collect->done(collect->report);
+        }
+    };
+    for (qsizetype i = 0; i < request.paths.size(); ++i) {
+        const QString& path = request.paths.at(i);
+        const auto settle = [collect, finishOne, i](const PathOutcome& outcome) {
+            collect->report.outcomes[i] = outcome;
+            finishOne();
+        };
+        switch (request.action) {
+        case CommandAction::Add:
+            settle(add(path, request.minutes));
+            break;
+        case CommandAction::Lock:
+            settle(lock(path));
+            break;
+        case CommandAction::Unlock:
+            settle(unlock(path));
+            break;
+        case CommandAction::Retime:
+            settle(retime(path, request.minutes.value_or(0)));
+            break;
+        case CommandAction::Remove:
+            settle(remove(path));
+            break;
+        case CommandAction::DeleteNow:
+            deleteNow(path, settle);
+            break;
+        case CommandAction::Restore:
+            restore(path, settle);
+            break;
+        default:
+            break;
+        }
+    }
+    finishOne();
+}

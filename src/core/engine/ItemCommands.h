@@ -1,0 +1,94 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "core/engine/CommandTypes.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class EphemoraStore;
+struct FsResult;
+
+// The operations scripts use, on a store: what the running program does for a call on its
+// D-Bus interface, and what a command line run on the data folder does without it. Both go
+// through here so that they act and answer alike.
+//
+// Every path is checked as any other input is: absolute, with a UTF-8 form and no NUL. Apart
+// from add(), an operation acts only on what is listed (an item, a Recovery record), found by
+// its path as listed, or as the path reads once the folders above it are resolved, the way
+// adding lists it. Nothing acts on the program's own data.
+class ItemCommands : public QObject {
+    Q_OBJECT
+public:
+    using Done = std::function<void(const PathOutcome& outcome)>;
+    using ReportDone = std::function<void(const CommandReport& report)>;
+
+    explicit ItemCommands(EphemoraStore& store, QObject* parent = nullptr);
+    ~ItemCommands() override;
+
+    // minutes: a fixed lifespan; none: the file-type rules or the default, as for a drop.
+    PathOutcome add(const QString& path, std::optional<qint64> minutes);
+    PathOutcome lock(const QString& path);
+    PathOutcome unlock(const QString& path);
+    PathOutcome retime(const QString& path, qint64 minutes);
+    PathOutcome remove(const QString& path);
+    // Disposes of the item's file as the panel's Delete now does; done() hears once the file
+    // is gone, or why it is not (the item then stays listed). With the store's file work
+    // running elsewhere that is later; without, before this returns.
+    void deleteNow(const QString& path, Done done);
+    // Puts back every record that came from path (or lies at it); done() hears where each went,
+    // or why one could not.
+    void restore(const QString& path, Done done);
+    void setPaused(bool paused);
+
+    QList<ListedItem> list() const;
+    QList<ListedRecord> recovery() const;
+    StoreStatus status() const;
+
+    // The whole request, path by path in the order given; done() gets the report once every
+    // path has its outcome.
+    void run(const CommandRequest& request, ReportDone done);
+
+    static bool isLifespan(qint64 minutes);
+
+private:
+    struct Found {
+        qsizetype row = -1;
+        PathOutcome outcome;
+    };
+    // The item listed under path, or the outcome that says why there is none.
+    Found findItem(const QString& path) const;
+    // The path as given and as adding would list it (its folders resolved), when it is one.
+    static QStringList listedForms(const QString& standardized);
+    static std::optional<PathOutcome::Status> checkPath(const QString& path);
+    static PathOutcome failed(PathOutcome outcome, const FsResult& why);
+
+    void settleDeletions();
+    void restored(const QUuid& id, const QString& path);
+    void restoreFailed(const QUuid& id, const FsResult& why);
+
+    EphemoraStore& m_store;
+
+    struct PendingDeletion {
+        QString id;
+        PathOutcome outcome;
+        Done done;
+    };
+    QList<PendingDeletion> m_deletions;
+
+    // One restore of a path, over all its records.
+    struct PendingRestore {
+        PathOutcome outcome;
+        Done done;
+        qsizetype remaining = 0;
+    };
+    QHash<QUuid, std::shared_ptr<PendingRestore>> m_restores;
+};
