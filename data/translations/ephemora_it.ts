@@ -60,6 +60,196 @@
         <source>it is Ephemora&apos;s own data</source>
         <translation>sono i dati di Ephemora stessa</translation>
     </message>
+    <message>
+        <source>ephemora: an empty argument is not a path</source>
+        <translation>ephemora: un argomento vuoto non è un percorso</translation>
+    </message>
+    <message>
+        <source>ephemora: “%1” is not valid UTF-8</source>
+        <translation>ephemora: «%1» non è UTF-8 valido</translation>
+    </message>
+    <message>
+        <source>ephemora: “%1” is not a local file</source>
+        <translation>ephemora: «%1» non è un file locale</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLineOptions</name>
+    <message>
+        <source>ephemora: %1</source>
+        <translation>ephemora: %1</translation>
+    </message>
+    <message>
+        <source>Try “ephemora --help” for the options.</source>
+        <translation>Prova «ephemora --help» per le opzioni.</translation>
+    </message>
+    <message>
+        <source>“%1” is not within one minute and a year</source>
+        <translation>«%1» non è compreso tra un minuto e un anno</translation>
+    </message>
+    <message>
+        <source>“%1” is not a duration: write it as 45m, 2h, 3d, 1w or 1d12h</source>
+        <translation>«%1» non è una durata: scrivila come 45m, 2h, 3d, 1w o 1d12h</translation>
+    </message>
+    <message>
+        <source>choose one of %1, not several</source>
+        <translation>scegli una sola opzione tra %1</translation>
+    </message>
+    <message>
+        <source>--for goes with --add only</source>
+        <translation>--for si usa solo con --add</translation>
+    </message>
+    <message>
+        <source>--json goes with --list, --recovery or --status only</source>
+        <translation>--json si usa solo con --list, --recovery o --status</translation>
+    </message>
+    <message>
+        <source>%1 needs at least one PATH</source>
+        <translation>%1 richiede almeno un PERCORSO</translation>
+    </message>
+    <message>
+        <source>%1 takes no PATH: “%2”</source>
+        <translation>%1 non accetta PERCORSI: «%2»</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLineOutput</name>
+    <message>
+        <source>due</source>
+        <translation>scaduto</translation>
+    </message>
+    <message>
+        <source>Nothing is on a countdown.</source>
+        <translation>Nessun elemento in conto alla rovescia.</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>sì</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>NOME</translation>
+    </message>
+    <message>
+        <source>TIME LEFT</source>
+        <translation>TEMPO RIMASTO</translation>
+    </message>
+    <message>
+        <source>EXPIRES</source>
+        <translation>SCADENZA</translation>
+    </message>
+    <message>
+        <source>LOCKED</source>
+        <translation>BLOCCATO</translation>
+    </message>
+    <message>
+        <source>PATH</source>
+        <translation>PERCORSO</translation>
+    </message>
+    <message>
+        <source>The Recovery folder is empty.</source>
+        <translation>La cartella Recupero è vuota.</translation>
+    </message>
+    <message>
+        <source>DELETED</source>
+        <translation>ELIMINATO</translation>
+    </message>
+    <message>
+        <source>PURGED IN</source>
+        <translation>CANCELLATO TRA</translation>
+    </message>
+    <message>
+        <source>FROM</source>
+        <translation>DA</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>nessuna</translation>
+    </message>
+    <message>
+        <source>%1 in %2 (%3)</source>
+        <translation>%1 tra %2 (%3)</translation>
+    </message>
+    <message>
+        <source>Ephemora:</source>
+        <translation>Ephemora:</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>in esecuzione</translation>
+    </message>
+    <message>
+        <source>not running</source>
+        <translation>non in esecuzione</translation>
+    </message>
+    <message>
+        <source>Countdowns:</source>
+        <translation>Conti alla rovescia:</translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation>in pausa</translation>
+    </message>
+    <message>
+        <source>Items:</source>
+        <translation>Elementi:</translation>
+    </message>
+    <message>
+        <source>Locked:</source>
+        <translation>Bloccati:</translation>
+    </message>
+    <message>
+        <source>Failing:</source>
+        <translation>Non eliminabili:</translation>
+    </message>
+    <message>
+        <source>In Recovery:</source>
+        <translation>In Recupero:</translation>
+    </message>
+    <message>
+        <source>Next expiry:</source>
+        <translation>Prossima scadenza:</translation>
+    </message>
+    <message>
+        <source>Data folder:</source>
+        <translation>Cartella dati:</translation>
+    </message>
+    <message>
+        <source>ephemora: “%1” is not an absolute path Ephemora can use</source>
+        <translation>ephemora: «%1» non è un percorso assoluto utilizzabile da Ephemora</translation>
+    </message>
+    <message>
+        <source>ephemora: a lifespan is from one minute to a year</source>
+        <translation>ephemora: una durata va da un minuto a un anno</translation>
+    </message>
+    <message>
+        <source>ephemora: “%1” is Ephemora&apos;s own data</source>
+        <translation>ephemora: «%1» sono i dati di Ephemora stessa</translation>
+    </message>
+    <message>
+        <source>ephemora: “%1” is not on the list</source>
+        <translation>ephemora: «%1» non è nella lista</translation>
+    </message>
+    <message>
+        <source>ephemora: “%1” is not in the Recovery folder</source>
+        <translation>ephemora: «%1» non è nella cartella Recupero</translation>
+    </message>
+    <message>
+        <source>ephemora: “%1” could not be deleted: %2</source>
+        <translation>ephemora: impossibile eliminare «%1»: %2</translation>
+    </message>
+    <message>
+        <source>ephemora: “%1” could not be restored: %2</source>
+        <translation>ephemora: impossibile ripristinare «%1»: %2</translation>
+    </message>
+    <message>
+        <source>ephemora: nothing was done to “%1”: %2</source>
+        <translation>ephemora: nessuna modifica a «%1»: %2</translation>
+    </message>
 </context>
 <context>
     <name>DisplayCheck</name>
@@ -513,6 +703,20 @@
     <message>
         <source>Folders</source>
         <translation>Cartelle</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptClient</name>
+    <message>
+        <source>ephemora: the running Ephemora did not answer: %1</source>
+        <translation>ephemora: l&apos;Ephemora in esecuzione non ha risposto: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptRun</name>
+    <message>
+        <source>ephemora: the changes could not be written to %1; the system log says why</source>
+        <translation>ephemora: impossibile scrivere le modifiche in %1; il registro di sistema dice perché</translation>
     </message>
 </context>
 <context>

@@ -3,16 +3,19 @@
 
 #include "app/AppDelegate.h"
 #include "app/ApplicationInfo.h"
+#include "app/CommandLineOptions.h"
+#include "app/CommandLineOutput.h"
 #include "app/DisplayCheck.h"
+#include "app/ScriptRun.h"
 #include "core/desktop/Log.h"
 #include "core/storage/DataFolderLock.h"
 #include "core/text/Localized.h"
+#include "core/text/Utf8.h"
+#include "platform/dbus/ScriptInterface.h"
 #include "platform/dbus/SingleInstance.h"
 #include "platform/process/CommandLine.h"
-#include "platform/xdg/AutostartEntry.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDBusConnectionInterface>
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
@@ -34,54 +37,68 @@ void describe(QCoreApplication& app)
     app.setOrganizationDomain(u"ephemora.github.io"_s);
 }
 
-struct Arguments {
-    QStringList paths;
-    bool atLogin = false;
-    bool addSelection = false;
-};
-
-Arguments parse(QCoreApplication& app)
+// The arguments whose bytes are not UTF-8, as Qt reads them (with replacement characters): as
+// paths they would name something else.
+QStringList notUtf8(int argc, char* argv[])
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        u"Puts files and folders on a countdown. Paths given here are added to the running "
-        u"Ephemora, which is started when it is not running yet."_s);
-    parser.addHelpOption();
-    parser.addVersionOption();
-    // What the autostart entry runs: a tray that comes up slowly at login gets more time.
-    QCommandLineOption atLogin(QString::fromLatin1(AutostartEntry::loginOption).mid(2));
-    atLogin.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(atLogin);
-    const QCommandLineOption addSelection(
-        QLatin1String(SingleInstance::addSelectionAction),
-        u"Adds the file manager's selection, or the files copied to the clipboard, and shows "
-        u"the panel, as the hot key does. For desktops where no service can take the hot key: "
-        u"bind this command to a key in the desktop's keyboard settings."_s);
-    parser.addOption(addSelection);
-    parser.addPositionalArgument(u"PATH"_s, u"Files or folders to put on a countdown."_s,
-                                 u"[PATH...]"_s);
-    parser.process(app); // prints and exits for --help, --version and unknown options
-    return {parser.positionalArguments(), parser.isSet(atLogin), parser.isSet(addSelection)};
-}
-
-bool asksForTextOnly(int argc, char* argv[])
-{
+    QStringList arguments;
     for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        if (argument == "--") {
-            return false;
-        }
-        if (argument == "-h" || argument == "--help" || argument == "--help-all" ||
-            argument == "-v" || argument == "--version") {
-            return true;
+        if (!Utf8::isValid(argv[i])) {
+            arguments.append(QString::fromLocal8Bit(argv[i]));
         }
     }
-    return false;
+    return arguments;
 }
+
+// A connection of its own for the handover, closed with the application object that serves it:
+// the default session connection, once made, would not serve the next one.
+class HandoverBus {
+public:
+    HandoverBus()
+        : m_connection(
+              QDBusConnection::connectToBus(QDBusConnection::SessionBus, QLatin1String(name)))
+    {
+    }
+    ~HandoverBus() { QDBusConnection::disconnectFromBus(QLatin1String(name)); }
+    HandoverBus(const HandoverBus&) = delete;
+    HandoverBus& operator=(const HandoverBus&) = delete;
+    const QDBusConnection& connection() const { return m_connection; }
+
+private:
+    static constexpr auto name = "ephemora-handover";
+    QDBusConnection m_connection;
+};
 
 void printLine(const QString& line)
 {
     std::fprintf(stderr, "%s\n", qPrintable(line));
+}
+
+void printOut(const QByteArray& text)
+{
+    std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
+    std::fflush(stdout);
+}
+
+// An option for scripts: through the running instance when it owns our data folder, else on
+// the data folder itself.
+int runScript(const CommandLineOptions::Parsed& parsed)
+{
+    for (const CommandLine::Refused& refused : parsed.refused) {
+        printLine(CommandLine::unusableLine(refused));
+    }
+    if (!parsed.refused.isEmpty() && parsed.request.paths.isEmpty()) {
+        return 1;
+    }
+    const HandoverBus bus;
+    const CommandLineOutput::Printed printed =
+        ScriptRun::run(parsed.request, parsed.json, AppPaths::fromEnvironment(), bus.connection(),
+                       ApplicationInfo::id());
+    printOut(printed.out);
+    for (const QString& line : printed.errors) {
+        printLine(line);
+    }
+    return parsed.refused.isEmpty() ? printed.status : 1;
 }
 
 // A later launch: hand the paths, the action or a plain activation to the running instance.
@@ -118,25 +135,6 @@ bool instanceIsRunning(const QDBusConnection& bus, const QString& applicationId)
            bus.interface()->isServiceRegistered(applicationId).value();
 }
 
-// A connection of its own for the handover, closed with the application object that serves it:
-// the default session connection, once made, would not serve the next one.
-class HandoverBus {
-public:
-    HandoverBus()
-        : m_connection(
-              QDBusConnection::connectToBus(QDBusConnection::SessionBus, QLatin1String(name)))
-    {
-    }
-    ~HandoverBus() { QDBusConnection::disconnectFromBus(QLatin1String(name)); }
-    HandoverBus(const HandoverBus&) = delete;
-    HandoverBus& operator=(const HandoverBus&) = delete;
-    const QDBusConnection& connection() const { return m_connection; }
-
-private:
-    static constexpr auto name = "ephemora-handover";
-    QDBusConnection m_connection;
-};
-
 struct Launch {
     QStringList paths;
     bool atLogin = false;
@@ -150,7 +148,21 @@ std::optional<int> prepare(int argc, char* argv[], Launch& launch)
     QCoreApplication app(argc, argv);
     describe(app);
     Localized::installTranslations();
-    const Arguments arguments = parse(app);
+    const CommandLineOptions::Parsed arguments = CommandLineOptions::parse(
+        QCoreApplication::arguments(), QDir::currentPath(), notUtf8(argc, argv));
+    switch (arguments.outcome) {
+    case CommandLineOptions::Parsed::Outcome::Help:
+    case CommandLineOptions::Parsed::Outcome::Version:
+        printOut(arguments.text.toUtf8() + '\n');
+        return 0;
+    case CommandLineOptions::Parsed::Outcome::Usage:
+        printLine(arguments.text);
+        return 2;
+    case CommandLineOptions::Parsed::Outcome::Script:
+        return runScript(arguments);
+    case CommandLineOptions::Parsed::Outcome::Launch:
+        break;
+    }
     const CommandLine::Request request = CommandLine::read(arguments.paths, QDir::currentPath());
     for (const CommandLine::Refused& refused : request.refused) {
         printLine(CommandLine::refusalLine(refused));
@@ -182,14 +194,6 @@ std::optional<int> prepare(int argc, char* argv[], Launch& launch)
 
 int main(int argc, char* argv[])
 {
-    // Options only print text; they need no display.
-    if (asksForTextOnly(argc, argv)) {
-        QCoreApplication app(argc, argv);
-        describe(app);
-        parse(app);
-        return 0;
-    }
-
     // The paths go to a running instance before any GUI object exists: handing them over needs
     // the session bus only, and Qt aborts without a display.
     Launch launch;
@@ -203,6 +207,11 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(ApplicationInfo::id());
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // The interface for scripts is on the bus before the name, so that whoever sees the name
+    // finds it; its calls wait until the store exists.
+    const AppPaths dataPaths = AppPaths::fromEnvironment();
+    auto scripts = std::make_unique<ScriptInterface>(dataPaths.applicationSupportDirectory());
+    scripts->exportOn(QDBusConnection::sessionBus());
     SingleInstance instance(ApplicationInfo::id());
     if (instance.acquire() == SingleInstance::Role::Secondary) {
         // Another launch won the race since the look above.
@@ -212,7 +221,6 @@ int main(int argc, char* argv[])
 
     // One owner per data folder: another Ephemora on another session bus, or the engine tool,
     // may hold it.
-    const AppPaths dataPaths = AppPaths::fromEnvironment();
     DataFolderLock lock(dataPaths);
     if (lock.acquire() != DataFolderLock::Outcome::Acquired) {
         printLine(lock.problem());
@@ -234,11 +242,13 @@ int main(int argc, char* argv[])
                      });
     delegate->openPaths(launch.paths);
     delegate->applicationDidFinishLaunching();
+    scripts->attach(*delegate->store());
     if (launch.addSelection) {
         // Once the event loop runs, as a later launch's request would be.
         QTimer::singleShot(0, launched, &AppDelegate::addFinderSelectionFromShortcut);
     }
     const int status = app.exec();
+    scripts.reset();
     delegate.reset();
     return status;
 }

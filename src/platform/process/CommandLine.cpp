@@ -80,9 +80,51 @@ Request read(const QStringList& arguments, const QString& currentFolder)
     return request;
 }
 
+Request readPaths(const QStringList& arguments, const QString& currentFolder,
+                  const QStringList& notUtf8)
+{
+    const QDir base(currentFolder);
+    Request request;
+    for (const QString& argument : arguments) {
+        if (argument.isEmpty()) {
+            request.refused.append({argument, Refusal::Empty});
+        } else if (notUtf8.contains(argument)) {
+            request.refused.append({argument, Refusal::NotUtf8});
+        } else if (const std::optional<QString> path = absolutePath(argument, base)) {
+            request.paths.append(*path);
+        } else {
+            request.refused.append({argument, Refusal::NotLocal});
+        }
+    }
+    return request;
+}
+
+QString unusableLine(const Refused& refused)
+{
+    switch (refused.reason) {
+    case Refusal::Empty:
+        return QCoreApplication::translate("CommandLine", "ephemora: an empty argument is not a "
+                                                          "path");
+    case Refusal::NotUtf8:
+        return QCoreApplication::translate("CommandLine",
+                                           "ephemora: \u201c%1\u201d is not valid UTF-8")
+            .arg(refused.argument);
+    case Refusal::NotLocal:
+    case Refusal::Missing:
+    case Refusal::LinkToNone:
+        break;
+    }
+    return QCoreApplication::translate("CommandLine",
+                                       "ephemora: \u201c%1\u201d is not a local file")
+        .arg(refused.argument);
+}
+
 QString refusalLine(const Refused& refused)
 {
     switch (refused.reason) {
+    case Refusal::Empty:
+    case Refusal::NotUtf8:
+        return unusableLine(refused);
     case Refusal::NotLocal:
         return notAdded(refused.argument,
                         QCoreApplication::translate("CommandLine", "it is not a local file"));

@@ -20,6 +20,8 @@ enum class Refusal {
     NotLocal,   // a URI that names no local file
     Missing,    // nothing there
     LinkToNone, // a symbolic link whose target is not there
+    Empty,      // an empty argument (an unset variable in a script)
+    NotUtf8,    // bytes that are not UTF-8: read as text, they would name another path
 };
 
 struct Refused {
@@ -36,8 +38,17 @@ struct Request {
 // ones that cannot, with the reason; the order of each is the order given.
 Request read(const QStringList& arguments, const QString& currentFolder);
 
+// The arguments of the options for scripts (--lock, --restore...): made absolute as
+// absolutePaths() does, without looking at the disk, which the store does itself. Arguments
+// that name no path are refused: URIs of other places, empty ones, and those whose text is in
+// notUtf8 (read from bytes that were not UTF-8).
+Request readPaths(const QStringList& arguments, const QString& currentFolder,
+                  const QStringList& notUtf8 = {});
+
 // One line for standard error: which argument was not added, and why.
 QString refusalLine(const Refused& refused);
+// The same for an option that acts on listed paths: which argument names no path, and why.
+QString unusableLine(const Refused& refused);
 // The same for a path the running program refuses as its own data.
 QString ownDataLine(const QString& path);
 

@@ -85,6 +85,29 @@ private slots:
         QCOMPARE(CommandLine::refusalLine({u"/no/such"_s, reason}), line);
     }
 
+    // The options for scripts: the store looks at the disk, the command line only makes paths.
+    void readsPathsForScripts()
+    {
+        const CommandLine::Request request = CommandLine::readPaths(
+            {u"missing.txt"_s, u"dangling"_s, QString(), u"https://example.org/x"_s,
+             u"file:///tmp/a%20b"_s, u"bad\uFFFD"_s, u"/abs/../b/"_s},
+            m_dir.path(), {u"bad\uFFFD"_s});
+        QCOMPARE(request.paths,
+                 (QStringList{at(u"missing.txt"_s), at(u"dangling"_s), u"/tmp/a b"_s, u"/b"_s}));
+        QCOMPARE(request.refused.size(), 3);
+        QCOMPARE(request.refused.at(0).reason, Refusal::Empty);
+        QCOMPARE(request.refused.at(1).reason, Refusal::NotLocal);
+        QCOMPARE(request.refused.at(2).reason, Refusal::NotUtf8);
+
+        LanguageScope language(false);
+        QCOMPARE(CommandLine::unusableLine(request.refused.at(0)),
+                 u"ephemora: an empty argument is not a path"_s);
+        QCOMPARE(CommandLine::unusableLine(request.refused.at(1)),
+                 u"ephemora: \u201chttps://example.org/x\u201d is not a local file"_s);
+        QCOMPARE(CommandLine::unusableLine(request.refused.at(2)),
+                 u"ephemora: \u201cbad\uFFFD\u201d is not valid UTF-8"_s);
+    }
+
     void ownDataHasItsLine()
     {
         LanguageScope language(false);

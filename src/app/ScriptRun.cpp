@@ -1,0 +1,154 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "app/ScriptRun.h"
+
+#include "core/desktop/Clock.h"
+#include "core/desktop/Log.h"
+#include "core/desktop/NullDesktopServices.h"
+#include "core/desktop/NullThemeApplier.h"
+#include "core/engine/EphemoraStore.h"
+#include "core/engine/ItemCommands.h"
+#include "core/files/FileSystem.h"
+#include "core/storage/DataFolderLock.h"
+#include "core/storage/SettingsStore.h"
+#include "platform/dbus/ScriptClient.h"
+#include "platform/xdg/FreedesktopTrash.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QEventLoop>
+
+#include <syslog.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+bool sameFolder(const QString& a, const QString& b)
+{
+    return !a.isEmpty() &&
+           FileSystem::resolvePath(a).value_or(a) == FileSystem::resolvePath(b).value_or(b);
+}
+
+// The program on the bus, when it is the one that owns this data folder.
+std::optional<CommandReport> throughRunningProgram(const CommandRequest& request,
+                                                   const AppPaths& paths,
+                                                   const QDBusConnection& bus,
+                                                   const QString& applicationId)
+{
+    if (!bus.isConnected() || !bus.interface() ||
+        !bus.interface()->isServiceRegistered(applicationId).value()) {
+        return std::nullopt;
+    }
+    ScriptClient client(bus, applicationId);
+    if (!sameFolder(client.dataFolder(), paths.applicationSupportDirectory())) {
+        return std::nullopt; // another data folder's, or one that offers no interface
+    }
+    return client.run(request);
+}
+
+// The engine's own lines go to the journal only: what the user needs to know is said once, in
+// the lines of the command line, as it is when the running program answers.
+class JournalOnly {
+public:
+    JournalOnly()
+    {
+        Log::setSink([](const QString& line) {
+            openlog("ephemora", LOG_PID, LOG_USER);
+            syslog(LOG_WARNING, "%s", line.toUtf8().constData());
+        });
+    }
+    ~JournalOnly() { Log::setSink({}); }
+    JournalOnly(const JournalOnly&) = delete;
+    JournalOnly& operator=(const JournalOnly&) = delete;
+};
+
+} // namespace
+
+namespace ScriptRun {
+
+bool runOnDataFolder(const CommandRequest& request, const AppPaths& paths, CommandReport& report,
+                     QString* lockProblem)
+{
+    // As the program starts: the lock first, then what a crash left behind, then the lists.
+    DataFolderLock lock(paths);
+    if (lock.acquire() != DataFolderLock::Outcome::Acquired) {
+        if (lockProblem) {
+            *lockProblem = lock.problem();
+        }
+        return false;
+    }
+    const JournalOnly journal;
+    lock.removeLeftovers();
+    const SystemClock& clock = SystemClock::instance();
+    FreedesktopTrash trash(paths.dataHome(), clock);
+    trash.removeLeftovers();
+    NullDesktopServices desktop;
+    NullThemeApplier theme;
+    SettingsStore settingsStore(paths, clock);
+    // No DiskWork of its own: the file work is done before each call returns.
+    EphemoraStore store(settingsStore, {clock, trash, desktop, theme});
+    ItemCommands commands(store);
+
+    bool done = false;
+    QEventLoop loop;
+    commands.run(request, [&](const CommandReport& answer) {
+        report = answer;
+        done = true;
+        loop.quit();
+    });
+    if (!done) {
+        loop.exec();
+    }
+
+    // What the program would write on its way: the lists, when anything changed them (reading
+    // them may have purged expired Recovery records), and the settings a command changed.
+    const bool changes = CommandActions::changesData(request.action);
+    bool written = true;
+    const auto note = [&written](bool ok) { written = written && ok; };
+    QObject::connect(&store, &EphemoraStore::stateSaved, note);
+    QObject::connect(&store, &EphemoraStore::recoverySaved, note);
+    QObject::connect(&settingsStore, &SettingsStore::saved, note);
+    if (changes || store.hasPendingSave() || store.hasPendingRecoverySave()) {
+        store.saveNow();
+    }
+    if (changes && settingsStore.hasPendingSave()) {
+        settingsStore.saveNow();
+    }
+    if (!written && changes) {
+        report.problems.append(
+            QCoreApplication::translate("ScriptRun",
+                                        "ephemora: the changes could not be written to %1; the "
+                                        "system log says why")
+                .arg(paths.applicationSupportDirectory()));
+    }
+    report.status.running = false;
+    return true;
+}
+
+CommandLineOutput::Printed run(const CommandRequest& request, bool json, const AppPaths& paths,
+                               const QDBusConnection& bus, const QString& applicationId)
+{
+    const Timestamp now = SystemClock::instance().now();
+    if (std::optional<CommandReport> report =
+            throughRunningProgram(request, paths, bus, applicationId)) {
+        return CommandLineOutput::print(request.action, *report, json, now);
+    }
+    CommandReport report;
+    QString lockProblem;
+    if (runOnDataFolder(request, paths, report, &lockProblem)) {
+        return CommandLineOutput::print(request.action, report, json, now);
+    }
+    // Held: perhaps by a program that was starting a moment ago and is on the bus by now.
+    if (std::optional<CommandReport> late =
+            throughRunningProgram(request, paths, bus, applicationId)) {
+        return CommandLineOutput::print(request.action, *late, json, now);
+    }
+    CommandLineOutput::Printed printed;
+    printed.errors.append(lockProblem);
+    printed.status = 1;
+    return printed;
+}
+
+} // namespace ScriptRun
