@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Desktop integration under the install prefix: the desktop entry, the D-Bus service, AppStream
-# metainfo, the hicolor icons, the file-manager actions and the man page. Also the validators'
-# tests and the Debian package.
+# metainfo, the hicolor icons, the file-manager actions, the man page and the bash completion.
+# Also the validators' tests and the Debian package.
 set(EPHEMORA_DATA_DIR ${PROJECT_SOURCE_DIR}/data)
 set(EPHEMORA_DATADIR ${CMAKE_INSTALL_DATADIR})
 
@@ -69,6 +69,26 @@ add_custom_command(OUTPUT ${EPHEMORA_MAN_PAGE}
     COMMENT "Compressing the man page")
 add_custom_target(ephemora-man-page ALL DEPENDS ${EPHEMORA_MAN_PAGE})
 install(FILES ${EPHEMORA_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Bash completion, where bash-completion looks for it: its folder as pkg-config names it, taken
+# under our prefix when it lies under bash-completion's (bash-completion also looks under each of
+# XDG_DATA_DIRS, /usr/local/share among them), else the folder of that name in our data folder.
+set(EPHEMORA_COMPLETIONS_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+    pkg_get_variable(BASH_COMPLETION_DIR bash-completion completionsdir)
+    pkg_get_variable(BASH_COMPLETION_PREFIX bash-completion prefix)
+    if(BASH_COMPLETION_DIR AND BASH_COMPLETION_PREFIX)
+        string(FIND "${BASH_COMPLETION_DIR}" "${BASH_COMPLETION_PREFIX}/" at)
+        if(at EQUAL 0)
+            string(LENGTH "${BASH_COMPLETION_PREFIX}/" length)
+            string(SUBSTRING "${BASH_COMPLETION_DIR}" ${length} -1 EPHEMORA_COMPLETIONS_DIR)
+        else()
+            set(EPHEMORA_COMPLETIONS_DIR ${BASH_COMPLETION_DIR})
+        endif()
+    endif()
+endif()
+install(FILES ${EPHEMORA_DATA_DIR}/completions/ephemora DESTINATION ${EPHEMORA_COMPLETIONS_DIR})
 
 if(EPHEMORA_BUILD_TESTS)
     find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)

@@ -11,7 +11,7 @@ build_packages=(
     qt6-tools-dev qt6-l10n-tools
     rapidjson-dev libgl-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev libxcb-xkb-dev
     libxcb-xtest0-dev
-    libbenchmark-dev
+    libbenchmark-dev bash-completion
 )
 runtime_packages=(
     dbus dbus-x11 xdg-utils qt6-wayland qt6-translations-l10n

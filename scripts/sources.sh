@@ -11,6 +11,6 @@ cxx_sources() {
 
 # Every shell script of the project, one a line.
 shell_scripts() {
-    printf '%s\n' .ci/run data/file-manager/nautilus-script
+    printf '%s\n' .ci/run data/completions/ephemora data/file-manager/nautilus-script
     find scripts tests/desktop -type f -name '*.sh' | LC_ALL=C sort
 }
