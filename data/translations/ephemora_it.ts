@@ -179,20 +179,8 @@
         <translation>Ephemora:</translation>
     </message>
     <message>
-        <source>running</source>
-        <translation>in esecuzione</translation>
-    </message>
-    <message>
-        <source>not running</source>
-        <translation>non in esecuzione</translation>
-    </message>
-    <message>
         <source>Countdowns:</source>
         <translation>Conti alla rovescia:</translation>
-    </message>
-    <message>
-        <source>paused</source>
-        <translation>in pausa</translation>
     </message>
     <message>
         <source>Items:</source>
@@ -249,6 +237,26 @@
     <message>
         <source>ephemora: nothing was done to “%1”: %2</source>
         <translation>ephemora: nessuna modifica a «%1»: %2</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <comment>the program</comment>
+        <translation>in esecuzione</translation>
+    </message>
+    <message>
+        <source>not running</source>
+        <comment>the program</comment>
+        <translation>non in esecuzione</translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <comment>the countdowns</comment>
+        <translation>in pausa</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <comment>the countdowns</comment>
+        <translation>in corso</translation>
     </message>
 </context>
 <context>

@@ -122,11 +122,13 @@ QByteArray statusLines(const StoreStatus& status, Timestamp now)
     }
     const QList<QStringList> rows{
         {text(QT_TRANSLATE_NOOP("CommandLineOutput", "Ephemora:")),
-         status.running ? text(QT_TRANSLATE_NOOP("CommandLineOutput", "running"))
-                        : text(QT_TRANSLATE_NOOP("CommandLineOutput", "not running"))},
+         status.running
+             ? QCoreApplication::translate("CommandLineOutput", "running", "the program")
+             : QCoreApplication::translate("CommandLineOutput", "not running", "the program")},
         {text(QT_TRANSLATE_NOOP("CommandLineOutput", "Countdowns:")),
-         status.paused ? text(QT_TRANSLATE_NOOP("CommandLineOutput", "paused"))
-                       : text(QT_TRANSLATE_NOOP("CommandLineOutput", "running"))},
+         status.paused
+             ? QCoreApplication::translate("CommandLineOutput", "paused", "the countdowns")
+             : QCoreApplication::translate("CommandLineOutput", "running", "the countdowns")},
         {text(QT_TRANSLATE_NOOP("CommandLineOutput", "Items:")), QString::number(status.items)},
         {text(QT_TRANSLATE_NOOP("CommandLineOutput", "Locked:")), QString::number(status.locked)},
         {text(QT_TRANSLATE_NOOP("CommandLineOutput", "Failing:")), QString::number(status.failing)},

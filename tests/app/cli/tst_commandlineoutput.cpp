@@ -215,6 +215,14 @@ private slots:
         QCOMPARE(CommandLineOutput::failureLine(CommandAction::Lock,
                                                 outcome(u"/a"_s, Status::NotListed)),
                  u"ephemora: \u00ab/a\u00bb non \u00e8 nella lista"_s);
+        // The program runs and the countdowns go on: two words in Italian.
+        CommandReport report;
+        report.status.running = true;
+        const QString status = QString::fromUtf8(
+            CommandLineOutput::print(CommandAction::Status, report, false, now).out);
+        QVERIFY2(status.startsWith(u"Ephemora:             in esecuzione\n"
+                                   u"Conti alla rovescia:  in corso\n"_s),
+                 qPrintable(status));
     }
 
     void restoreSaysWhereEachWent()
