@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QEventLoop>
 
 #include <syslog.h>
@@ -37,11 +38,16 @@ std::optional<CommandReport> throughRunningProgram(const CommandRequest& request
                                                    const QDBusConnection& bus,
                                                    const QString& applicationId)
 {
-    if (!bus.isConnected() || !bus.interface() ||
-        !bus.interface()->isServiceRegistered(applicationId).value()) {
+    if (!bus.isConnected() || !bus.interface()) {
         return std::nullopt;
     }
-    ScriptClient client(bus, applicationId);
+    // Its unique name: every call of the command reaches that one process, and none can make
+    // the bus start the program should it quit meanwhile.
+    const QDBusReply<QString> owner = bus.interface()->serviceOwner(applicationId);
+    if (!owner.isValid() || owner.value().isEmpty()) {
+        return std::nullopt;
+    }
+    ScriptClient client(bus, owner.value());
     if (!sameFolder(client.dataFolder(), paths.applicationSupportDirectory())) {
         return std::nullopt; // another data folder's, or one that offers no interface
     }
