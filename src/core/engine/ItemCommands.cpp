@@ -197,8 +197,10 @@ void ItemCommands::settleDeletions()
             deletion.done(deletion.outcome);
             continue;
         }
+        // Without a failure of its own, the item stayed because the pass could not write the
+        // lists ahead, or because another pass held it: worth trying again.
         const std::optional<FsResult> why = m_store.disposalFailure(deletion.id);
-        deletion.done(failed(deletion.outcome, why ? *why : FsResult::failure(EBUSY)));
+        deletion.done(failed(deletion.outcome, why ? *why : FsResult::failure(EAGAIN)));
     }
 }
 
