@@ -62,6 +62,13 @@
     </message>
 </context>
 <context>
+    <name>ConfirmationView</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+</context>
+<context>
     <name>DisplayCheck</name>
     <message>
         <source>DISPLAY and WAYLAND_DISPLAY are not set</source>
@@ -197,6 +204,22 @@
     <message>
         <source>Change timer…</source>
         <translation>Cambia scadenza…</translation>
+    </message>
+    <message>
+        <source>Delete “%1” for good?</source>
+        <translation>Eliminare «%1» definitivamente?</translation>
+    </message>
+    <message>
+        <source>The folder and everything in it are deleted at once. Neither the Recovery folder nor the Trash is in use, so this cannot be undone.</source>
+        <translation>La cartella e tutto ciò che contiene vengono eliminati subito. Né la cartella Recupero né il Cestino sono in uso, quindi non si potrà annullare.</translation>
+    </message>
+    <message>
+        <source>The file is deleted at once. Neither the Recovery folder nor the Trash is in use, so this cannot be undone.</source>
+        <translation>Il file viene eliminato subito. Né la cartella Recupero né il Cestino sono in uso, quindi non si potrà annullare.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
     </message>
 </context>
 <context>

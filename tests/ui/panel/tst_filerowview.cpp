@@ -3,6 +3,7 @@
 
 #include "LanguageScope.h"
 #include "StoreFixture.h"
+#include "ui/panel/ConfirmationView.h"
 #include "ui/panel/FileRowView.h"
 #include "ui/panel/ItemTimeView.h"
 #include "ui/widgets/RowIconButton.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -296,6 +298,63 @@ private slots:
         row.button(FileRowView::DeleteButton)->click();
         QVERIFY(store.items().isEmpty());
         QVERIFY(!QFile::exists(path));
+    }
+
+    // Without a Recovery folder or a Trash, Delete now cannot be taken back: it asks first,
+    // from the button and from the menu alike, and only a yes deletes.
+    void deleteNowForGoodAsksFirst_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("button, yes") << false << true;
+        QTest::newRow("button, cancel") << false << false;
+        QTest::newRow("menu, yes") << true << true;
+        QTest::newRow("menu, cancel") << true << false;
+    }
+    void deleteNowForGoodAsksFirst()
+    {
+        QFETCH(bool, fromMenu);
+        QFETCH(bool, confirm);
+        LanguageScope language(false);
+        StoreFixture f;
+        EphemoraStore& store = f.makeStore();
+        f.changeSettings([](EphemoraSettings& settings) {
+            settings.useRecoveryWindow = false;
+            settings.useTrash = false;
+        });
+        const QString path = f.makeFile(u"report.pdf"_s);
+        store.addFiles({path}, 30, false);
+        FileRowView row(store);
+        row.setItem(store.items().at(0), store.now());
+        if (fromMenu) {
+            std::unique_ptr<QMenu> menu(row.createContextMenu(nullptr));
+            entry(menu.get(), u"Delete now"_s)->trigger();
+        } else {
+            row.button(FileRowView::DeleteButton)->click();
+        }
+        auto* question = row.findChild<ConfirmationView*>();
+        QVERIFY(question);
+        QCOMPARE(question->title(), u"Delete “report.pdf” for good?"_s);
+        QVERIFY(question->cancelButton()->isDefault());
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(store.items().size(), 1);
+        (confirm ? question->confirmButton() : question->cancelButton())->click();
+        QCOMPARE(QFile::exists(path), !confirm);
+        QCOMPARE(store.items().size(), confirm ? 0 : 1);
+    }
+
+    void deleteNowThatCanBeUndoneDoesNotAsk()
+    {
+        StoreFixture f;
+        EphemoraStore& store = f.makeStore();
+        const QString path = f.makeFile(u"report.pdf"_s);
+        store.addFiles({path}, 30, false);
+        FileRowView row(store);
+        row.setItem(store.items().at(0), store.now());
+        row.button(FileRowView::DeleteButton)->click();
+        QVERIFY(!row.findChild<ConfirmationView*>());
+        QVERIFY(store.items().isEmpty());
+        QCOMPARE(store.recoveryItems().size(), 1);
     }
 
     void removeKeepsTheFile()
