@@ -539,6 +539,199 @@
     </message>
 </context>
 <context>
+    <name>RecoveryListView</name>
+    <message>
+        <source>Items in Recovery</source>
+        <translation>Elementi in Recupero</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryRowView</name>
+    <message>
+        <source>purged in %1</source>
+        <comment>the time until a Recovery record is deleted, such as 5h</comment>
+        <translation>eliminato tra %1</translation>
+    </message>
+    <message>
+        <source>from %1 · %2</source>
+        <comment>the folder a Recovery record came from, then the purge time</comment>
+        <translation>da %1 · %2</translation>
+    </message>
+    <message>
+        <source>Could not delete: %1</source>
+        <translation>Impossibile eliminare: %1</translation>
+    </message>
+    <message>
+        <source>Could not restore: %1</source>
+        <translation>Impossibile ripristinare: %1</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Ripristina</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostra nel file manager</translation>
+    </message>
+    <message>
+        <source>Delete now</source>
+        <translation>Elimina ora</translation>
+    </message>
+    <message>
+        <source>Restore and keep counting</source>
+        <translation>Ripristina e continua il conto alla rovescia</translation>
+    </message>
+    <message>
+        <source>Delete now…</source>
+        <translation>Elimina ora…</translation>
+    </message>
+    <message>
+        <source>Delete “%1” for good?</source>
+        <translation>Eliminare «%1» definitivamente?</translation>
+    </message>
+    <message>
+        <source>It leaves the Recovery folder for good: it cannot be restored afterwards.</source>
+        <translation>Lascia per sempre la cartella Recupero: poi non si potrà più ripristinare.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryView</name>
+    <message numerus="yes">
+        <source>%n items</source>
+        <comment>the Recovery list&apos;s header</comment>
+        <translation>
+            <numerusform>%n elemento</numerusform>
+            <numerusform>%n elementi</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days</source>
+        <comment>how long Recovery keeps things</comment>
+        <translation>
+            <numerusform>%n giorno</numerusform>
+            <numerusform>%n giorni</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hours</source>
+        <comment>how long Recovery keeps things</comment>
+        <translation>
+            <numerusform>%n ora</numerusform>
+            <numerusform>%n ore</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Recovery is off: items whose time is up now go to the Trash.</source>
+        <translation>Il recupero è disattivato: gli elementi scaduti ora vanno nel Cestino.</translation>
+    </message>
+    <message>
+        <source>Recovery is off: items whose time is up are now deleted for good.</source>
+        <translation>Il recupero è disattivato: gli elementi scaduti ora vengono eliminati definitivamente.</translation>
+    </message>
+    <message>
+        <source>Kept for %1 after their time is up, then deleted for good.</source>
+        <translation>Conservati per %1 dopo la scadenza, poi eliminati definitivamente.</translation>
+    </message>
+    <message>
+        <source>Nothing here. When an item&apos;s time is up, Ephemora keeps it in the Recovery folder for %1, so that you can still restore it.</source>
+        <translation>Qui non c&apos;è niente. Quando il tempo di un elemento scade, Ephemora lo conserva nella cartella Recupero per %1, così puoi ancora ripristinarlo.</translation>
+    </message>
+    <message>
+        <source>Empty Recovery?</source>
+        <translation>Svuotare Recupero?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items are deleted for good. This cannot be undone.</source>
+        <translation>
+            <numerusform>%n elemento viene eliminato definitivamente. Non si potrà annullare.</numerusform>
+            <numerusform>%n elementi vengono eliminati definitivamente. Non si potrà annullare.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Empty Recovery</source>
+        <translation>Svuota Recupero</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Indietro</translation>
+    </message>
+    <message>
+        <source>Restore All</source>
+        <translation>Ripristina tutto</translation>
+    </message>
+    <message>
+        <source>Empty Recovery…</source>
+        <translation>Svuota Recupero…</translation>
+    </message>
+</context>
+<context>
+    <name>StatusMenu</name>
+    <message>
+        <source>Recovery…</source>
+        <translation>Recupero…</translation>
+    </message>
+</context>
+<context>
+    <name>UndoBar</name>
+    <message>
+        <source>Undo</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>“%1” removed from the list</source>
+        <translation>«%1» rimosso dalla lista</translation>
+    </message>
+    <message>
+        <source>“%1” moved to Recovery</source>
+        <translation>«%1» spostato in Recupero</translation>
+    </message>
+    <message>
+        <source>“%1” moved to the Trash</source>
+        <translation>«%1» spostato nel Cestino</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items removed</source>
+        <comment>some from the list, some deleted</comment>
+        <translation>
+            <numerusform>%n elemento rimosso</numerusform>
+            <numerusform>%n elementi rimossi</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items removed from the list</source>
+        <translation>
+            <numerusform>%n elemento rimosso dalla lista</numerusform>
+            <numerusform>%n elementi rimossi dalla lista</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items moved to Recovery</source>
+        <translation>
+            <numerusform>%n elemento spostato in Recupero</numerusform>
+            <numerusform>%n elementi spostati in Recupero</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items moved to the Trash</source>
+        <translation>
+            <numerusform>%n elemento spostato nel Cestino</numerusform>
+            <numerusform>%n elementi spostati nel Cestino</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>it is no longer there</source>
+        <translation>non c&apos;è più</translation>
+    </message>
+    <message>
+        <source>Could not bring back “%1”: %2</source>
+        <translation>Impossibile riportare «%1»: %2</translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>ephemora: Ephemora is not running and cannot start here: %1.</source>

@@ -23,6 +23,7 @@
 #include "platform/xdg/AutostartEntry.h"
 #include "platform/xdg/FileManagerActions.h"
 #include "platform/xdg/FreedesktopTrash.h"
+#include "ui/panel/EphemoraPanelView.h"
 #include "ui/panel/PanelController.h"
 #include "ui/shell/ApplicationShortcuts.h"
 #include "ui/shell/SplashWindow.h"
@@ -175,6 +176,7 @@ void AppDelegate::setupStatusItem()
             &AppDelegate::addFinderSelectionFromShortcut);
     connect(m_tray.get(), &TrayIconHost::openDataFolderRequested, this,
             &AppDelegate::openDataFolder);
+    connect(m_tray.get(), &TrayIconHost::recoveryRequested, this, &AppDelegate::openRecovery);
     connect(m_tray.get(), &TrayIconHost::quitRequested, this, &AppDelegate::quit);
     connect(m_tray.get(), &TrayIconHost::noTrayFound, this, [this] {
         // At login the panel may simply be slower: it gets the longer wait below.
@@ -252,6 +254,14 @@ void AppDelegate::openPanel()
         choosePresentation();
     }
     m_panelController->show(m_tray->iconGeometry(), pointer());
+}
+
+void AppDelegate::openRecovery()
+{
+    openPanel();
+    if (m_panelController && m_panelController->panelView()) {
+        m_panelController->panelView()->showRecovery();
+    }
 }
 
 void AppDelegate::activate()

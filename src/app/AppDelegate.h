@@ -64,6 +64,8 @@ public:
     void openPreferences();
     void addFinderSelectionFromShortcut();
     void openDataFolder();
+    // The panel on its Recovery page.
+    void openRecovery();
     void quit();
 
     EphemoraStore* store() const { return m_store.get(); }

@@ -71,6 +71,7 @@ void TrayIconHost::buildMenu()
             &TrayIconHost::addFinderSelectionRequested);
     connect(menu, &StatusMenu::openDataFolderRequested, this,
             &TrayIconHost::openDataFolderRequested);
+    connect(menu, &StatusMenu::recoveryRequested, this, &TrayIconHost::recoveryRequested);
     connect(menu, &StatusMenu::quitRequested, this, &TrayIconHost::quitRequested);
     m_menu = menu;
 }

@@ -56,6 +56,7 @@ signals:
     void preferencesRequested();
     void addFinderSelectionRequested();
     void openDataFolderRequested();
+    void recoveryRequested();
     void quitRequested();
 
     // The wait is over and no tray of either kind is there (yet).

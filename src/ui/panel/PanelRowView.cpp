@@ -234,7 +234,7 @@ void PanelRowView::paintEvent(QPaintEvent* event)
                                                  : UiStyle::secondaryText(pal));
         painter.drawText(
             lines.detail, Qt::AlignLeading | Qt::AlignVCenter,
-            QFontMetrics(detail).elidedText(m_detail, Qt::ElideRight, lines.detail.width()));
+            QFontMetrics(detail).elidedText(m_detail, m_detailElide, lines.detail.width()));
     }
 }
 

@@ -66,6 +66,13 @@ void RowListView::relayout()
     layoutRows();
 }
 
+void RowListView::resetRows(int current)
+{
+    m_current = rowCount() == 0 ? -1 : std::clamp(current, -1, rowCount() - 1);
+    updateScrollRange();
+    layoutRows();
+}
+
 void RowListView::layoutRows()
 {
     const int rows = rowCount();

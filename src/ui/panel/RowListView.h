@@ -54,6 +54,8 @@ protected:
     void rowsRemoved(int first, int last);
     // Anything else changed (a reset, a row's content): lays out and binds the rows again.
     void relayout();
+    // The rows were replaced: current is the row that now holds what the current row held.
+    void resetRows(int current);
     void layoutRows();
 
     void scrollContentsBy(int dx, int dy) override;
