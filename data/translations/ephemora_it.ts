@@ -553,11 +553,6 @@
         <translation>eliminato tra %1</translation>
     </message>
     <message>
-        <source>from %1 · %2</source>
-        <comment>the folder a Recovery record came from, then the purge time</comment>
-        <translation>da %1 · %2</translation>
-    </message>
-    <message>
         <source>Could not delete: %1</source>
         <translation>Impossibile eliminare: %1</translation>
     </message>
@@ -596,6 +591,11 @@
     <message>
         <source>Delete</source>
         <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <comment>the folder a Recovery record came from, then the purge time</comment>
+        <translation>%1 · %2</translation>
     </message>
 </context>
 <context>

@@ -232,10 +232,14 @@ void PanelRowView::paintEvent(QPaintEvent* event)
         painter.setPen(m_tone == Tone::Failure   ? UiStyle::red(pal)
                        : m_tone == Tone::Warning ? UiStyle::orange(pal)
                                                  : UiStyle::secondaryText(pal));
-        painter.drawText(
-            lines.detail, Qt::AlignLeading | Qt::AlignVCenter,
-            QFontMetrics(detail).elidedText(m_detail, m_detailElide, lines.detail.width()));
+        painter.drawText(lines.detail, Qt::AlignLeading | Qt::AlignVCenter,
+                         fittedDetail(QFontMetrics(detail), lines.detail.width()));
     }
+}
+
+QString PanelRowView::fittedDetail(const QFontMetrics& metrics, int width) const
+{
+    return metrics.elidedText(m_detail, Qt::ElideRight, width);
 }
 
 void PanelRowView::contextMenuEvent(QContextMenuEvent* event)

@@ -52,8 +52,8 @@ protected:
     void setFace(const QString& iconPath, const QString& name, const QString& detail, Tone tone);
     // Only the detail line, repainted alone: the panel's clock does this for every row in sight.
     void setDetail(const QString& detail, Tone tone);
-    // How a detail line too long for the row is cut; at its end unless told.
-    void setDetailElideMode(Qt::TextElideMode mode) { m_detailElide = mode; }
+    // The detail line cut to width, at its end unless a row knows better.
+    virtual QString fittedDetail(const QFontMetrics& metrics, int width) const;
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -73,7 +73,6 @@ private:
     QString m_name;
     QString m_detail;
     Tone m_tone = Tone::Secondary;
-    Qt::TextElideMode m_detailElide = Qt::ElideRight;
     bool m_current = false;
     bool m_showFocus = false;
     bool m_marked = false;

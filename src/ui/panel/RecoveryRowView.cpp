@@ -22,8 +22,6 @@ RecoveryRowView::RecoveryRowView(QWidget* parent)
     addButton(Symbol::ArrowUturnBackward, false);
     addButton(Symbol::FolderMagnifyingGlass, false);
     addButton(Symbol::Trash, true);
-    // The name of the folder is at the start and the purge time at the end: both stay.
-    setDetailElideMode(Qt::ElideMiddle);
     connect(button(RestoreButton), &QAbstractButton::clicked, this, [this] { activate(); });
     connect(button(RevealButton), &QAbstractButton::clicked, this,
             [this] { emit revealRequested(m_record.recoveryPath); });
@@ -99,8 +97,34 @@ QString RecoveryRowView::originFolder(const QString& originalPath)
 
 QString RecoveryRowView::detailText(const EphemoraRecoveryItem& record, Timestamp now)
 {
-    return tr("from %1 · %2", "the folder a Recovery record came from, then the purge time")
-        .arg(originFolder(record.originalPath), purgeText(record, now));
+    return detailText(originFolder(record.originalPath), record, now);
+}
+
+QString RecoveryRowView::detailText(const QString& folder, const EphemoraRecoveryItem& record,
+                                    Timestamp now)
+{
+    return tr("%1 · %2", "the folder a Recovery record came from, then the purge time")
+        .arg(folder, purgeText(record, now));
+}
+
+QString RecoveryRowView::fittedDetail(const QFontMetrics& metrics, int width) const
+{
+    if (!m_failure.isEmpty() || metrics.horizontalAdvance(m_detail) <= width) {
+        return PanelRowView::fittedDetail(metrics, width);
+    }
+    const int room =
+        std::max(0, width - metrics.horizontalAdvance(detailText(QString(), m_record, m_now)));
+    // Whole folders from the end, as many as fit: "…/invoices/2026".
+    const QStringList folders = originFolder(m_record.originalPath).split(u'/');
+    QString shown = u"…/"_s + folders.last();
+    for (qsizetype first = folders.size() - 2; first > 0; --first) {
+        const QString longer = u"…/"_s + folders.mid(first).join(u'/');
+        if (metrics.horizontalAdvance(longer) > room) {
+            break;
+        }
+        shown = longer;
+    }
+    return detailText(metrics.elidedText(shown, Qt::ElideRight, room), m_record, m_now);
 }
 
 QString RecoveryRowView::failureText(const FsResult& failure, Attempt attempt)

@@ -34,6 +34,9 @@ public:
     // The folder the record came from, the home folder written "~".
     static QString originFolder(const QString& originalPath);
     static QString detailText(const EphemoraRecoveryItem& record, Timestamp now);
+    // The same with the folder given as it is to be shown.
+    static QString detailText(const QString& folder, const EphemoraRecoveryItem& record,
+                              Timestamp now);
     static QString failureText(const FsResult& failure, Attempt attempt);
     QString failureText() const { return m_failure; }
 
@@ -52,6 +55,8 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // The folder gives way from its start, so that its last folder and the purge time stay.
+    QString fittedDetail(const QFontMetrics& metrics, int width) const override;
 
 private:
     void updateButtons();
