@@ -38,6 +38,8 @@ public:
     PanelTextButton* undoButton() const { return m_undo; }
     // Runs while the bar is up; its timeout hides it.
     const QTimer& timer() const { return m_timer; }
+    // How long the bar stays up (offerTime unless a test wants it shorter).
+    void setOfferTime(std::chrono::milliseconds time) { m_timer.setInterval(time); }
 
     // "“report.pdf” moved to Recovery", "3 items removed from the list".
     static QString offerText(const QList<UndoAction>& actions);
