@@ -7,11 +7,11 @@
 #include "ui/panel/FileRowView.h"
 #include "ui/panel/PanelTextButton.h"
 #include "ui/style/UiStyle.h"
+#include "ui/widgets/ElidedLabel.h"
 
 #include <QAccessible>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -26,7 +26,8 @@ UndoBar::UndoBar(EphemoraStore& store, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 0, 8, 0);
     row->setSpacing(10);
-    m_label = new QLabel(this);
+    // A long name is cut in its middle: the Undo button always keeps its room.
+    m_label = new ElidedLabel(this);
     m_label->setFont(UiStyle::font(12, QFont::DemiBold));
     row->addWidget(m_label, 1, Qt::AlignVCenter);
     m_undo = new PanelTextButton(false, this);
@@ -40,7 +41,7 @@ UndoBar::UndoBar(EphemoraStore& store, QWidget* parent)
     connect(&store, &EphemoraStore::undoFailed, this,
             [this](const UndoAction& action, const FsResult& why) {
                 if (window()->isVisible()) {
-                    showText(failureText(action, why), false);
+                    showText(failureText(action, why), action.item.displayName, false);
                 }
             });
     m_undo->setText(tr("Undo"));
@@ -91,17 +92,20 @@ QString UndoBar::failureText(const UndoAction& action, const FsResult& why)
 void UndoBar::offer(const UndoAction& action)
 {
     m_actions.append(action);
-    showText(offerText(m_actions), true);
+    showText(offerText(m_actions), m_actions.size() == 1 ? action.item.displayName : QString(),
+             true);
 }
 
-void UndoBar::showText(const QString& text, bool offering)
+void UndoBar::showText(const QString& text, const QString& name, bool offering)
 {
     if (!offering) {
         m_actions.clear();
     }
-    m_label->setText(text);
+    m_text = text;
+    m_name = name;
     m_label->setToolTip(text);
     m_undo->setVisible(offering);
+    fitText();
     show();
     m_timer.start();
     QAccessibleEvent alert(this, QAccessible::Alert);
@@ -110,7 +114,32 @@ void UndoBar::showText(const QString& text, bool offering)
 
 QString UndoBar::text() const
 {
-    return isHidden() ? QString() : m_label->text();
+    return isHidden() ? QString() : m_text;
+}
+
+void UndoBar::fitText()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int buttonRoom =
+        m_undo->isVisibleTo(this) ? m_undo->sizeHint().width() + layout()->spacing() : 0;
+    const int room = width() - margins.left() - margins.right() - buttonRoom;
+    const QFontMetrics metrics(m_label->font());
+    const qsizetype at = m_name.isEmpty() ? -1 : m_text.indexOf(m_name);
+    if (at < 0 || metrics.horizontalAdvance(m_text) <= room) {
+        m_label->setText(m_text);
+        return;
+    }
+    const QString before = m_text.left(at);
+    const QString after = m_text.mid(at + m_name.size());
+    const int nameRoom =
+        std::max(0, room - metrics.horizontalAdvance(before) - metrics.horizontalAdvance(after));
+    m_label->setText(before + metrics.elidedText(m_name, Qt::ElideMiddle, nameRoom) + after);
+}
+
+void UndoBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitText();
 }
 
 void UndoBar::undo()
@@ -135,7 +164,9 @@ void UndoBar::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         m_undo->setText(tr("Undo"));
         if (isOffering()) {
-            m_label->setText(offerText(m_actions));
+            m_text = offerText(m_actions);
+            m_label->setToolTip(m_text);
+            fitText();
         }
     }
     QWidget::changeEvent(event);

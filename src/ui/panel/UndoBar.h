@@ -14,7 +14,7 @@
 
 class EphemoraStore;
 class PanelTextButton;
-class QLabel;
+class ElidedLabel;
 
 // The bar at the bottom of the panel that offers Undo for a few seconds after Remove from list
 // or Delete now. What comes while it is up joins what it offers: Undo takes it all back, the
@@ -47,14 +47,20 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void showText(const QString& text, bool offering);
+    void showText(const QString& text, const QString& name, bool offering);
+    // Shows the text with its name cut in the middle as far as the room asks.
+    void fitText();
 
     EphemoraStore& m_store;
-    QLabel* m_label;
+    ElidedLabel* m_label;
     PanelTextButton* m_undo;
     QList<UndoAction> m_actions;
+    QString m_text;
+    // The name inside m_text, which gives way when the text is too long for the bar.
+    QString m_name;
     QTimer m_timer;
 };

@@ -12,6 +12,7 @@
 #include "ui/panel/RecoveryRowView.h"
 #include "ui/panel/RecoveryView.h"
 #include "ui/panel/UndoBar.h"
+#include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/RowIconButton.h"
 
 #include <QFile>
@@ -164,6 +165,28 @@ private slots:
         QCOMPARE(f->store->items().size(), 1);
         bar()->undo();
         QCOMPARE(f->store->items(), before);
+    }
+
+    void aLongNameLeavesTheButtonItsRoom()
+    {
+        const QString name = QString(200, u'n') + u".txt"_s;
+        f->store->addFiles({f->makeFile(name)}, 30, false);
+        panel = std::make_unique<EphemoraPanelView>(*f->store);
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        row(0)->button(FileRowView::RemoveButton)->click();
+        QCOMPARE(bar()->text(), u"“"_s + name + u"” removed from the list"_s);
+        QCoreApplication::processEvents(); // the layouts take the shown bar
+        const QRect button(bar()->undoButton()->mapTo(panel.get(), QPoint(0, 0)),
+                           bar()->undoButton()->size());
+        QVERIFY(panel->rect().contains(button));
+        QCOMPARE(bar()->undoButton()->size(), bar()->undoButton()->sizeHint());
+        // The name gives way in its middle: what happened to the item stays readable.
+        auto* label = bar()->findChild<ElidedLabel*>();
+        QVERIFY(label);
+        QVERIFY2(label->elidedText().endsWith(u".txt” removed from the list"_s),
+                 qPrintable(label->elidedText()));
+        QVERIFY(label->elidedText().size() < bar()->text().size());
     }
 
     void theBarGoesByItself()
