@@ -45,22 +45,6 @@ EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
     outer->setSpacing(14);
     m_pages = new QStackedLayout;
     outer->addLayout(m_pages, 1);
-    m_undoBar = new UndoBar(store, this);
-    outer->addWidget(m_undoBar);
-    // Only what the user does in the panel is offered back; the bar goes when the panel does.
-    connect(&store, &EphemoraStore::undoAvailable, this, [this](const UndoAction& action) {
-        if (isVisible()) {
-            m_undoBar->offer(action);
-        }
-    });
-    auto* undo = new QShortcut(QKeySequence::Undo, this);
-    undo->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(undo, &QShortcut::activated, this, [this] {
-        if (m_undoBar->isOffering()) {
-            m_undoBar->undo();
-        }
-    });
-
     m_listPage = new QWidget(this);
     m_pages->addWidget(m_listPage);
     auto* stack = new QVBoxLayout(m_listPage);
@@ -136,6 +120,23 @@ EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
     m_recovery = new RecoveryView(store, this);
     m_pages->addWidget(m_recovery);
     connect(m_recovery, &RecoveryView::backRequested, this, &EphemoraPanelView::showList);
+
+    // Made last, so that it comes last in the Tab order too: below the list it is shown under.
+    m_undoBar = new UndoBar(store, this);
+    outer->addWidget(m_undoBar);
+    // Only what the user does in the panel is offered back; the bar goes when the panel does.
+    connect(&store, &EphemoraStore::undoAvailable, this, [this](const UndoAction& action) {
+        if (isVisible()) {
+            m_undoBar->offer(action);
+        }
+    });
+    auto* undo = new QShortcut(QKeySequence::Undo, this);
+    undo->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(undo, &QShortcut::activated, this, [this] {
+        if (m_undoBar->isOffering()) {
+            m_undoBar->undo();
+        }
+    });
 
     const auto countChanged = [this] { refreshCount(); };
     connect(m_model, &QAbstractItemModel::rowsInserted, this, countChanged);

@@ -15,6 +15,7 @@
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/RowIconButton.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTest>
 
@@ -187,6 +188,20 @@ private slots:
         QVERIFY2(label->elidedText().endsWith(u".txt” removed from the list"_s),
                  qPrintable(label->elidedText()));
         QVERIFY(label->elidedText().size() < bar()->text().size());
+    }
+
+    // The keyboard reaches the bar: Tab goes on to Undo from the current row's buttons.
+    void theKeyboardReachesUndo()
+    {
+        openPanelWithItems();
+        row(0)->button(FileRowView::RemoveButton)->click();
+        panel->listView()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), bar()->undoButton());
+        QTest::keyClick(bar()->undoButton(), Qt::Key_Space);
+        QCOMPARE(f->store->items().size(), 3);
     }
 
     void theBarGoesByItself()
