@@ -55,4 +55,15 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>TrayToolTip</name>
+    <message numerus="yes">
+        <source>%n items</source>
+        <comment>the tray&apos;s tool tip</comment>
+        <translation>
+            <numerusform>%n item</numerusform>
+            <numerusform>%n items</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

@@ -102,6 +102,11 @@
             <numerusform>%n elementi presenti</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 · countdowns paused</source>
+        <comment>the list&apos;s header while paused</comment>
+        <translation>%1 · conti alla rovescia in pausa</translation>
+    </message>
 </context>
 <context>
     <name>FileRowView</name>
@@ -197,6 +202,15 @@
     <message>
         <source>Change timer…</source>
         <translation>Cambia scadenza…</translation>
+    </message>
+    <message>
+        <source>paused · due when the countdowns go on</source>
+        <translation>in pausa · scade quando riprendono</translation>
+    </message>
+    <message>
+        <source>paused · %1</source>
+        <comment>a row&apos;s time left while countdowns are paused</comment>
+        <translation>in pausa · %1</translation>
     </message>
 </context>
 <context>
@@ -513,6 +527,34 @@
     <message>
         <source>Folders</source>
         <translation>Cartelle</translation>
+    </message>
+</context>
+<context>
+    <name>TrayToolTip</name>
+    <message>
+        <source>Nothing on a countdown</source>
+        <translation>Niente in conto alla rovescia</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items</source>
+        <comment>the tray&apos;s tool tip</comment>
+        <translation>
+            <numerusform>%n elemento</numerusform>
+            <numerusform>%n elementi</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> · countdowns paused</source>
+        <translation> · conti alla rovescia in pausa</translation>
+    </message>
+    <message>
+        <source> · all locked</source>
+        <translation> · tutti bloccati</translation>
+    </message>
+    <message>
+        <source> · next: %1 in %2</source>
+        <comment>the name, then a time such as 12min</comment>
+        <translation> · prossimo: %1 tra %2</translation>
     </message>
 </context>
 <context>

@@ -246,7 +246,10 @@ void EphemoraPanelView::refreshTexts()
 void EphemoraPanelView::refreshCount()
 {
     const int count = m_model->rowCount();
-    m_count->setText(headerText(count));
+    m_count->setText(
+        m_store.settings().pauseAllCountdowns
+            ? tr("%1 · countdowns paused", "the list's header while paused").arg(headerText(count))
+            : headerText(count));
     m_list->setHidden(count == 0);
     m_emptyBox->setHidden(count != 0);
 }
@@ -261,6 +264,8 @@ void EphemoraPanelView::onSettingsChanged()
         }
     }
     refreshTexts();
+    // Paused or going on again: the rows' time lines say so.
+    m_list->setNow(m_store.now());
     update();
 }
 

@@ -119,7 +119,7 @@ void FileRowView::setItem(const EphemoraItem& item, Timestamp now)
     const bool sameItem = item == m_item && failureLine == m_failure;
     m_item = item;
     m_now = now;
-    m_remaining = remainingText(m_item, m_now);
+    m_remaining = remainingText(m_item, m_now, paused());
     m_failure = std::move(failureLine);
     if (!sameItem) {
         updateButtons();
@@ -132,7 +132,7 @@ void FileRowView::setItem(const EphemoraItem& item, Timestamp now)
 void FileRowView::setNow(Timestamp now)
 {
     m_now = now;
-    QString text = remainingText(m_item, now);
+    QString text = remainingText(m_item, now, paused());
     if (text != m_remaining) {
         m_remaining = std::move(text);
         // Only that line: the clock does this for every row in sight each second. A failure
@@ -141,6 +141,11 @@ void FileRowView::setNow(Timestamp now)
             update(remainingLineRect());
         }
     }
+}
+
+bool FileRowView::paused() const
+{
+    return m_store.settings().pauseAllCountdowns;
 }
 
 qint64 FileRowView::minutesLeft(const EphemoraItem& item, Timestamp now)
@@ -189,13 +194,19 @@ QString FileRowView::failureText(const FsResult& failure)
     return tr("Could not remove: %1").arg(reason);
 }
 
-QString FileRowView::remainingText(const EphemoraItem& item, Timestamp now)
+QString FileRowView::remainingText(const EphemoraItem& item, Timestamp now, bool paused)
 {
     if (item.locked) {
         return tr("locked");
     }
-    return tr("%1 left", "the time left, such as 2h 5min")
-        .arg(DurationFormatter::compact(std::max<qint64>(minutesLeft(item, now), 1)));
+    if (paused && item.isExpired(now)) {
+        return tr("paused · due when the countdowns go on");
+    }
+    const QString left =
+        tr("%1 left", "the time left, such as 2h 5min")
+            .arg(DurationFormatter::compact(std::max<qint64>(minutesLeft(item, now), 1)));
+    return paused ? tr("paused · %1", "a row's time left while countdowns are paused").arg(left)
+                  : left;
 }
 
 void FileRowView::updateButtons()
@@ -315,7 +326,7 @@ void FileRowView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         updateButtons();
-        m_remaining = remainingText(m_item, m_now);
+        m_remaining = remainingText(m_item, m_now, paused());
         const std::optional<FsResult> failure = m_store.disposalFailure(m_item.id);
         m_failure = failure ? failureText(*failure) : QString();
     }

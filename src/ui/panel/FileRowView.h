@@ -31,7 +31,8 @@ public:
     const EphemoraItem& item() const { return m_item; }
 
     static qint64 minutesLeft(const EphemoraItem& item, Timestamp now);
-    static QString remainingText(const EphemoraItem& item, Timestamp now);
+    // While countdowns are paused the time stands still, and the row says so.
+    static QString remainingText(const EphemoraItem& item, Timestamp now, bool paused = false);
     QString remainingText() const { return m_remaining; }
     // Why the file could not be disposed of, in the row's words; empty when it could.
     static QString failureText(const FsResult& failure);
@@ -74,6 +75,7 @@ private:
     // What a change of the time left repaints.
     QRect remainingLineRect() const;
     void updateButtons();
+    bool paused() const;
 
     EphemoraStore& m_store;
     EphemoraItem m_item;

@@ -50,18 +50,35 @@ private slots:
         QTest::addColumn<bool>("locked");
         QTest::addColumn<bool>("italian");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("90 s is 2 min") << qint64(90'000) << false << false << u"2min left"_s;
-        QTest::newRow("60 s is 1 min") << qint64(60'000) << false << false << u"1min left"_s;
-        QTest::newRow("61 s is 2 min") << qint64(61'000) << false << false << u"2min left"_s;
-        QTest::newRow("a fraction is cut") << qint64(60'900) << false << false << u"1min left"_s;
-        QTest::newRow("passed") << qint64(-45'000) << false << false << u"1min left"_s;
-        QTest::newRow("none left") << qint64(0) << false << false << u"1min left"_s;
-        QTest::newRow("days and hours")
-            << qint64((1440 + 150) * 60'000 - 20'000) << false << false << u"1d 2h 30min left"_s;
-        QTest::newRow("italian") << qint64(2 * 1440 * 60'000) << false << true << u"2g rimanenti"_s;
-        QTest::newRow("locked") << qint64(90'000) << true << false << u"locked"_s;
-        QTest::newRow("locked and passed") << qint64(-90'000) << true << false << u"locked"_s;
-        QTest::newRow("locked italian") << qint64(90'000) << true << true << u"bloccato"_s;
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("90 s is 2 min")
+            << qint64(90'000) << false << false << u"2min left"_s << false;
+        QTest::newRow("60 s is 1 min")
+            << qint64(60'000) << false << false << u"1min left"_s << false;
+        QTest::newRow("61 s is 2 min")
+            << qint64(61'000) << false << false << u"2min left"_s << false;
+        QTest::newRow("a fraction is cut")
+            << qint64(60'900) << false << false << u"1min left"_s << false;
+        QTest::newRow("passed") << qint64(-45'000) << false << false << u"1min left"_s << false;
+        QTest::newRow("none left") << qint64(0) << false << false << u"1min left"_s << false;
+        QTest::newRow("days and hours") << qint64((1440 + 150) * 60'000 - 20'000) << false << false
+                                        << u"1d 2h 30min left"_s << false;
+        QTest::newRow("italian") << qint64(2 * 1440 * 60'000) << false << true << u"2g rimanenti"_s
+                                 << false;
+        QTest::newRow("locked") << qint64(90'000) << true << false << u"locked"_s << false;
+        QTest::newRow("locked and passed")
+            << qint64(-90'000) << true << false << u"locked"_s << false;
+        QTest::newRow("locked italian") << qint64(90'000) << true << true << u"bloccato"_s << false;
+        // While paused the time stands still, and the row says so.
+        QTest::newRow("paused") << qint64(90'000) << false << false << u"paused · 2min left"_s
+                                << true;
+        QTest::newRow("paused, its time run out")
+            << qint64(-90'000) << false << false << u"paused · due when the countdowns go on"_s
+            << true;
+        QTest::newRow("paused italian")
+            << qint64(90'000) << false << true << u"in pausa · 2min rimanenti"_s << true;
+        QTest::newRow("paused and locked")
+            << qint64(90'000) << true << false << u"locked"_s << true;
     }
     void remainingText()
     {
@@ -69,12 +86,13 @@ private slots:
         QFETCH(bool, locked);
         QFETCH(bool, italian);
         QFETCH(QString, expected);
+        QFETCH(bool, paused);
         LanguageScope language(italian);
         const Timestamp now = *Timestamps::fromIso("2026-03-01T10:00:00Z");
         EphemoraItem item;
         item.expiresAt = now + std::chrono::milliseconds(millisecondsLeft);
         item.locked = locked;
-        QCOMPARE(FileRowView::remainingText(item, now), expected);
+        QCOMPARE(FileRowView::remainingText(item, now, paused), expected);
     }
 
     void failureText_data()
