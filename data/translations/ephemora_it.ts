@@ -111,42 +111,6 @@
 <context>
     <name>FileRowView</name>
     <message>
-        <source>permission denied</source>
-        <translation>permesso negato</translation>
-    </message>
-    <message>
-        <source>the disk is read-only</source>
-        <translation>il disco è di sola lettura</translation>
-    </message>
-    <message>
-        <source>a folder on its path is a link</source>
-        <translation>una cartella del percorso è un link</translation>
-    </message>
-    <message>
-        <source>the name is too long</source>
-        <translation>il nome è troppo lungo</translation>
-    </message>
-    <message>
-        <source>no space left</source>
-        <translation>spazio esaurito</translation>
-    </message>
-    <message>
-        <source>a disk is mounted inside</source>
-        <translation>contiene un disco montato</translation>
-    </message>
-    <message>
-        <source>it changed while being moved</source>
-        <translation>è cambiato durante lo spostamento</translation>
-    </message>
-    <message>
-        <source>it holds a special file</source>
-        <translation>contiene un file speciale</translation>
-    </message>
-    <message>
-        <source>Could not remove: %1</source>
-        <translation>Impossibile eliminare: %1</translation>
-    </message>
-    <message>
         <source>locked</source>
         <translation>bloccato</translation>
     </message>
@@ -211,6 +175,43 @@
         <source>paused · %1</source>
         <comment>a row&apos;s time left while countdowns are paused</comment>
         <translation>in pausa · %1</translation>
+    </message>
+    <message>
+        <source>no permission</source>
+        <translation>permesso negato</translation>
+    </message>
+    <message>
+        <source>read-only disk</source>
+        <translation>disco di sola lettura</translation>
+    </message>
+    <message>
+        <source>a link on its path</source>
+        <translation>un link nel percorso</translation>
+    </message>
+    <message>
+        <source>name too long</source>
+        <translation>nome troppo lungo</translation>
+    </message>
+    <message>
+        <source>disk full</source>
+        <translation>disco pieno</translation>
+    </message>
+    <message>
+        <source>a disk mounted inside</source>
+        <translation>un disco montato dentro</translation>
+    </message>
+    <message>
+        <source>changed meanwhile</source>
+        <translation>cambiato nel frattempo</translation>
+    </message>
+    <message>
+        <source>a special file inside</source>
+        <translation>un file speciale dentro</translation>
+    </message>
+    <message>
+        <source>Not removed: %1</source>
+        <comment>why an item&apos;s file is still there</comment>
+        <translation>Non eliminato: %1</translation>
     </message>
 </context>
 <context>

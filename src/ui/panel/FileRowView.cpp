@@ -121,10 +121,12 @@ void FileRowView::setItem(const EphemoraItem& item, Timestamp now)
     m_now = now;
     m_remaining = remainingText(m_item, m_now, paused());
     m_failure = std::move(failureLine);
+    m_failureLine = failure && failure->error ? u"\u26A0 "_s + failureReason(*failure) : QString();
     if (!sameItem) {
         updateButtons();
         // The whole reason, as the log has it, for whoever wants to know more.
-        setToolTip(failure ? m_item.path + u'\n' + failure->message() : m_item.path);
+        setToolTip(failure ? m_failure + u'\n' + m_item.path + u'\n' + failure->message()
+                           : m_item.path);
     }
     update();
 }
@@ -157,41 +159,49 @@ qint64 FileRowView::minutesLeft(const EphemoraItem& item, Timestamp now)
 
 QString FileRowView::failureText(const FsResult& failure)
 {
+    const QString reason = failureReason(failure);
+    return reason.isEmpty()
+               ? reason
+               : tr("Not removed: %1", "why an item's file is still there").arg(reason);
+}
+
+QString FileRowView::failureReason(const FsResult& failure)
+{
     QString reason;
     switch (failure.error) {
     case 0:
         return {};
     case EACCES:
     case EPERM:
-        reason = tr("permission denied");
+        reason = tr("no permission");
         break;
     case EROFS:
-        reason = tr("the disk is read-only");
+        reason = tr("read-only disk");
         break;
     case ELOOP:
-        reason = tr("a folder on its path is a link");
+        reason = tr("a link on its path");
         break;
     case ENAMETOOLONG:
-        reason = tr("the name is too long");
+        reason = tr("name too long");
         break;
     case ENOSPC:
     case EDQUOT:
-        reason = tr("no space left");
+        reason = tr("disk full");
         break;
     case EBUSY:
-        reason = tr("a disk is mounted inside");
+        reason = tr("a disk mounted inside");
         break;
     case EAGAIN:
-        reason = tr("it changed while being moved");
+        reason = tr("changed meanwhile");
         break;
     case EOPNOTSUPP:
-        reason = tr("it holds a special file");
+        reason = tr("a special file inside");
         break;
     default:
         reason = FsResult::failure(failure.error).message();
         break;
     }
-    return tr("Could not remove: %1").arg(reason);
+    return reason;
 }
 
 QString FileRowView::remainingText(const EphemoraItem& item, Timestamp now, bool paused)
@@ -329,6 +339,8 @@ void FileRowView::changeEvent(QEvent* event)
         m_remaining = remainingText(m_item, m_now, paused());
         const std::optional<FsResult> failure = m_store.disposalFailure(m_item.id);
         m_failure = failure ? failureText(*failure) : QString();
+        m_failureLine =
+            failure && failure->error ? u"\u26A0 "_s + failureReason(*failure) : QString();
     }
     QWidget::changeEvent(event);
 }
@@ -389,11 +401,13 @@ void FileRowView::paintEvent(QPaintEvent* event)
         const QFont remaining = remainingFont();
         painter.setFont(remaining);
         const bool failed = !m_failure.isEmpty();
+        // The line is narrow: the reason after a warning sign; the tool tip and the screen
+        // reader say it whole.
         painter.setPen(failed          ? UiStyle::red(pal)
                        : m_item.locked ? UiStyle::orange(pal)
                                        : UiStyle::secondaryText(pal));
         painter.drawText(lines.remaining, Qt::AlignLeading | Qt::AlignVCenter,
-                         QFontMetrics(remaining).elidedText(failed ? m_failure : m_remaining,
+                         QFontMetrics(remaining).elidedText(failed ? m_failureLine : m_remaining,
                                                             Qt::ElideRight,
                                                             lines.remaining.width()));
     }

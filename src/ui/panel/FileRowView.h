@@ -37,6 +37,8 @@ public:
     // Why the file could not be disposed of, in the row's words; empty when it could.
     static QString failureText(const FsResult& failure);
     QString failureText() const { return m_failure; }
+    // The reason alone, as the narrow line shows it after a warning sign.
+    static QString failureReason(const FsResult& failure);
 
     // Built for the item as it is now; the caller owns the menu. It holds every action of the
     // row, the buttons' too, so that the keyboard reaches them all.
@@ -82,6 +84,7 @@ private:
     Timestamp m_now{};
     QString m_remaining;
     QString m_failure;
+    QString m_failureLine;
     bool m_current = false;
     bool m_showFocus = false;
     bool m_marked = false;

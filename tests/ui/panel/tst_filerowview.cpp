@@ -100,13 +100,13 @@ private slots:
         QTest::addColumn<int>("error");
         QTest::addColumn<bool>("italian");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("permission") << EACCES << false << u"Could not remove: permission denied"_s;
+        QTest::newRow("permission") << EACCES << false << u"Not removed: no permission"_s;
         QTest::newRow("read-only, italian")
-            << EROFS << true << u"Impossibile eliminare: il disco è di sola lettura"_s;
+            << EROFS << true << u"Non eliminato: disco di sola lettura"_s;
         QTest::newRow("a link on the path")
-            << ELOOP << false << u"Could not remove: a folder on its path is a link"_s;
+            << ELOOP << false << u"Not removed: a link on its path"_s;
         QTest::newRow("anything else, in the system's words")
-            << EIO << true << u"Impossibile eliminare: Input/output error"_s;
+            << EIO << true << u"Non eliminato: Input/output error"_s;
         QTest::newRow("no failure") << 0 << false << QString();
     }
     void failureText()
@@ -137,7 +137,7 @@ private slots:
         store.deleteNow(store.items().first());
         QCOMPARE(store.items().size(), 1);
         row.setItem(store.items().first(), store.now());
-        QCOMPARE(row.failureText(), u"Could not remove: permission denied"_s);
+        QCOMPARE(row.failureText(), u"Not removed: no permission"_s);
         QVERIFY(row.toolTip().contains(u"Permission denied"_s));
 
         // Given a new time, it is a new countdown: the old failure goes.
