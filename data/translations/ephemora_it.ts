@@ -103,9 +103,9 @@
         </translation>
     </message>
     <message>
-        <source>%1 · countdowns paused</source>
-        <comment>the list&apos;s header while paused</comment>
-        <translation>%1 · conti alla rovescia in pausa</translation>
+        <source>%1 · paused</source>
+        <comment>the list&apos;s header while countdowns are paused</comment>
+        <translation>%1 · in pausa</translation>
     </message>
 </context>
 <context>
@@ -168,10 +168,6 @@
         <translation>Cambia scadenza…</translation>
     </message>
     <message>
-        <source>paused · due when the countdowns go on</source>
-        <translation>in pausa · scade quando riprendono</translation>
-    </message>
-    <message>
         <source>paused · %1</source>
         <comment>a row&apos;s time left while countdowns are paused</comment>
         <translation>in pausa · %1</translation>
@@ -212,6 +208,10 @@
         <source>Not removed: %1</source>
         <comment>why an item&apos;s file is still there</comment>
         <translation>Non eliminato: %1</translation>
+    </message>
+    <message>
+        <source>paused · due</source>
+        <translation>in pausa · scaduto</translation>
     </message>
 </context>
 <context>

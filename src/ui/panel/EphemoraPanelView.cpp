@@ -246,10 +246,10 @@ void EphemoraPanelView::refreshTexts()
 void EphemoraPanelView::refreshCount()
 {
     const int count = m_model->rowCount();
-    m_count->setText(
-        m_store.settings().pauseAllCountdowns
-            ? tr("%1 · countdowns paused", "the list's header while paused").arg(headerText(count))
-            : headerText(count));
+    m_count->setText(m_store.settings().pauseAllCountdowns
+                         ? tr("%1 · paused", "the list's header while countdowns are paused")
+                               .arg(headerText(count))
+                         : headerText(count));
     m_list->setHidden(count == 0);
     m_emptyBox->setHidden(count != 0);
 }

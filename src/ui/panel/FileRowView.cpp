@@ -209,14 +209,14 @@ QString FileRowView::remainingText(const EphemoraItem& item, Timestamp now, bool
     if (item.locked) {
         return tr("locked");
     }
-    if (paused && item.isExpired(now)) {
-        return tr("paused · due when the countdowns go on");
+    const QString left = DurationFormatter::compact(std::max<qint64>(minutesLeft(item, now), 1));
+    // Short: the line is narrow, and "paused" says the time stands still.
+    if (paused) {
+        return item.isExpired(now)
+                   ? tr("paused · due")
+                   : tr("paused · %1", "a row's time left while countdowns are paused").arg(left);
     }
-    const QString left =
-        tr("%1 left", "the time left, such as 2h 5min")
-            .arg(DurationFormatter::compact(std::max<qint64>(minutesLeft(item, now), 1)));
-    return paused ? tr("paused · %1", "a row's time left while countdowns are paused").arg(left)
-                  : left;
+    return tr("%1 left", "the time left, such as 2h 5min").arg(left);
 }
 
 void FileRowView::updateButtons()

@@ -70,13 +70,11 @@ private slots:
             << qint64(-90'000) << true << false << u"locked"_s << false;
         QTest::newRow("locked italian") << qint64(90'000) << true << true << u"bloccato"_s << false;
         // While paused the time stands still, and the row says so.
-        QTest::newRow("paused") << qint64(90'000) << false << false << u"paused · 2min left"_s
-                                << true;
+        QTest::newRow("paused") << qint64(90'000) << false << false << u"paused · 2min"_s << true;
         QTest::newRow("paused, its time run out")
-            << qint64(-90'000) << false << false << u"paused · due when the countdowns go on"_s
-            << true;
+            << qint64(-90'000) << false << false << u"paused · due"_s << true;
         QTest::newRow("paused italian")
-            << qint64(90'000) << false << true << u"in pausa · 2min rimanenti"_s << true;
+            << qint64(90'000) << false << true << u"in pausa · 2min"_s << true;
         QTest::newRow("paused and locked")
             << qint64(90'000) << true << false << u"locked"_s << true;
     }
