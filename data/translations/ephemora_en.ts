@@ -90,6 +90,17 @@
     </message>
 </context>
 <context>
+    <name>TrayToolTip</name>
+    <message numerus="yes">
+        <source>%n items</source>
+        <comment>the tray&apos;s tool tip</comment>
+        <translation>
+            <numerusform>%n item</numerusform>
+            <numerusform>%n items</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>UndoBar</name>
     <message numerus="yes">
         <source>%n items removed</source>

@@ -109,45 +109,14 @@
             <numerusform>%n elementi presenti</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 · paused</source>
+        <comment>the list&apos;s header while countdowns are paused</comment>
+        <translation>%1 · in pausa</translation>
+    </message>
 </context>
 <context>
     <name>FileRowView</name>
-    <message>
-        <source>permission denied</source>
-        <translation>permesso negato</translation>
-    </message>
-    <message>
-        <source>the disk is read-only</source>
-        <translation>il disco è di sola lettura</translation>
-    </message>
-    <message>
-        <source>a folder on its path is a link</source>
-        <translation>una cartella del percorso è un link</translation>
-    </message>
-    <message>
-        <source>the name is too long</source>
-        <translation>il nome è troppo lungo</translation>
-    </message>
-    <message>
-        <source>no space left</source>
-        <translation>spazio esaurito</translation>
-    </message>
-    <message>
-        <source>a disk is mounted inside</source>
-        <translation>contiene un disco montato</translation>
-    </message>
-    <message>
-        <source>it changed while being moved</source>
-        <translation>è cambiato durante lo spostamento</translation>
-    </message>
-    <message>
-        <source>it holds a special file</source>
-        <translation>contiene un file speciale</translation>
-    </message>
-    <message>
-        <source>Could not remove: %1</source>
-        <translation>Impossibile eliminare: %1</translation>
-    </message>
     <message>
         <source>locked</source>
         <translation>bloccato</translation>
@@ -220,6 +189,52 @@
     <message>
         <source>Delete</source>
         <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>paused · %1</source>
+        <comment>a row&apos;s time left while countdowns are paused</comment>
+        <translation>in pausa · %1</translation>
+    </message>
+    <message>
+        <source>no permission</source>
+        <translation>permesso negato</translation>
+    </message>
+    <message>
+        <source>read-only disk</source>
+        <translation>disco di sola lettura</translation>
+    </message>
+    <message>
+        <source>a link on its path</source>
+        <translation>un link nel percorso</translation>
+    </message>
+    <message>
+        <source>name too long</source>
+        <translation>nome troppo lungo</translation>
+    </message>
+    <message>
+        <source>disk full</source>
+        <translation>disco pieno</translation>
+    </message>
+    <message>
+        <source>a disk mounted inside</source>
+        <translation>un disco montato dentro</translation>
+    </message>
+    <message>
+        <source>changed meanwhile</source>
+        <translation>cambiato nel frattempo</translation>
+    </message>
+    <message>
+        <source>a special file inside</source>
+        <translation>un file speciale dentro</translation>
+    </message>
+    <message>
+        <source>Not removed: %1</source>
+        <comment>why an item&apos;s file is still there</comment>
+        <translation>Non eliminato: %1</translation>
+    </message>
+    <message>
+        <source>paused · due</source>
+        <translation>in pausa · scaduto</translation>
     </message>
 </context>
 <context>
@@ -673,6 +688,34 @@
     <message>
         <source>Recovery…</source>
         <translation>Recupero…</translation>
+    </message>
+</context>
+<context>
+    <name>TrayToolTip</name>
+    <message>
+        <source>Nothing on a countdown</source>
+        <translation>Niente in conto alla rovescia</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items</source>
+        <comment>the tray&apos;s tool tip</comment>
+        <translation>
+            <numerusform>%n elemento</numerusform>
+            <numerusform>%n elementi</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> · countdowns paused</source>
+        <translation> · conti alla rovescia in pausa</translation>
+    </message>
+    <message>
+        <source> · all locked</source>
+        <translation> · tutti bloccati</translation>
+    </message>
+    <message>
+        <source> · next: %1 in %2</source>
+        <comment>the name, then a time such as 12min</comment>
+        <translation> · prossimo: %1 tra %2</translation>
     </message>
 </context>
 <context>

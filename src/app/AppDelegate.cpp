@@ -27,6 +27,7 @@
 #include "ui/panel/PanelController.h"
 #include "ui/shell/ApplicationShortcuts.h"
 #include "ui/shell/SplashWindow.h"
+#include "ui/shell/TrayToolTip.h"
 #include "ui/style/AppImages.h"
 #include "ui/style/WidgetThemeApplier.h"
 
@@ -190,7 +191,22 @@ void AppDelegate::setupStatusItem()
         connect(&m_loginTrayWait, &QTimer::timeout, this, &AppDelegate::openWithoutTray);
         m_loginTrayWait.start();
     }
+    // The tool tip follows every change, once per turn of the event loop, and the tick, which
+    // moves the time left on: no clock of its own while the panel is closed.
+    m_toolTipUpdate.setSingleShot(true);
+    m_toolTipUpdate.setInterval(0);
+    connect(&m_toolTipUpdate, &QTimer::timeout, this, &AppDelegate::updateToolTip);
+    const auto scheduleToolTip = [this] { m_toolTipUpdate.start(); };
+    connect(m_store.get(), &EphemoraStore::changed, this, scheduleToolTip);
+    connect(m_cleanupService.get(), &CleanupService::ticked, this, scheduleToolTip);
+    updateToolTip();
     m_tray->start();
+}
+
+void AppDelegate::updateToolTip()
+{
+    m_tray->setToolTip(TrayToolTip::text(m_store->items(), m_store->now(),
+                                         m_store->settings().pauseAllCountdowns));
 }
 
 void AppDelegate::openWithoutTray()

@@ -72,6 +72,7 @@ public:
 
 private:
     void setupStatusItem();
+    void updateToolTip();
     void choosePresentation();
     // No tray shows an icon: the panel as a window, once.
     void openWithoutTray();
@@ -108,4 +109,5 @@ private:
     // Said once: closing the window leaves the program running in the background.
     bool m_backgroundNoticeGiven = false;
     QTimer m_loginTrayWait;
+    QTimer m_toolTipUpdate;
 };

@@ -282,7 +282,10 @@ void EphemoraPanelView::refreshTexts()
 void EphemoraPanelView::refreshCount()
 {
     const int count = m_model->rowCount();
-    m_count->setText(headerText(count));
+    m_count->setText(m_store.settings().pauseAllCountdowns
+                         ? tr("%1 · paused", "the list's header while countdowns are paused")
+                               .arg(headerText(count))
+                         : headerText(count));
     m_list->setHidden(count == 0);
     m_emptyBox->setHidden(count != 0);
 }
@@ -297,6 +300,8 @@ void EphemoraPanelView::onSettingsChanged()
         }
     }
     refreshTexts();
+    // Paused or going on again: the rows' time lines say so.
+    m_list->setNow(m_store.now());
     update();
 }
 

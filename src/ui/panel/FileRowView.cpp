@@ -44,12 +44,14 @@ void FileRowView::setItem(const EphemoraItem& item, Timestamp now)
     const bool sameItem = item == m_item && failureLine == m_failure;
     m_item = item;
     m_now = now;
-    m_remaining = remainingText(m_item, m_now);
+    m_remaining = remainingText(m_item, m_now, paused());
     m_failure = std::move(failureLine);
+    m_failureLine = failure && failure->error ? u"\u26A0 "_s + failureReason(*failure) : QString();
     if (!sameItem) {
         updateButtons();
         // The whole reason, as the log has it, for whoever wants to know more.
-        setToolTip(failure ? m_item.path + u'\n' + failure->message() : m_item.path);
+        setToolTip(failure ? m_failure + u'\n' + m_item.path + u'\n' + failure->message()
+                           : m_item.path);
     }
     updateFace();
 }
@@ -57,7 +59,9 @@ void FileRowView::setItem(const EphemoraItem& item, Timestamp now)
 void FileRowView::updateFace()
 {
     if (!m_failure.isEmpty()) {
-        setFace(m_item.path, m_item.displayName, m_failure, Tone::Failure);
+        // The line is narrow: the reason after a warning sign; the tool tip and the screen
+        // reader say it whole.
+        setFace(m_item.path, m_item.displayName, m_failureLine, Tone::Failure);
     } else {
         setFace(m_item.path, m_item.displayName, m_remaining,
                 m_item.locked ? Tone::Warning : Tone::Secondary);
@@ -67,7 +71,7 @@ void FileRowView::updateFace()
 void FileRowView::setNow(Timestamp now)
 {
     m_now = now;
-    QString text = remainingText(m_item, now);
+    QString text = remainingText(m_item, now, paused());
     if (text != m_remaining) {
         m_remaining = std::move(text);
         // A failure shown there stays until the item changes.
@@ -91,22 +95,22 @@ QString FileRowView::failureReason(const FsResult& failure)
         return {};
     case EACCES:
     case EPERM:
-        return tr("permission denied");
+        return tr("no permission");
     case EROFS:
-        return tr("the disk is read-only");
+        return tr("read-only disk");
     case ELOOP:
-        return tr("a folder on its path is a link");
+        return tr("a link on its path");
     case ENAMETOOLONG:
-        return tr("the name is too long");
+        return tr("name too long");
     case ENOSPC:
     case EDQUOT:
-        return tr("no space left");
+        return tr("disk full");
     case EBUSY:
-        return tr("a disk is mounted inside");
+        return tr("a disk mounted inside");
     case EAGAIN:
-        return tr("it changed while being moved");
+        return tr("changed meanwhile");
     case EOPNOTSUPP:
-        return tr("it holds a special file");
+        return tr("a special file inside");
     default:
         return FsResult::failure(failure.error).message();
     }
@@ -117,16 +121,32 @@ QString FileRowView::failureText(const FsResult& failure)
     if (failure.ok()) {
         return {};
     }
-    return tr("Could not remove: %1").arg(failureReason(failure));
+    return tr("Not removed: %1", "why an item's file is still there").arg(failureReason(failure));
 }
 
-QString FileRowView::remainingText(const EphemoraItem& item, Timestamp now)
+QString FileRowView::statusText() const
+{
+    return m_failure.isEmpty() ? m_remaining : m_failure;
+}
+
+bool FileRowView::paused() const
+{
+    return m_store.settings().pauseAllCountdowns;
+}
+
+QString FileRowView::remainingText(const EphemoraItem& item, Timestamp now, bool paused)
 {
     if (item.locked) {
         return tr("locked");
     }
-    return tr("%1 left", "the time left, such as 2h 5min")
-        .arg(DurationFormatter::compact(std::max<qint64>(minutesLeft(item, now), 1)));
+    const QString left = DurationFormatter::compact(std::max<qint64>(minutesLeft(item, now), 1));
+    // Short: the line is narrow, and "paused" says the time stands still.
+    if (paused) {
+        return item.isExpired(now)
+                   ? tr("paused · due")
+                   : tr("paused · %1", "a row's time left while countdowns are paused").arg(left);
+    }
+    return tr("%1 left", "the time left, such as 2h 5min").arg(left);
 }
 
 void FileRowView::updateButtons()
@@ -215,9 +235,11 @@ void FileRowView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         updateButtons();
-        m_remaining = remainingText(m_item, m_now);
+        m_remaining = remainingText(m_item, m_now, paused());
         const std::optional<FsResult> failure = m_store.disposalFailure(m_item.id);
         m_failure = failure ? failureText(*failure) : QString();
+        m_failureLine =
+            failure && failure->error ? u"\u26A0 "_s + failureReason(*failure) : QString();
         updateFace();
     }
     PanelRowView::changeEvent(event);

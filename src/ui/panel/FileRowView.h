@@ -25,12 +25,14 @@ public:
     const EphemoraItem& item() const { return m_item; }
 
     static qint64 minutesLeft(const EphemoraItem& item, Timestamp now);
-    static QString remainingText(const EphemoraItem& item, Timestamp now);
+    // While countdowns are paused the time stands still, and the row says so.
+    static QString remainingText(const EphemoraItem& item, Timestamp now, bool paused = false);
     QString remainingText() const { return m_remaining; }
     // Why the file could not be disposed of, in the row's words; empty when it could.
     static QString failureText(const FsResult& failure);
     QString failureText() const { return m_failure; }
-    // The reason alone, such as "permission denied"; empty for a success.
+    // The reason alone, short enough for a row's line, such as "no permission"; empty for a
+    // success.
     static QString failureReason(const FsResult& failure);
 
     // Built for the item as it is now. It holds every action of the row, the buttons' too, so
@@ -44,6 +46,8 @@ public:
     ConfirmationView* deleteNow();
 
     RowIconButton* button(Button which) const { return buttons().at(which); }
+    // The line shows a failure's reason alone; a screen reader hears it whole.
+    QString statusText() const override;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -51,10 +55,12 @@ protected:
 private:
     void updateButtons();
     void updateFace();
+    bool paused() const;
 
     EphemoraStore& m_store;
     EphemoraItem m_item;
     Timestamp m_now{};
     QString m_remaining;
     QString m_failure;
+    QString m_failureLine;
 };

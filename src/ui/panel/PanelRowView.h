@@ -32,8 +32,8 @@ public:
     bool isMarked() const { return m_marked; }
 
     QString name() const { return m_name; }
-    // The detail line as shown: what a screen reader says after the name.
-    QString statusText() const { return m_detail; }
+    // What a screen reader says after the name: the detail line, unless a row says more.
+    virtual QString statusText() const { return m_detail; }
 
     // Built for the row as it is now; the caller owns the menu.
     virtual QMenu* createContextMenu(QWidget* parent) = 0;

@@ -148,13 +148,13 @@ private slots:
         const int restore = int(RecoveryRowView::Attempt::Restore);
         const int remove = int(RecoveryRowView::Attempt::Delete);
         QTest::newRow("restore, link")
-            << ELOOP << restore << false << u"Could not restore: a folder on its path is a link"_s;
+            << ELOOP << restore << false << u"Could not restore: a link on its path"_s;
         QTest::newRow("restore, italian")
-            << ENOSPC << restore << true << u"Impossibile ripristinare: spazio esaurito"_s;
+            << ENOSPC << restore << true << u"Impossibile ripristinare: disco pieno"_s;
         QTest::newRow("delete") << EACCES << remove << false
-                                << u"Could not delete: permission denied"_s;
+                                << u"Could not delete: no permission"_s;
         QTest::newRow("delete, italian")
-            << EROFS << remove << true << u"Impossibile eliminare: il disco è di sola lettura"_s;
+            << EROFS << remove << true << u"Impossibile eliminare: disco di sola lettura"_s;
         QTest::newRow("no failure") << 0 << restore << false << QString();
     }
     void failureText()
@@ -308,9 +308,8 @@ private slots:
     {
         QTest::addColumn<bool>("italian");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("English") << false << u"Could not restore: a folder on its path is a link"_s;
-        QTest::newRow("Italian")
-            << true << u"Impossibile ripristinare: una cartella del percorso è un link"_s;
+        QTest::newRow("English") << false << u"Could not restore: a link on its path"_s;
+        QTest::newRow("Italian") << true << u"Impossibile ripristinare: un link nel percorso"_s;
     }
     void aFailedRestoreSaysWhyInTheRow()
     {
