@@ -5,6 +5,7 @@
 // systemd-tmpfiles removing the same files by age: deleting for good, and moving them into the
 // Recovery folder on the same file system.
 
+#include "BenchData.h"
 #include "BenchSupport.h"
 #include "core/desktop/Clock.h"
 #include "core/desktop/NullDesktopServices.h"
@@ -37,42 +38,15 @@ constexpr int fileCount = 100'000;
 // The same generated files for each side: fileCount empty files, last changed two days ago.
 QStringList makeOldFiles(const QString& folder)
 {
-    QDir().mkpath(folder);
-    const QByteArray base = QFile::encodeName(folder) + "/expired-";
-    const struct timespec old[2] = {{::time(nullptr) - 2 * 86400, 0},
-                                    {::time(nullptr) - 2 * 86400, 0}};
-    QStringList paths;
-    paths.reserve(fileCount);
-    for (int i = 0; i < fileCount; ++i) {
-        const QByteArray path = base + QByteArray::number(i) + ".log";
-        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd < 0 || ::futimens(fd, old) != 0) {
-            qFatal("cannot create %s", path.constData());
-        }
-        ::close(fd);
-        paths.append(QString::fromUtf8(path));
-    }
-    return paths;
+    return BenchData::makeEmptyFiles(folder, fileCount, "expired-", "log",
+                                     ::time(nullptr) - 2 * 86400);
 }
 
 // A data home whose state file lists every path, all expired an hour ago.
 void writeExpiredState(const QString& dataHome, const QStringList& paths)
 {
     const Timestamp now = SystemClock::instance().now();
-    QList<EphemoraItem> items;
-    items.reserve(paths.size());
-    for (const QString& path : paths) {
-        EphemoraItem item;
-        item.id = EphemoraItem::newId();
-        item.path = path;
-        item.displayName = path.section(u'/', -1);
-        item.addedAt = now - 2h;
-        item.expiresAt = now - 1h;
-        items.append(std::move(item));
-    }
-    QDir().mkpath(dataHome + u"/Ephemora"_s);
-    FileSystem::writeAtomically(dataHome + u"/Ephemora/state.json"_s,
-                                EphemoraJson::encodeItems(items));
+    BenchData::writeStateFile(dataHome, paths, now - 2h, now - 1h);
 }
 
 struct Engine {

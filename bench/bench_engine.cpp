@@ -3,6 +3,7 @@
 
 // The countdown engine at scale: the tick over large watched folders and adding many files to a
 // long list, each against the bare system calls it cannot avoid.
+#include "BenchData.h"
 #include "BenchSupport.h"
 #include "core/desktop/Clock.h"
 #include "core/desktop/NullDesktopServices.h"
@@ -50,35 +51,13 @@ struct Engine {
 
 QString makeFiles(const QString& folder, int count, const char* prefix)
 {
-    QDir().mkpath(folder);
-    const QByteArray base = QFile::encodeName(folder) + '/' + prefix;
-    for (int i = 0; i < count; ++i) {
-        const QByteArray path = base + QByteArray::number(i) + ".txt";
-        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            qFatal("cannot create %s", path.constData());
-        }
-        ::close(fd);
-    }
+    BenchData::makeEmptyFiles(folder, count, prefix, "txt");
     return folder;
 }
 
 void writeState(const QString& dataHome, const QStringList& paths, Timestamp now)
 {
-    QList<EphemoraItem> items;
-    items.reserve(paths.size());
-    for (const QString& path : paths) {
-        EphemoraItem item;
-        item.id = EphemoraItem::newId();
-        item.path = path;
-        item.displayName = path.section(u'/', -1);
-        item.addedAt = now;
-        item.expiresAt = now + 24h * 30;
-        items.append(item);
-    }
-    QDir().mkpath(dataHome + u"/Ephemora"_s);
-    FileSystem::writeAtomically(dataHome + u"/Ephemora/state.json"_s,
-                                EphemoraJson::encodeItems(items));
+    BenchData::writeStateFile(dataHome, paths, now, now + 24h * 30);
 }
 
 QStringList listPaths(const QString& folder)

@@ -6,6 +6,7 @@
 // 100,000 items. The work runs on the program's ThreadedDiskWork; the same work done at once on
 // the event loop's thread is shown beside it.
 
+#include "BenchData.h"
 #include "BenchSupport.h"
 #include "core/desktop/Clock.h"
 #include "core/desktop/NullDesktopServices.h"
@@ -37,39 +38,12 @@ namespace {
 
 void writeState(const QString& dataHome, const QStringList& paths, Timestamp expiresAt)
 {
-    const Timestamp now = SystemClock::instance().now();
-    QList<EphemoraItem> items;
-    items.reserve(paths.size());
-    for (const QString& path : paths) {
-        EphemoraItem item;
-        item.id = EphemoraItem::newId();
-        item.path = path;
-        item.displayName = path.section(u'/', -1);
-        item.addedAt = now - 2h;
-        item.expiresAt = expiresAt;
-        items.append(std::move(item));
-    }
-    QDir().mkpath(dataHome + u"/Ephemora"_s);
-    FileSystem::writeAtomically(dataHome + u"/Ephemora/state.json"_s,
-                                EphemoraJson::encodeItems(items));
+    BenchData::writeStateFile(dataHome, paths, SystemClock::instance().now() - 2h, expiresAt);
 }
 
 QStringList makeFiles(const QString& folder, int count)
 {
-    QDir().mkpath(folder);
-    QStringList paths;
-    paths.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const QString path = folder + u"/file-"_s + QString::number(i) + u".txt"_s;
-        const int fd =
-            ::open(QFile::encodeName(path).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            qFatal("cannot create a file");
-        }
-        ::close(fd);
-        paths.append(path);
-    }
-    return paths;
+    return BenchData::makeEmptyFiles(folder, count, "file-", "txt");
 }
 
 struct Engine {

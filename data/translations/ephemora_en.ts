@@ -55,4 +55,81 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>RecoveryView</name>
+    <message numerus="yes">
+        <source>%n items</source>
+        <comment>the Recovery list&apos;s header</comment>
+        <translation>
+            <numerusform>%n item</numerusform>
+            <numerusform>%n items</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days</source>
+        <comment>how long Recovery keeps things</comment>
+        <translation>
+            <numerusform>%n day</numerusform>
+            <numerusform>%n days</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hours</source>
+        <comment>how long Recovery keeps things</comment>
+        <translation>
+            <numerusform>%n hour</numerusform>
+            <numerusform>%n hours</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items are deleted for good. This cannot be undone.</source>
+        <translation>
+            <numerusform>%n item is deleted for good. This cannot be undone.</numerusform>
+            <numerusform>%n items are deleted for good. This cannot be undone.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TrayToolTip</name>
+    <message numerus="yes">
+        <source>%n items</source>
+        <comment>the tray&apos;s tool tip</comment>
+        <translation>
+            <numerusform>%n item</numerusform>
+            <numerusform>%n items</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>UndoBar</name>
+    <message numerus="yes">
+        <source>%n items removed</source>
+        <comment>some from the list, some deleted</comment>
+        <translation>
+            <numerusform>%n item removed</numerusform>
+            <numerusform>%n items removed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items removed from the list</source>
+        <translation>
+            <numerusform>%n item removed from the list</numerusform>
+            <numerusform>%n items removed from the list</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items moved to Recovery</source>
+        <translation>
+            <numerusform>%n item moved to Recovery</numerusform>
+            <numerusform>%n items moved to Recovery</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items moved to the Trash</source>
+        <translation>
+            <numerusform>%n item moved to the Trash</numerusform>
+            <numerusform>%n items moved to the Trash</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

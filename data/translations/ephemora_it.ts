@@ -260,6 +260,13 @@
     </message>
 </context>
 <context>
+    <name>ConfirmationView</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+</context>
+<context>
     <name>DisplayCheck</name>
     <message>
         <source>DISPLAY and WAYLAND_DISPLAY are not set</source>
@@ -300,45 +307,14 @@
             <numerusform>%n elementi presenti</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 · paused</source>
+        <comment>the list&apos;s header while countdowns are paused</comment>
+        <translation>%1 · in pausa</translation>
+    </message>
 </context>
 <context>
     <name>FileRowView</name>
-    <message>
-        <source>permission denied</source>
-        <translation>permesso negato</translation>
-    </message>
-    <message>
-        <source>the disk is read-only</source>
-        <translation>il disco è di sola lettura</translation>
-    </message>
-    <message>
-        <source>a folder on its path is a link</source>
-        <translation>una cartella del percorso è un link</translation>
-    </message>
-    <message>
-        <source>the name is too long</source>
-        <translation>il nome è troppo lungo</translation>
-    </message>
-    <message>
-        <source>no space left</source>
-        <translation>spazio esaurito</translation>
-    </message>
-    <message>
-        <source>a disk is mounted inside</source>
-        <translation>contiene un disco montato</translation>
-    </message>
-    <message>
-        <source>it changed while being moved</source>
-        <translation>è cambiato durante lo spostamento</translation>
-    </message>
-    <message>
-        <source>it holds a special file</source>
-        <translation>contiene un file speciale</translation>
-    </message>
-    <message>
-        <source>Could not remove: %1</source>
-        <translation>Impossibile eliminare: %1</translation>
-    </message>
     <message>
         <source>locked</source>
         <translation>bloccato</translation>
@@ -395,6 +371,68 @@
     <message>
         <source>Change timer…</source>
         <translation>Cambia scadenza…</translation>
+    </message>
+    <message>
+        <source>Delete “%1” for good?</source>
+        <translation>Eliminare «%1» definitivamente?</translation>
+    </message>
+    <message>
+        <source>The folder and everything in it are deleted at once. Neither the Recovery folder nor the Trash is in use, so this cannot be undone.</source>
+        <translation>La cartella e tutto ciò che contiene vengono eliminati subito. Né la cartella Recupero né il Cestino sono in uso, quindi non si potrà annullare.</translation>
+    </message>
+    <message>
+        <source>The file is deleted at once. Neither the Recovery folder nor the Trash is in use, so this cannot be undone.</source>
+        <translation>Il file viene eliminato subito. Né la cartella Recupero né il Cestino sono in uso, quindi non si potrà annullare.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>paused · %1</source>
+        <comment>a row&apos;s time left while countdowns are paused</comment>
+        <translation>in pausa · %1</translation>
+    </message>
+    <message>
+        <source>no permission</source>
+        <translation>permesso negato</translation>
+    </message>
+    <message>
+        <source>read-only disk</source>
+        <translation>disco di sola lettura</translation>
+    </message>
+    <message>
+        <source>a link on its path</source>
+        <translation>un link nel percorso</translation>
+    </message>
+    <message>
+        <source>name too long</source>
+        <translation>nome troppo lungo</translation>
+    </message>
+    <message>
+        <source>disk full</source>
+        <translation>disco pieno</translation>
+    </message>
+    <message>
+        <source>a disk mounted inside</source>
+        <translation>un disco montato dentro</translation>
+    </message>
+    <message>
+        <source>changed meanwhile</source>
+        <translation>cambiato nel frattempo</translation>
+    </message>
+    <message>
+        <source>a special file inside</source>
+        <translation>un file speciale dentro</translation>
+    </message>
+    <message>
+        <source>Not removed: %1</source>
+        <comment>why an item&apos;s file is still there</comment>
+        <translation>Non eliminato: %1</translation>
+    </message>
+    <message>
+        <source>paused · due</source>
+        <translation>in pausa · scaduto</translation>
     </message>
 </context>
 <context>
@@ -714,6 +752,136 @@
     </message>
 </context>
 <context>
+    <name>RecoveryListView</name>
+    <message>
+        <source>Items in Recovery</source>
+        <translation>Elementi in Recupero</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryRowView</name>
+    <message>
+        <source>purged in %1</source>
+        <comment>the time until a Recovery record is deleted, such as 5h</comment>
+        <translation>eliminato tra %1</translation>
+    </message>
+    <message>
+        <source>Could not delete: %1</source>
+        <translation>Impossibile eliminare: %1</translation>
+    </message>
+    <message>
+        <source>Could not restore: %1</source>
+        <translation>Impossibile ripristinare: %1</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Ripristina</translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostra nel file manager</translation>
+    </message>
+    <message>
+        <source>Delete now</source>
+        <translation>Elimina ora</translation>
+    </message>
+    <message>
+        <source>Restore and keep counting</source>
+        <translation>Ripristina e continua il conto alla rovescia</translation>
+    </message>
+    <message>
+        <source>Delete now…</source>
+        <translation>Elimina ora…</translation>
+    </message>
+    <message>
+        <source>Delete “%1” for good?</source>
+        <translation>Eliminare «%1» definitivamente?</translation>
+    </message>
+    <message>
+        <source>It leaves the Recovery folder for good: it cannot be restored afterwards.</source>
+        <translation>Lascia per sempre la cartella Recupero: poi non si potrà più ripristinare.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <comment>the folder a Recovery record came from, then the purge time</comment>
+        <translation>%1 · %2</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryView</name>
+    <message numerus="yes">
+        <source>%n items</source>
+        <comment>the Recovery list&apos;s header</comment>
+        <translation>
+            <numerusform>%n elemento</numerusform>
+            <numerusform>%n elementi</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days</source>
+        <comment>how long Recovery keeps things</comment>
+        <translation>
+            <numerusform>%n giorno</numerusform>
+            <numerusform>%n giorni</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hours</source>
+        <comment>how long Recovery keeps things</comment>
+        <translation>
+            <numerusform>%n ora</numerusform>
+            <numerusform>%n ore</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Recovery is off: items whose time is up now go to the Trash.</source>
+        <translation>Il recupero è disattivato: gli elementi scaduti ora vanno nel Cestino.</translation>
+    </message>
+    <message>
+        <source>Recovery is off: items whose time is up are now deleted for good.</source>
+        <translation>Il recupero è disattivato: gli elementi scaduti ora vengono eliminati definitivamente.</translation>
+    </message>
+    <message>
+        <source>Kept for %1 after their time is up, then deleted for good.</source>
+        <translation>Conservati per %1 dopo la scadenza, poi eliminati definitivamente.</translation>
+    </message>
+    <message>
+        <source>Nothing here. When an item&apos;s time is up, Ephemora keeps it in the Recovery folder for %1, so that you can still restore it.</source>
+        <translation>Qui non c&apos;è niente. Quando il tempo di un elemento scade, Ephemora lo conserva nella cartella Recupero per %1, così puoi ancora ripristinarlo.</translation>
+    </message>
+    <message>
+        <source>Empty Recovery?</source>
+        <translation>Svuotare Recupero?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items are deleted for good. This cannot be undone.</source>
+        <translation>
+            <numerusform>%n elemento viene eliminato definitivamente. Non si potrà annullare.</numerusform>
+            <numerusform>%n elementi vengono eliminati definitivamente. Non si potrà annullare.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Empty Recovery</source>
+        <translation>Svuota Recupero</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Indietro</translation>
+    </message>
+    <message>
+        <source>Restore All</source>
+        <translation>Ripristina tutto</translation>
+    </message>
+    <message>
+        <source>Empty Recovery…</source>
+        <translation>Svuota Recupero…</translation>
+    </message>
+</context>
+<context>
     <name>ScriptClient</name>
     <message>
         <source>ephemora: the running Ephemora did not answer: %1</source>
@@ -725,6 +893,97 @@
     <message>
         <source>ephemora: the changes could not be written to %1; the system log says why</source>
         <translation>ephemora: impossibile scrivere le modifiche in %1; il registro di sistema dice perché</translation>
+    </message>
+</context>
+<context>
+    <name>StatusMenu</name>
+    <message>
+        <source>Recovery…</source>
+        <translation>Recupero…</translation>
+    </message>
+</context>
+<context>
+    <name>TrayToolTip</name>
+    <message>
+        <source>Nothing on a countdown</source>
+        <translation>Niente in conto alla rovescia</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items</source>
+        <comment>the tray&apos;s tool tip</comment>
+        <translation>
+            <numerusform>%n elemento</numerusform>
+            <numerusform>%n elementi</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> · countdowns paused</source>
+        <translation> · conti alla rovescia in pausa</translation>
+    </message>
+    <message>
+        <source> · all locked</source>
+        <translation> · tutti bloccati</translation>
+    </message>
+    <message>
+        <source> · next: %1 in %2</source>
+        <comment>the name, then a time such as 12min</comment>
+        <translation> · prossimo: %1 tra %2</translation>
+    </message>
+</context>
+<context>
+    <name>UndoBar</name>
+    <message>
+        <source>Undo</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>“%1” removed from the list</source>
+        <translation>«%1» rimosso dalla lista</translation>
+    </message>
+    <message>
+        <source>“%1” moved to Recovery</source>
+        <translation>«%1» spostato in Recupero</translation>
+    </message>
+    <message>
+        <source>“%1” moved to the Trash</source>
+        <translation>«%1» spostato nel Cestino</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items removed</source>
+        <comment>some from the list, some deleted</comment>
+        <translation>
+            <numerusform>%n elemento rimosso</numerusform>
+            <numerusform>%n elementi rimossi</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items removed from the list</source>
+        <translation>
+            <numerusform>%n elemento rimosso dalla lista</numerusform>
+            <numerusform>%n elementi rimossi dalla lista</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items moved to Recovery</source>
+        <translation>
+            <numerusform>%n elemento spostato in Recupero</numerusform>
+            <numerusform>%n elementi spostati in Recupero</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items moved to the Trash</source>
+        <translation>
+            <numerusform>%n elemento spostato nel Cestino</numerusform>
+            <numerusform>%n elementi spostati nel Cestino</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>it is no longer there</source>
+        <translation>non c&apos;è più</translation>
+    </message>
+    <message>
+        <source>Could not bring back “%1”: %2</source>
+        <translation>Impossibile riportare «%1»: %2</translation>
     </message>
 </context>
 <context>

@@ -23,9 +23,11 @@
 #include "platform/xdg/AutostartEntry.h"
 #include "platform/xdg/FileManagerActions.h"
 #include "platform/xdg/FreedesktopTrash.h"
+#include "ui/panel/EphemoraPanelView.h"
 #include "ui/panel/PanelController.h"
 #include "ui/shell/ApplicationShortcuts.h"
 #include "ui/shell/SplashWindow.h"
+#include "ui/shell/TrayToolTip.h"
 #include "ui/style/AppImages.h"
 #include "ui/style/WidgetThemeApplier.h"
 
@@ -175,6 +177,7 @@ void AppDelegate::setupStatusItem()
             &AppDelegate::addFinderSelectionFromShortcut);
     connect(m_tray.get(), &TrayIconHost::openDataFolderRequested, this,
             &AppDelegate::openDataFolder);
+    connect(m_tray.get(), &TrayIconHost::recoveryRequested, this, &AppDelegate::openRecovery);
     connect(m_tray.get(), &TrayIconHost::quitRequested, this, &AppDelegate::quit);
     connect(m_tray.get(), &TrayIconHost::noTrayFound, this, [this] {
         // At login the panel may simply be slower: it gets the longer wait below.
@@ -188,7 +191,22 @@ void AppDelegate::setupStatusItem()
         connect(&m_loginTrayWait, &QTimer::timeout, this, &AppDelegate::openWithoutTray);
         m_loginTrayWait.start();
     }
+    // The tool tip follows every change, once per turn of the event loop, and the tick, which
+    // moves the time left on: no clock of its own while the panel is closed.
+    m_toolTipUpdate.setSingleShot(true);
+    m_toolTipUpdate.setInterval(0);
+    connect(&m_toolTipUpdate, &QTimer::timeout, this, &AppDelegate::updateToolTip);
+    const auto scheduleToolTip = [this] { m_toolTipUpdate.start(); };
+    connect(m_store.get(), &EphemoraStore::changed, this, scheduleToolTip);
+    connect(m_cleanupService.get(), &CleanupService::ticked, this, scheduleToolTip);
+    updateToolTip();
     m_tray->start();
+}
+
+void AppDelegate::updateToolTip()
+{
+    m_tray->setToolTip(TrayToolTip::text(m_store->items(), m_store->now(),
+                                         m_store->settings().pauseAllCountdowns));
 }
 
 void AppDelegate::openWithoutTray()
@@ -252,6 +270,14 @@ void AppDelegate::openPanel()
         choosePresentation();
     }
     m_panelController->show(m_tray->iconGeometry(), pointer());
+}
+
+void AppDelegate::openRecovery()
+{
+    openPanel();
+    if (m_panelController && m_panelController->panelView()) {
+        m_panelController->panelView()->showRecovery();
+    }
 }
 
 void AppDelegate::activate()

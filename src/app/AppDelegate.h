@@ -64,12 +64,15 @@ public:
     void openPreferences();
     void addFinderSelectionFromShortcut();
     void openDataFolder();
+    // The panel on its Recovery page.
+    void openRecovery();
     void quit();
 
     EphemoraStore* store() const { return m_store.get(); }
 
 private:
     void setupStatusItem();
+    void updateToolTip();
     void choosePresentation();
     // No tray shows an icon: the panel as a window, once.
     void openWithoutTray();
@@ -106,4 +109,5 @@ private:
     // Said once: closing the window leaves the program running in the background.
     bool m_backgroundNoticeGiven = false;
     QTimer m_loginTrayWait;
+    QTimer m_toolTipUpdate;
 };

@@ -44,6 +44,12 @@ QIcon statusIcon(bool viaStatusNotifier)
     return image;
 }
 
+// Qt's icon has one line of text: the title goes first.
+QString fullToolTip(const QString& text)
+{
+    return text.isEmpty() ? u"Ephemora"_s : u"Ephemora\n"_s + text;
+}
+
 } // namespace
 
 TrayIconHost::TrayIconHost(QObject* parent)
@@ -71,6 +77,7 @@ void TrayIconHost::buildMenu()
             &TrayIconHost::addFinderSelectionRequested);
     connect(menu, &StatusMenu::openDataFolderRequested, this,
             &TrayIconHost::openDataFolderRequested);
+    connect(menu, &StatusMenu::recoveryRequested, this, &TrayIconHost::recoveryRequested);
     connect(menu, &StatusMenu::quitRequested, this, &TrayIconHost::quitRequested);
     m_menu = menu;
 }
@@ -138,11 +145,22 @@ void TrayIconHost::onFallbackTimeout()
     }
 }
 
+void TrayIconHost::setToolTip(const QString& text)
+{
+    m_toolTip = text;
+    if (m_icon) {
+        m_icon->setToolTip(fullToolTip(text));
+    }
+    if (m_ownItem) {
+        m_ownItem->setToolTipText(text);
+    }
+}
+
 void TrayIconHost::createIcon()
 {
     m_icon = new QSystemTrayIcon(this);
     m_icon->setIcon(statusIcon(m_viaStatusNotifier));
-    m_icon->setToolTip(u"Ephemora"_s);
+    m_icon->setToolTip(fullToolTip(m_toolTip));
     m_icon->setContextMenu(m_menu);
     connect(m_icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -160,6 +178,7 @@ void TrayIconHost::createOwnItem()
     connect(m_ownItem, &StatusNotifierItem::activated, this, &TrayIconHost::activated);
     connect(m_ownItem, &StatusNotifierItem::contextMenuRequested, this,
             [this](const QPoint& position) { m_menu->popup(position); });
+    m_ownItem->setToolTipText(m_toolTip);
     m_ownItem->start();
 }
 

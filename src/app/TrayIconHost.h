@@ -44,6 +44,10 @@ public:
     // The icon's place on screen; invalid when the tray does not tell.
     QRect iconGeometry() const;
 
+    // What the icon says under the pointer, under "Ephemora".
+    void setToolTip(const QString& text);
+    QString toolTip() const { return m_toolTip; }
+
     QMenu* menu() const { return m_menu; }
     // Qt's icon, or our own StatusNotifierItem; at most one of them exists.
     QSystemTrayIcon* icon() const { return m_icon; }
@@ -56,6 +60,7 @@ signals:
     void preferencesRequested();
     void addFinderSelectionRequested();
     void openDataFolderRequested();
+    void recoveryRequested();
     void quitRequested();
 
     // The wait is over and no tray of either kind is there (yet).
@@ -75,6 +80,7 @@ private:
     StatusNotifierItem* m_ownItem = nullptr;
     StatusNotifierHostWatcher* m_watcher = nullptr;
     QTimer m_fallback;
+    QString m_toolTip;
     // Qt's icon was made while a StatusNotifierItem host was registered.
     bool m_viaStatusNotifier = false;
     mutable bool m_wasShown = false;

@@ -111,8 +111,9 @@ if wait_for 15 panel_visible; then
     pass "without any tray the panel opens as a window"
     xdotool windowactivate --sync "$panel" 2>/dev/null || true
     sleep 0.5
-    # Qt focuses the window's first control, the gear; Tab goes on to the menu button.
-    xdotool key --clearmodifiers Tab space
+    # Qt focuses the window's first control, the Recovery button; Tab goes on to the gear and
+    # the menu button.
+    xdotool key --clearmodifiers Tab Tab space
     if wait_for 5 menu_visible; then
         pass "the header's menu button opens from the keyboard"
         sleep 0.5
@@ -196,8 +197,8 @@ if wait_for 15 tray_icon; then
             pass "Tab shows where the focus is (the header button draws its ring)" ||
             fail "nothing shows the focus after Tab"
         shot 22-focus-header
-        # On from the menu button: the drop zone, the list; Down to the second row.
-        xdotool key --clearmodifiers Tab Tab Down
+        # On from the gear: the menu button, the drop zone, the list; Down to the second row.
+        xdotool key --clearmodifiers Tab Tab Tab Down
         sleep 0.3
         import -window "$panel" "$out/23-focus-row.png" 2>/dev/null || true
         shot 23-focus-row-screen
@@ -271,10 +272,10 @@ if wait_for 15 tray_icon; then
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
     if wait_for 5 panel_visible; then
         xdotool mousemove 10 790
-        # The drop zone from the keyboard (after the gear and the menu button): its menu, then
-        # "File…".
+        # The drop zone from the keyboard (after the Recovery button, the gear and the menu
+        # button): its menu, then "File…".
         xdotool windowactivate --sync "$(panel_window)" 2>/dev/null || true
-        xdotool key --clearmodifiers Tab Tab space
+        xdotool key --clearmodifiers Tab Tab Tab space
         sleep 0.5
         shot 25-italian-chooser
         xdotool key --clearmodifiers Down Return

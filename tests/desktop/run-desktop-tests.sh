@@ -410,8 +410,9 @@ if wait_for 30 item_registered; then
     }
     tooltip="$(dbus-send --session --print-reply --dest="$item_service" "$item_path" \
         org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierItem string:ToolTip)"
-    if [[ "$tooltip" == *'"Ephemora"'* ]]; then
-        pass "the item's tooltip is Ephemora"
+    # Its title is the program's name, followed by what is on a countdown when there is any.
+    if [[ "$tooltip" == *'string "Ephemora'* ]]; then
+        pass "the item's tooltip starts with Ephemora"
     else
         fail "the item's tooltip: $tooltip"
     fi

@@ -68,6 +68,7 @@ void CleanupService::tick()
     store->retryFailedSaves();
     store->scanAutoCleanFolders();
     runDue(true);
+    emit ticked();
 }
 
 void CleanupService::clockChanged()

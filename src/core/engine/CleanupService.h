@@ -55,6 +55,10 @@ public:
 
     ExpiryWarnings& warnings() { return m_warnings; }
 
+signals:
+    // After each tick: what shows the time left without a clock of its own redraws then.
+    void ticked();
+
 private:
     // The warnings and the expiry pass, unless countdowns are paused.
     void runDue(bool retryUndelivered);

@@ -9,6 +9,7 @@
 #include "core/desktop/ThemeApplier.h"
 #include "core/desktop/TrashService.h"
 #include "core/engine/DiskWork.h"
+#include "core/engine/DisposalPass.h"
 #include "core/engine/Disposer.h"
 #include "core/files/OpenedEntry.h"
 #include "core/files/PathNames.h"
@@ -435,98 +436,53 @@ void EphemoraStore::deleteExpiredItems()
     }
 }
 
-// One pass's items on their way, between the stages that run on the DiskWork's thread and those
-// that run here.
-struct EphemoraStore::Pass {
-    struct Attempt {
-        EphemoraItem item;
-        OpenedEntry entry;
-        Disposer::Readiness readiness = Disposer::Readiness::Refused;
-        FsResult why;
-        bool leaving = false;
-        EphemoraRecoveryItem record;
-        FsResult outcome;
-        bool keepRecord = false;
-        TrashedEntry trashed;
-        qsizetype row = 0; // where it was, for an undo
-    };
-
-    std::optional<Timestamp> expiryTime; // an expiry pass; none for Delete now
-    qint64 retentionHours = 0;
-    std::unique_ptr<Disposer> disposer;
-    QList<Attempt> attempts;
-    QString recoveryFolder;
-    std::optional<QSet<QString>> namesInRecovery;
-    bool stateWritten = false;
-    bool recoveryWritten = false;
-};
-
 void EphemoraStore::disposeRows(const QList<qsizetype>& rows, std::optional<Timestamp> expiryTime)
 {
     const EphemoraSettings& current = settings();
-    auto pass = std::make_shared<Pass>();
-    pass->expiryTime = expiryTime;
-    pass->retentionHours = current.recoveryRetentionHours;
-    pass->disposer = std::make_unique<Disposer>(Disposer::modeFor(current), m_services.trash);
-    pass->attempts.reserve(rows.size());
+    auto pass = std::make_shared<DisposalPass>(Disposer::modeFor(current), m_services.trash,
+                                               expiryTime, current.recoveryRetentionHours,
+                                               m_settingsStore.paths().recoveryDirectoryPath());
+    pass->attempts().reserve(rows.size());
     for (const qsizetype row : rows) {
-        Pass::Attempt attempt;
+        DisposalPass::Attempt attempt;
         attempt.item = m_items.at(row);
         attempt.row = row;
         m_inFlight.insert(attempt.item.id);
-        pass->attempts.append(std::move(attempt));
-    }
-    if (pass->disposer->mode() == Disposer::Mode::Recovery) {
-        pass->recoveryFolder = m_settingsStore.paths().recoveryDirectoryPath();
+        pass->attempts().append(std::move(attempt));
     }
     ++m_passesRunning;
     // Looking at each item (and listing the Recovery folder once) may take a while: not here.
-    m_disk.post(
-        [pass] {
-            for (Pass::Attempt& attempt : pass->attempts) {
-                attempt.readiness =
-                    pass->disposer->prepare(attempt.item, attempt.entry, attempt.why);
-            }
-            if (!pass->recoveryFolder.isEmpty()) {
-                pass->namesInRecovery = RecoveryArea::listNames(pass->recoveryFolder);
-            }
-        },
-        [this, pass] { writeAheadAndDispose(pass); });
+    m_disk.post([pass] { pass->lookAtEntries(); }, [this, pass] { writeAheadAndDispose(pass); });
 }
 
-void EphemoraStore::writeAheadAndDispose(const std::shared_ptr<Pass>& pass)
+void EphemoraStore::writeAheadAndDispose(const std::shared_ptr<DisposalPass>& pass)
 {
     QList<EphemoraItem> moving;
-    QList<Pass::Attempt*> movingAttempts;
+    QList<DisposalPass::Attempt*> movingAttempts;
     bool anyLeaving = false;
-    for (Pass::Attempt& attempt : pass->attempts) {
+    for (DisposalPass::Attempt& attempt : pass->attempts()) {
         const QString& id = attempt.item.id;
         const qsizetype row = indexOfId(id);
         // Locked, given a new time or taken off the list meanwhile: it stays as it is now.
+        const std::optional<Timestamp> expiry = pass->expiryTime();
         const bool stillDue =
-            row >= 0 && (!pass->expiryTime ||
-                         (!m_items.at(row).locked && m_items.at(row).isExpired(*pass->expiryTime)));
+            row >= 0 &&
+            (!expiry || (!m_items.at(row).locked && m_items.at(row).isExpired(*expiry)));
         if (!stillDue) {
             m_inFlight.remove(id);
             continue;
         }
-        switch (attempt.readiness) {
-        case Disposer::Readiness::Refused:
+        if (attempt.readiness == Disposer::Readiness::Refused) {
             m_inFlight.remove(id);
             noteFailure(row, attempt.why);
-            break;
-        case Disposer::Readiness::Gone:
-            attempt.leaving = true;
-            anyLeaving = true;
-            break;
-        case Disposer::Readiness::Ready:
-            attempt.leaving = true;
-            anyLeaving = true;
-            if (pass->disposer->mode() == Disposer::Mode::Recovery) {
-                moving.append(m_items.at(row));
-                movingAttempts.append(&attempt);
-            }
-            break;
+            continue;
+        }
+        attempt.leaving = true;
+        anyLeaving = true;
+        if (attempt.readiness == Disposer::Readiness::Ready &&
+            pass->mode() == Disposer::Mode::Recovery) {
+            moving.append(m_items.at(row));
+            movingAttempts.append(&attempt);
         }
     }
     if (!anyLeaving) {
@@ -534,7 +490,7 @@ void EphemoraStore::writeAheadAndDispose(const std::shared_ptr<Pass>& pass)
         return;
     }
     const QList<EphemoraRecoveryItem> planned =
-        m_recovery.plan(moving, pass->retentionHours, pass->namesInRecovery);
+        m_recovery.plan(moving, pass->retentionHours(), pass->namesInRecovery());
     for (qsizetype i = 0; i < movingAttempts.size(); ++i) {
         movingAttempts[i]->record = planned.at(i);
     }
@@ -545,30 +501,23 @@ void EphemoraStore::writeAheadAndDispose(const std::shared_ptr<Pass>& pass)
         [pass, statePath = m_settingsStore.paths().stateURL(), items = itemsForDisk(),
          recoveryPath = m_settingsStore.paths().recoveryStateURL(),
          records = m_recovery.records()] {
-            pass->stateWritten = DataFile::save(statePath, EphemoraJson::encodeItems(items),
-                                                u"Ephemora state save failed: "_s)
-                                     .ok();
-            pass->recoveryWritten =
-                pass->stateWritten &&
-                DataFile::save(recoveryPath, EphemoraJson::encodeRecoveryItems(records),
-                               u"Ephemora recovery save failed: "_s)
-                    .ok();
+            pass->writeAhead(statePath, items, recoveryPath, records);
         },
         [this, pass] { disposeWrittenAhead(pass); });
 }
 
-void EphemoraStore::disposeWrittenAhead(const std::shared_ptr<Pass>& pass)
+void EphemoraStore::disposeWrittenAhead(const std::shared_ptr<DisposalPass>& pass)
 {
-    if (!pass->recoveryWritten) {
+    if (!pass->wroteAhead()) {
         // Nothing was touched; the next tick saves again and tries again.
         QSet<QUuid> planned;
-        for (const Pass::Attempt& attempt : std::as_const(pass->attempts)) {
+        for (const DisposalPass::Attempt& attempt : std::as_const(pass->attempts())) {
             m_inFlight.remove(attempt.item.id);
             planned.insert(attempt.record.id);
         }
         m_recovery.drop(planned);
         m_stateSaveFailed = true;
-        if (!pass->stateWritten) {
+        if (!pass->stateWritten()) {
             emit stateSaved(false);
         } else {
             m_recovery.noteSaved(false);
@@ -579,74 +528,36 @@ void EphemoraStore::disposeWrittenAhead(const std::shared_ptr<Pass>& pass)
     m_stateSaveFailed = false;
     emit stateSaved(true);
     m_recovery.noteSaved(true);
-    m_disk.post(
-        [pass] {
-            for (Pass::Attempt& attempt : pass->attempts) {
-                if (attempt.leaving && attempt.readiness == Disposer::Readiness::Ready) {
-                    attempt.outcome =
-                        pass->disposer->dispose(attempt.item, attempt.entry, &attempt.record,
-                                                &attempt.keepRecord, &attempt.trashed);
-                }
-            }
-        },
-        [this, pass] { applyDisposals(pass); });
+    m_disk.post([pass] { pass->disposeOfFiles(); }, [this, pass] { applyDisposals(pass); });
 }
 
-void EphemoraStore::applyDisposals(const std::shared_ptr<Pass>& pass)
+void EphemoraStore::applyDisposals(const std::shared_ptr<DisposalPass>& pass)
 {
-    QSet<QString> gone;
-    QSet<QUuid> unused;
-    QList<UndoAction> undoable;
-    bool anyFailed = false;
-    for (const Pass::Attempt& attempt : std::as_const(pass->attempts)) {
-        const QString& id = attempt.item.id;
-        if (!attempt.leaving) {
-            continue;
-        }
-        m_inFlight.remove(id);
-        // Gone by now is as good as disposed of.
-        const bool wasGone =
-            attempt.readiness == Disposer::Readiness::Gone || attempt.outcome.error == ENOENT;
-        if (wasGone || attempt.outcome.ok()) {
-            gone.insert(id);
-            m_failures.remove(id);
-            if (wasGone && !attempt.record.id.isNull()) {
-                unused.insert(attempt.record.id); // nothing moved under that name
-            }
-            // A Delete now can be taken back, from where its file went.
-            if (!pass->expiryTime && pass->disposer->mode() != Disposer::Mode::Delete) {
-                UndoAction action{UndoAction::Kind::Removal, attempt.item, attempt.row, {}, {}};
-                if (!wasGone && pass->disposer->mode() == Disposer::Mode::Recovery) {
-                    action.kind = UndoAction::Kind::DeletionToRecovery;
-                    action.recordId = attempt.record.id;
-                } else if (!wasGone) {
-                    action.kind = UndoAction::Kind::DeletionToTrash;
-                    action.trashed = attempt.trashed;
-                }
-                undoable.append(std::move(action));
-            }
-            continue;
-        }
-        anyFailed = true;
-        if (!attempt.keepRecord) {
-            unused.insert(attempt.record.id);
-        }
-        if (const qsizetype row = indexOfId(id); row >= 0) {
-            noteFailure(row, attempt.outcome);
+    const DisposalPass::Outcome outcome = pass->outcome();
+    for (const DisposalPass::Attempt& attempt : std::as_const(pass->attempts())) {
+        m_inFlight.remove(attempt.item.id);
+    }
+    for (auto failed = outcome.failed.cbegin(); failed != outcome.failed.cend(); ++failed) {
+        if (const qsizetype row = indexOfId(failed.key()); row >= 0) {
+            noteFailure(row, failed.value());
         }
     }
-    m_recovery.drop(unused);
-    if (!gone.isEmpty()) {
+    m_recovery.drop(outcome.unusedRecords);
+    if (!outcome.gone.isEmpty()) {
         QList<bool> leaving(m_items.size(), false);
         for (qsizetype row = 0; row < m_items.size(); ++row) {
-            leaving[row] = gone.contains(m_items.at(row).id);
+            const QString& id = m_items.at(row).id;
+            if (outcome.gone.contains(id)) {
+                leaving[row] = true;
+                m_failures.remove(id);
+            }
         }
         removeRows(leaving);
     }
-    if (anyFailed || !unused.isEmpty()) {
+    if (!outcome.failed.isEmpty() || !outcome.unusedRecords.isEmpty()) {
         saveInBackground(); // the items that stay, without the records of moves that did not happen
     }
-    for (const UndoAction& action : std::as_const(undoable)) {
+    for (const UndoAction& action : outcome.undoable) {
         emit undoAvailable(action);
     }
     finishPass();

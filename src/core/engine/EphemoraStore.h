@@ -26,6 +26,7 @@
 #include <optional>
 
 class Clock;
+class DisposalPass;
 class FileTypeMatcher;
 class DesktopServices;
 class SettingsStore;
@@ -195,15 +196,14 @@ private:
     // Removes the rows whose flag is set, keeping the order of the others.
     void removeRows(const QList<bool>& remove);
     void removeAllWithId(const QString& id);
-    struct Pass;
     // Disposes of the files of the given rows, written ahead: the items are looked at, the
     // lists written without them, their files disposed of (those three through the DiskWork),
     // and then the items whose file is gone leave the list, the others stay with their failure.
     // expiryTime: an expiry pass, whose items must still be due when their turn comes.
     void disposeRows(const QList<qsizetype>& rows, std::optional<Timestamp> expiryTime);
-    void writeAheadAndDispose(const std::shared_ptr<Pass>& pass);
-    void disposeWrittenAhead(const std::shared_ptr<Pass>& pass);
-    void applyDisposals(const std::shared_ptr<Pass>& pass);
+    void writeAheadAndDispose(const std::shared_ptr<DisposalPass>& pass);
+    void disposeWrittenAhead(const std::shared_ptr<DisposalPass>& pass);
+    void applyDisposals(const std::shared_ptr<DisposalPass>& pass);
     void finishPass();
     // Puts an item back at row (or the end), as it was; nothing when its id is listed.
     void reinsert(const EphemoraItem& item, qsizetype row);

@@ -204,20 +204,19 @@ OpenedEntry OpenedEntry::sibling(const QString& name) const
 
 FsResult OpenedEntry::open(const QString& path, OpenedEntry& out)
 {
-    QByteArray folder;
-    out = OpenedEntry();
-    FsResult result = openEntry(path, false, nullptr, folder, out.m_name, out.m_folder);
-    if (result.ok()) {
-        out.m_path = path;
-    }
-    return result;
+    return openAs(path, false, out);
 }
 
 FsResult OpenedEntry::openFollowingFolders(const QString& path, OpenedEntry& out)
 {
+    return openAs(path, true, out);
+}
+
+FsResult OpenedEntry::openAs(const QString& path, bool followFolders, OpenedEntry& out)
+{
     QByteArray folder;
     out = OpenedEntry();
-    FsResult result = openEntry(path, true, nullptr, folder, out.m_name, out.m_folder);
+    FsResult result = openEntry(path, followFolders, nullptr, folder, out.m_name, out.m_folder);
     if (result.ok()) {
         out.m_path = path;
     }

@@ -46,6 +46,7 @@ public:
 
 private:
     friend class FolderCache;
+    static FsResult openAs(const QString& path, bool followFolders, OpenedEntry& out);
 
     std::shared_ptr<const Fd> m_folder; // shared: one pass opens each folder once
     QByteArray m_name;

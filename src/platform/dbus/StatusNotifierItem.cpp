@@ -86,7 +86,10 @@ public:
     QString iconName() const { return {}; }
     StatusNotifierPixmaps iconPixmap() const { return m_item->pixmaps(); }
     StatusNotifierPixmaps noPixmaps() const { return {}; }
-    StatusNotifierToolTip toolTip() const { return {{}, {}, m_item->title(), {}}; }
+    StatusNotifierToolTip toolTip() const
+    {
+        return {{}, {}, m_item->title(), m_item->toolTipText()};
+    }
 
 public slots:
     void Activate(int x, int y) { emit m_item->activated(QPoint(x, y)); }
@@ -126,7 +129,18 @@ StatusNotifierItem::StatusNotifierItem(QString id, QString title, const QIcon& i
         return true;
     }();
     Q_UNUSED(registered);
-    new StatusNotifierItemAdaptor(this);
+    auto* adaptor = new StatusNotifierItemAdaptor(this);
+    connect(this, &StatusNotifierItem::toolTipChanged, adaptor,
+            &StatusNotifierItemAdaptor::NewToolTip);
+}
+
+void StatusNotifierItem::setToolTipText(const QString& text)
+{
+    if (text == m_toolTipText) {
+        return;
+    }
+    m_toolTipText = text;
+    emit toolTipChanged();
 }
 
 StatusNotifierItem::~StatusNotifierItem()

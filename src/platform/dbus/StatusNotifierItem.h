@@ -57,12 +57,16 @@ public:
 
     QString id() const { return m_id; }
     QString title() const { return m_title; }
+    // The tool tip's text under the title; hosts hear of a change.
+    QString toolTipText() const { return m_toolTipText; }
+    void setToolTipText(const QString& text);
     const StatusNotifierPixmaps& pixmaps() const { return m_pixmaps; }
 
     // The icon drawn at the sizes panels use.
     static StatusNotifierPixmaps pixmapsOf(const QIcon& icon);
 
 signals:
+    void toolTipChanged();
     // At the given screen position, as the host reports it.
     void activated(const QPoint& position);
     void contextMenuRequested(const QPoint& position);
@@ -73,6 +77,7 @@ private:
 
     QString m_id;
     QString m_title;
+    QString m_toolTipText;
     StatusNotifierPixmaps m_pixmaps;
     QDBusConnection m_connection;
     QString m_serviceName;

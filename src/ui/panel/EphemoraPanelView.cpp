@@ -11,6 +11,8 @@
 #include "ui/panel/HeaderButton.h"
 #include "ui/panel/ItemListModel.h"
 #include "ui/panel/ItemListView.h"
+#include "ui/panel/RecoveryView.h"
+#include "ui/panel/UndoBar.h"
 #include "ui/shell/StatusMenu.h"
 #include "ui/style/UiStyle.h"
 
@@ -22,15 +24,13 @@
 #include <QMenu>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QShortcut>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-} // namespace
 
 EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
     : QWidget(parent)
@@ -40,29 +40,41 @@ EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
 {
     setFixedSize(contentSize);
 
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(24, 24, 24, 24);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 24, 24, 24);
+    outer->setSpacing(14);
+    m_pages = new QStackedLayout;
+    outer->addLayout(m_pages, 1);
+    m_listPage = new QWidget(this);
+    m_pages->addWidget(m_listPage);
+    auto* stack = new QVBoxLayout(m_listPage);
+    stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(18);
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
-    m_title = new QLabel(u"Ephemora"_s, this);
+    m_title = new QLabel(u"Ephemora"_s, m_listPage);
     QFont titleFont = UiStyle::font(28, QFont::Bold);
     m_title->setFont(titleFont);
     header->addWidget(m_title, 0, Qt::AlignTop | Qt::AlignLeading);
     header->addStretch(1);
-    m_preferences = new HeaderButton(Symbol::Gearshape, this);
+    // What expired and can still come back.
+    m_recoveryButton = new HeaderButton(Symbol::ClockArrowCirclepath, m_listPage);
+    connect(m_recoveryButton, &QAbstractButton::clicked, this, &EphemoraPanelView::showRecovery);
+    header->addWidget(m_recoveryButton, 0, Qt::AlignTop);
+    header->addSpacing(8);
+    m_preferences = new HeaderButton(Symbol::Gearshape, m_listPage);
     connect(m_preferences, &QAbstractButton::clicked, this,
             &EphemoraPanelView::preferencesRequested);
     header->addWidget(m_preferences, 0, Qt::AlignTop);
     // The status menu's entries, also where no tray shows the icon and its menu.
-    m_menuButton = new HeaderButton(Symbol::Menu, this);
+    m_menuButton = new HeaderButton(Symbol::Menu, m_listPage);
     connect(m_menuButton, &QAbstractButton::clicked, this, [this] { openMenu(); });
     header->addSpacing(8);
     header->addWidget(m_menuButton, 0, Qt::AlignTop);
     stack->addLayout(header);
 
-    m_dropZone = new DropZoneView(this);
+    m_dropZone = new DropZoneView(m_listPage);
     connect(m_dropZone, &DropZoneView::fileDropped, this, &EphemoraPanelView::addDroppedPath);
     connect(m_dropZone, &QAbstractButton::clicked, this, [this] {
         QMenu* menu = createChooserMenu(this);
@@ -71,7 +83,7 @@ EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
     });
     stack->addWidget(m_dropZone);
 
-    m_notice = new QLabel(this);
+    m_notice = new QLabel(m_listPage);
     m_notice->setWordWrap(true);
     m_notice->setFont(UiStyle::captionFont());
     m_notice->hide();
@@ -86,14 +98,14 @@ EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
         m_noticeTimer.start();
     });
 
-    m_count = new QLabel(this);
+    m_count = new QLabel(m_listPage);
     m_count->setFont(UiStyle::font(14, QFont::Bold));
     stack->addWidget(m_count);
 
-    m_list = new ItemListView(store, *m_model, this);
+    m_list = new ItemListView(store, *m_model, m_listPage);
     stack->addWidget(m_list, 1);
 
-    m_emptyBox = new QWidget(this);
+    m_emptyBox = new QWidget(m_listPage);
     auto* emptyStack = new QVBoxLayout(m_emptyBox);
     emptyStack->setContentsMargins(0, 2 + 56, 0, 0);
     m_empty = new QLabel(m_emptyBox);
@@ -104,6 +116,27 @@ EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
     emptyStack->addWidget(m_empty);
     emptyStack->addStretch(1);
     stack->addWidget(m_emptyBox, 1);
+
+    m_recovery = new RecoveryView(store, this);
+    m_pages->addWidget(m_recovery);
+    connect(m_recovery, &RecoveryView::backRequested, this, &EphemoraPanelView::showList);
+
+    // Made last, so that it comes last in the Tab order too: below the list it is shown under.
+    m_undoBar = new UndoBar(store, this);
+    outer->addWidget(m_undoBar);
+    // Only what the user does in the panel is offered back; the bar goes when the panel does.
+    connect(&store, &EphemoraStore::undoAvailable, this, [this](const UndoAction& action) {
+        if (isVisible()) {
+            m_undoBar->offer(action);
+        }
+    });
+    auto* undo = new QShortcut(QKeySequence::Undo, this);
+    undo->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(undo, &QShortcut::activated, this, [this] {
+        if (m_undoBar->isOffering()) {
+            m_undoBar->undo();
+        }
+    });
 
     const auto countChanged = [this] { refreshCount(); };
     connect(m_model, &QAbstractItemModel::rowsInserted, this, countChanged);
@@ -181,6 +214,7 @@ QMenu* EphemoraPanelView::openMenu()
             &EphemoraPanelView::addFinderSelectionRequested);
     connect(menu, &StatusMenu::openDataFolderRequested, this,
             &EphemoraPanelView::openDataFolderRequested);
+    connect(menu, &StatusMenu::recoveryRequested, this, &EphemoraPanelView::showRecovery);
     connect(menu, &StatusMenu::quitRequested, this, &EphemoraPanelView::quitRequested);
     menu->popup(m_menuButton->mapToGlobal(QPoint(m_menuButton->width(), m_menuButton->height())) -
                 QPoint(menu->sizeHint().width(), 0));
@@ -231,6 +265,8 @@ QFileDialog* EphemoraPanelView::chooseFolder()
 
 void EphemoraPanelView::refreshTexts()
 {
+    m_recoveryButton->setToolTip(Localized::recovery());
+    m_recoveryButton->setAccessibleName(Localized::recovery());
     m_preferences->setToolTip(Localized::preferences());
     m_preferences->setAccessibleName(Localized::preferences());
     m_menuButton->setToolTip(tr("Menu"));
@@ -246,7 +282,10 @@ void EphemoraPanelView::refreshTexts()
 void EphemoraPanelView::refreshCount()
 {
     const int count = m_model->rowCount();
-    m_count->setText(headerText(count));
+    m_count->setText(m_store.settings().pauseAllCountdowns
+                         ? tr("%1 · paused", "the list's header while countdowns are paused")
+                               .arg(headerText(count))
+                         : headerText(count));
     m_list->setHidden(count == 0);
     m_emptyBox->setHidden(count != 0);
 }
@@ -261,12 +300,41 @@ void EphemoraPanelView::onSettingsChanged()
         }
     }
     refreshTexts();
+    // Paused or going on again: the rows' time lines say so.
+    m_list->setNow(m_store.now());
     update();
 }
 
 void EphemoraPanelView::tick()
 {
-    m_list->setNow(m_store.now());
+    const Timestamp now = m_store.now();
+    m_list->setNow(now);
+    m_recovery->setNow(now);
+}
+
+bool EphemoraPanelView::isShowingRecovery() const
+{
+    return m_pages->currentWidget() == m_recovery;
+}
+
+void EphemoraPanelView::showRecovery()
+{
+    if (isShowingRecovery()) {
+        return;
+    }
+    m_recovery->setNow(m_store.now());
+    m_pages->setCurrentWidget(m_recovery);
+    // The focus was on the page that went; it goes where the new one starts.
+    m_recovery->takeFocus();
+}
+
+void EphemoraPanelView::showList()
+{
+    if (!isShowingRecovery()) {
+        return;
+    }
+    m_pages->setCurrentWidget(m_listPage);
+    m_recoveryButton->setFocus(Qt::OtherFocusReason);
 }
 
 void EphemoraPanelView::showEvent(QShowEvent* event)
@@ -281,6 +349,9 @@ void EphemoraPanelView::showEvent(QShowEvent* event)
 void EphemoraPanelView::hideEvent(QHideEvent* event)
 {
     m_clock.stop();
+    // Opened again, the panel starts from its list, with nothing left to undo.
+    m_undoBar->dismiss();
+    showList();
     QWidget::hideEvent(event);
 }
 

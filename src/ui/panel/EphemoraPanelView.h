@@ -16,9 +16,14 @@ class HeaderButton;
 class QFileDialog;
 class QLabel;
 class QMenu;
+class QStackedLayout;
+class RecoveryView;
+class UndoBar;
 
-// The content of the panel under the tray icon: title and preferences button, the drop zone,
-// the number of items and the list. Its one-second clock runs only while it is on screen.
+// The content of the panel under the tray icon, in two pages: first the title and the header's
+// buttons (Recovery, Preferences, the menu), the drop zone, the number of items and the list;
+// then the Recovery view. Below both, the Undo bar. Its one-second clock runs only while it is on
+// screen.
 class EphemoraPanelView : public QWidget {
     Q_OBJECT
 public:
@@ -51,6 +56,14 @@ public:
     DropZoneView* dropZone() const { return m_dropZone; }
     HeaderButton* preferencesButton() const { return m_preferences; }
     HeaderButton* menuButton() const { return m_menuButton; }
+    HeaderButton* recoveryButton() const { return m_recoveryButton; }
+    RecoveryView* recoveryView() const { return m_recovery; }
+    UndoBar* undoBar() const { return m_undoBar; }
+
+    // The pages. Hidden, the panel goes back to its list.
+    void showRecovery();
+    void showList();
+    bool isShowingRecovery() const;
 
     // The status menu's entries under the header's menu button, opened as a click on it does.
     QMenu* openMenu();
@@ -86,6 +99,11 @@ private:
 
     EphemoraStore& m_store;
     ItemListModel* m_model;
+    QStackedLayout* m_pages;
+    QWidget* m_listPage;
+    RecoveryView* m_recovery;
+    UndoBar* m_undoBar;
+    HeaderButton* m_recoveryButton;
     QLabel* m_title;
     HeaderButton* m_preferences;
     HeaderButton* m_menuButton;

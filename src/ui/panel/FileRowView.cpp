@@ -5,107 +5,32 @@
 
 #include "core/engine/EphemoraStore.h"
 #include "core/text/DurationFormatter.h"
-#include "core/text/Localized.h"
+#include "ui/panel/ConfirmationView.h"
 #include "ui/panel/ItemTimeView.h"
-#include "ui/style/FileIconProvider.h"
-#include "ui/style/UiStyle.h"
 #include "ui/widgets/RowIconButton.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
-#include <QContextMenuEvent>
 #include <QEvent>
-#include <QLinearGradient>
 #include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 
 #include <cerrno>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-constexpr int margin = 12;
-constexpr int spacing = 10;
-constexpr int minimumGap = 6;
-
-QFont nameFont()
-{
-    return UiStyle::font(13, QFont::DemiBold);
-}
-QFont remainingFont()
-{
-    return UiStyle::font(12);
-}
-
-// A row as a screen reader sees it: an item of a list, named by the item, described by its time
-// left.
-class FileRowAccessible : public QAccessibleWidget {
-public:
-    explicit FileRowAccessible(FileRowView* row)
-        : QAccessibleWidget(row, QAccessible::ListItem)
-    {
-    }
-
-    QString text(QAccessible::Text kind) const override
-    {
-        const auto* row = static_cast<const FileRowView*>(widget());
-        switch (kind) {
-        case QAccessible::Name:
-            return row->item().displayName;
-        case QAccessible::Description:
-            return row->statusText();
-        default:
-            return QAccessibleWidget::text(kind);
-        }
-    }
-
-    QAccessible::State state() const override
-    {
-        const auto* row = static_cast<const FileRowView*>(widget());
-        QAccessible::State state = QAccessibleWidget::state();
-        state.selectable = true;
-        state.selected = row->isCurrent();
-        state.focusable = true;
-        state.focused = row->showsFocus();
-        return state;
-    }
-};
-
-QAccessibleInterface* accessibleRow(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(FileRowView::staticMetaObject.className()) && object &&
-        object->isWidgetType()) {
-        return new FileRowAccessible(static_cast<FileRowView*>(object));
-    }
-    return nullptr;
-}
-
-} // namespace
-
 FileRowView::FileRowView(EphemoraStore& store, QWidget* parent)
-    : QWidget(parent)
+    : PanelRowView(parent)
     , m_store(store)
 {
-    static const bool accessible = [] {
-        QAccessible::installFactory(accessibleRow);
-        return true;
-    }();
-    Q_UNUSED(accessible);
-    setFixedHeight(rowHeight);
-    m_buttons[TimerButton] = new RowIconButton(Symbol::Timer, false, this);
-    m_buttons[LockButton] = new RowIconButton(Symbol::LockOpen, false, this);
-    m_buttons[RemoveButton] = new RowIconButton(Symbol::Xmark, false, this);
-    m_buttons[DeleteButton] = new RowIconButton(Symbol::Trash, true, this);
-    connect(m_buttons[TimerButton], &QAbstractButton::clicked, this, [this] { showTimeEditor(); });
-    connect(m_buttons[LockButton], &QAbstractButton::clicked, this,
+    addButton(Symbol::Timer, false);
+    addButton(Symbol::LockOpen, false);
+    addButton(Symbol::Xmark, false);
+    addButton(Symbol::Trash, true);
+    connect(button(TimerButton), &QAbstractButton::clicked, this, [this] { showTimeEditor(); });
+    connect(button(LockButton), &QAbstractButton::clicked, this,
             [this] { m_store.toggleLock(m_item); });
-    connect(m_buttons[RemoveButton], &QAbstractButton::clicked, this,
+    connect(button(RemoveButton), &QAbstractButton::clicked, this,
             [this] { m_store.removeFromList(m_item); });
-    connect(m_buttons[DeleteButton], &QAbstractButton::clicked, this,
-            [this] { m_store.deleteNow(m_item); });
+    connect(button(DeleteButton), &QAbstractButton::clicked, this, [this] { deleteNow(); });
     updateButtons();
 }
 
@@ -119,26 +44,39 @@ void FileRowView::setItem(const EphemoraItem& item, Timestamp now)
     const bool sameItem = item == m_item && failureLine == m_failure;
     m_item = item;
     m_now = now;
-    m_remaining = remainingText(m_item, m_now);
+    m_remaining = remainingText(m_item, m_now, paused());
     m_failure = std::move(failureLine);
+    m_failureLine = failure && failure->error ? u"\u26A0 "_s + failureReason(*failure) : QString();
     if (!sameItem) {
         updateButtons();
         // The whole reason, as the log has it, for whoever wants to know more.
-        setToolTip(failure ? m_item.path + u'\n' + failure->message() : m_item.path);
+        setToolTip(failure ? m_failure + u'\n' + m_item.path + u'\n' + failure->message()
+                           : m_item.path);
     }
-    update();
+    updateFace();
+}
+
+void FileRowView::updateFace()
+{
+    if (!m_failure.isEmpty()) {
+        // The line is narrow: the reason after a warning sign; the tool tip and the screen
+        // reader say it whole.
+        setFace(m_item.path, m_item.displayName, m_failureLine, Tone::Failure);
+    } else {
+        setFace(m_item.path, m_item.displayName, m_remaining,
+                m_item.locked ? Tone::Warning : Tone::Secondary);
+    }
 }
 
 void FileRowView::setNow(Timestamp now)
 {
     m_now = now;
-    QString text = remainingText(m_item, now);
+    QString text = remainingText(m_item, now, paused());
     if (text != m_remaining) {
         m_remaining = std::move(text);
-        // Only that line: the clock does this for every row in sight each second. A failure
-        // shown there stays until the item changes.
+        // A failure shown there stays until the item changes.
         if (m_failure.isEmpty()) {
-            update(remainingLineRect());
+            setDetail(m_remaining, m_item.locked ? Tone::Warning : Tone::Secondary);
         }
     }
 }
@@ -150,92 +88,79 @@ qint64 FileRowView::minutesLeft(const EphemoraItem& item, Timestamp now)
     return (std::max<qint64>(seconds, 0) + 59) / 60;
 }
 
-QString FileRowView::failureText(const FsResult& failure)
+QString FileRowView::failureReason(const FsResult& failure)
 {
-    QString reason;
     switch (failure.error) {
     case 0:
         return {};
     case EACCES:
     case EPERM:
-        reason = tr("permission denied");
-        break;
+        return tr("no permission");
     case EROFS:
-        reason = tr("the disk is read-only");
-        break;
+        return tr("read-only disk");
     case ELOOP:
-        reason = tr("a folder on its path is a link");
-        break;
+        return tr("a link on its path");
     case ENAMETOOLONG:
-        reason = tr("the name is too long");
-        break;
+        return tr("name too long");
     case ENOSPC:
     case EDQUOT:
-        reason = tr("no space left");
-        break;
+        return tr("disk full");
     case EBUSY:
-        reason = tr("a disk is mounted inside");
-        break;
+        return tr("a disk mounted inside");
     case EAGAIN:
-        reason = tr("it changed while being moved");
-        break;
+        return tr("changed meanwhile");
     case EOPNOTSUPP:
-        reason = tr("it holds a special file");
-        break;
+        return tr("a special file inside");
     default:
-        reason = FsResult::failure(failure.error).message();
-        break;
-    }
-    return tr("Could not remove: %1").arg(reason);
-}
-
-QString FileRowView::remainingText(const EphemoraItem& item, Timestamp now)
-{
-    if (item.locked) {
-        return tr("locked");
-    }
-    return tr("%1 left", "the time left, such as 2h 5min")
-        .arg(DurationFormatter::compact(std::max<qint64>(minutesLeft(item, now), 1)));
-}
-
-void FileRowView::updateButtons()
-{
-    m_buttons[TimerButton]->setToolTip(tr("Change timer"));
-    m_buttons[LockButton]->setSymbol(m_item.locked ? Symbol::LockFill : Symbol::LockOpen);
-    m_buttons[LockButton]->setToolTip(m_item.locked ? tr("Unlock") : tr("Lock"));
-    m_buttons[RemoveButton]->setToolTip(tr("Remove from list"));
-    m_buttons[DeleteButton]->setToolTip(tr("Delete now"));
-    // Icons only: a screen reader says what each does, and to which item.
-    for (RowIconButton* button : m_buttons) {
-        button->setAccessibleName(button->toolTip());
-        button->setAccessibleDescription(m_item.displayName);
+        return FsResult::failure(failure.error).message();
     }
 }
 
-void FileRowView::setCurrent(bool current, bool showFocus)
+QString FileRowView::failureText(const FsResult& failure)
 {
-    if (current == m_current && showFocus == m_showFocus) {
-        return;
+    if (failure.ok()) {
+        return {};
     }
-    m_current = current;
-    m_showFocus = showFocus;
-    for (RowIconButton* button : m_buttons) {
-        button->setFocusPolicy(current ? Qt::TabFocus : Qt::NoFocus);
-    }
-    update();
-}
-
-void FileRowView::setMarked(bool marked)
-{
-    if (marked != m_marked) {
-        m_marked = marked;
-        update();
-    }
+    return tr("Not removed: %1", "why an item's file is still there").arg(failureReason(failure));
 }
 
 QString FileRowView::statusText() const
 {
     return m_failure.isEmpty() ? m_remaining : m_failure;
+}
+
+bool FileRowView::paused() const
+{
+    return m_store.settings().pauseAllCountdowns;
+}
+
+QString FileRowView::remainingText(const EphemoraItem& item, Timestamp now, bool paused)
+{
+    if (item.locked) {
+        return tr("locked");
+    }
+    const QString left = DurationFormatter::compact(std::max<qint64>(minutesLeft(item, now), 1));
+    // Short: the line is narrow, and "paused" says the time stands still.
+    if (paused) {
+        return item.isExpired(now)
+                   ? tr("paused · due")
+                   : tr("paused · %1", "a row's time left while countdowns are paused").arg(left);
+    }
+    return tr("%1 left", "the time left, such as 2h 5min").arg(left);
+}
+
+void FileRowView::updateButtons()
+{
+    button(TimerButton)->setToolTip(tr("Change timer"));
+    button(LockButton)->setSymbol(m_item.locked ? Symbol::LockFill : Symbol::LockOpen);
+    button(LockButton)->setToolTip(m_item.locked ? tr("Unlock") : tr("Lock"));
+    button(RemoveButton)->setToolTip(tr("Remove from list"));
+    button(DeleteButton)->setToolTip(tr("Delete now"));
+    // Icons only: a screen reader says what each does, and to which item.
+    for (RowIconButton* each : buttons()) {
+        each->setAccessibleName(each->toolTip());
+        each->setAccessibleDescription(m_item.displayName);
+    }
 }
 
 QMenu* FileRowView::createContextMenu(QWidget* parent)
@@ -265,8 +190,17 @@ QMenu* FileRowView::createContextMenu(QWidget* parent)
     menu->addAction(item.locked ? tr("Unlock") : tr("Lock"),
                     [store, item] { store->toggleLock(item); });
     menu->addAction(tr("Remove from list"), [store, item] { store->removeFromList(item); });
-    menu->addAction(tr("Delete now"), [store, item] { store->deleteNow(item); });
+    menu->addAction(tr("Delete now"), this, [self] {
+        if (self) {
+            self->deleteNow();
+        }
+    });
     return menu;
+}
+
+void FileRowView::activate()
+{
+    m_store.open(m_item);
 }
 
 ItemTimeView* FileRowView::showTimeEditor()
@@ -277,129 +211,36 @@ ItemTimeView* FileRowView::showTimeEditor()
     return sheet;
 }
 
-QRect FileRowView::textRect() const
+ConfirmationView* FileRowView::deleteNow()
 {
-    const int left = margin + FileIconProvider::iconSize + spacing;
-    const int buttons = 4 * RowIconButton::side + 3 * spacing;
-    const int right = width() - margin - buttons - spacing - minimumGap - spacing;
-    return {left, margin, std::max(0, right - left), height() - 2 * margin};
-}
-
-FileRowView::TextLines FileRowView::textLines() const
-{
-    const QRect text = textRect();
-    const int nameHeight = QFontMetrics(nameFont()).height();
-    const int remainingHeight = QFontMetrics(remainingFont()).height();
-    const int top = text.top() + (text.height() - (nameHeight + 3 + remainingHeight)) / 2;
-    return {QRect(text.left(), top, text.width(), nameHeight),
-            QRect(text.left(), top + nameHeight + 3, text.width(), remainingHeight)};
-}
-
-QRect FileRowView::remainingLineRect() const
-{
-    // A little room around the line for glyphs that reach past the font's height.
-    return textLines().remaining.adjusted(-2, -2, 2, 2) & textRect().adjusted(-2, -2, 2, 2);
-}
-
-void FileRowView::resizeEvent(QResizeEvent*)
-{
-    int x = width() - margin - RowIconButton::side;
-    const int y = (height() - RowIconButton::side) / 2;
-    for (auto it = m_buttons.rbegin(); it != m_buttons.rend(); ++it) {
-        (*it)->move(x, y);
-        x -= RowIconButton::side + spacing;
+    if (!m_store.deleteNowIsForGood()) {
+        m_store.deleteNow(m_item);
+        return nullptr;
     }
+    // No Recovery folder and no Trash: nothing could bring it back, so it is asked first. The
+    // row may show another item by the time the answer comes.
+    const EphemoraItem item = m_item;
+    EphemoraStore* store = &m_store;
+    return ConfirmationView::ask(
+        this, tr("Delete “%1” for good?").arg(item.displayName),
+        item.isDirectory()
+            ? tr("The folder and everything in it are deleted at once. Neither the Recovery "
+                 "folder nor the Trash is in use, so this cannot be undone.")
+            : tr("The file is deleted at once. Neither the Recovery folder nor the Trash is in "
+                 "use, so this cannot be undone."),
+        tr("Delete"), [store, item] { store->deleteNow(item); });
 }
 
 void FileRowView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         updateButtons();
-        m_remaining = remainingText(m_item, m_now);
+        m_remaining = remainingText(m_item, m_now, paused());
         const std::optional<FsResult> failure = m_store.disposalFailure(m_item.id);
         m_failure = failure ? failureText(*failure) : QString();
+        m_failureLine =
+            failure && failure->error ? u"\u26A0 "_s + failureReason(*failure) : QString();
+        updateFace();
     }
-    QWidget::changeEvent(event);
-}
-
-void FileRowView::paintEvent(QPaintEvent* event)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPalette& pal = palette();
-    const QRect dirty = event->rect();
-
-    constexpr qreal radius = 16;
-    QLinearGradient sheen(rect().topLeft(), rect().bottomRight());
-    sheen.setColorAt(0, UiStyle::withAlpha(Qt::white, 0.10));
-    sheen.setColorAt(1, UiStyle::withAlpha(UiStyle::accent(pal), 0.035));
-    // Away from the rounded corners and the border the shape covers every pixel, so a plain
-    // fill gives the same result for a fraction of the cost (the clock's redraws land there).
-    const QRect inner = rect().adjusted(int(radius), 1, -int(radius), -1);
-    if (inner.contains(dirty)) {
-        painter.fillRect(dirty, UiStyle::material(pal));
-        painter.fillRect(dirty, sheen);
-    } else {
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-        painter.fillPath(shape, UiStyle::material(pal));
-        painter.fillPath(shape, sheen);
-        painter.strokePath(shape, QPen(UiStyle::isDark(pal) ? UiStyle::withAlpha(Qt::white, 0.07)
-                                                            : UiStyle::withAlpha(Qt::black, 0.05),
-                                       1));
-    }
-
-    if (m_marked) {
-        // Just added: a tint of the accent colour that the list takes away again.
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-        painter.fillPath(shape, UiStyle::withAlpha(UiStyle::accent(pal), 0.16));
-    }
-    if (showsFocus()) {
-        UiStyle::drawFocusRing(painter, rect(), radius, pal);
-    }
-
-    const QRect iconRect(margin, (height() - FileIconProvider::iconSize) / 2,
-                         FileIconProvider::iconSize, FileIconProvider::iconSize);
-    if (dirty.intersects(iconRect)) {
-        painter.drawPixmap(iconRect, FileIconProvider::shared().icon(m_item.path));
-    }
-
-    const TextLines lines = textLines();
-    if (dirty.intersects(lines.name.adjusted(-2, -2, 2, 2))) {
-        const QFont name = nameFont();
-        painter.setFont(name);
-        painter.setPen(UiStyle::primaryText(pal));
-        painter.drawText(lines.name, Qt::AlignLeading | Qt::AlignVCenter,
-                         QFontMetrics(name).elidedText(m_item.displayName, Qt::ElideMiddle,
-                                                       lines.name.width() - 4));
-    }
-    if (dirty.intersects(lines.remaining.adjusted(-2, -2, 2, 2))) {
-        const QFont remaining = remainingFont();
-        painter.setFont(remaining);
-        const bool failed = !m_failure.isEmpty();
-        painter.setPen(failed          ? UiStyle::red(pal)
-                       : m_item.locked ? UiStyle::orange(pal)
-                                       : UiStyle::secondaryText(pal));
-        painter.drawText(lines.remaining, Qt::AlignLeading | Qt::AlignVCenter,
-                         QFontMetrics(remaining).elidedText(failed ? m_failure : m_remaining,
-                                                            Qt::ElideRight,
-                                                            lines.remaining.width()));
-    }
-}
-
-void FileRowView::contextMenuEvent(QContextMenuEvent* event)
-{
-    QMenu* menu = createContextMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
-}
-
-void FileRowView::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && textRect().contains(event->position().toPoint())) {
-        m_store.open(m_item);
-        return;
-    }
-    QWidget::mouseDoubleClickEvent(event);
+    PanelRowView::changeEvent(event);
 }

@@ -20,6 +20,8 @@ StatusMenu::StatusMenu(Place place, QWidget* parent)
     addSeparator();
     addAction(Localized::addFinderSelection(), this, &StatusMenu::addFinderSelectionRequested);
     addAction(Localized::openDataFolder(), this, &StatusMenu::openDataFolderRequested);
+    // What expired and can still be restored, beside the folder that holds it.
+    addAction(tr("Recovery…"), this, &StatusMenu::recoveryRequested);
     addSeparator();
     QAction* quit = addAction(Localized::quit(), this, &StatusMenu::quitRequested);
     quit->setShortcut(ApplicationShortcuts::quit());

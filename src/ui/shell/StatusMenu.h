@@ -23,5 +23,7 @@ signals:
     void preferencesRequested();
     void addFinderSelectionRequested();
     void openDataFolderRequested();
+    // The panel, on its Recovery page.
+    void recoveryRequested();
     void quitRequested();
 };

@@ -58,6 +58,14 @@ Names names(Symbol symbol)
         return {"folder", "folder"};
     case Symbol::Menu:
         return {"open-menu-symbolic", "line.3.horizontal"};
+    case Symbol::ArrowUturnBackward:
+        return {"edit-undo-symbolic", "arrow.uturn.backward"};
+    case Symbol::ChevronBackward:
+        return {"go-previous-symbolic", "chevron.backward"};
+    case Symbol::ClockArrowCirclepath:
+        return {"document-open-recent-symbolic", "clock.arrow.circlepath"};
+    case Symbol::FolderMagnifyingGlass:
+        return {"folder-open-symbolic", "folder.magnifyingglass"};
     }
     return {"", "doc"};
 }

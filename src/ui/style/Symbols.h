@@ -23,6 +23,10 @@ enum class Symbol {
     Doc,
     Folder,
     Menu,
+    ArrowUturnBackward,
+    ChevronBackward,
+    ClockArrowCirclepath,
+    FolderMagnifyingGlass,
 };
 
 namespace Symbols {

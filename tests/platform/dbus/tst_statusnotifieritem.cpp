@@ -149,6 +149,24 @@ private slots:
         QCOMPARE(largest.bytes.mid(middle, 4), QByteArray("\xff\xff\x00\x00", 4));
     }
 
+    // The tool tip's text follows the program, and hosts are told when it changes.
+    void toolTipChangesAreAnnounced()
+    {
+        StatusNotifierItem item(u"io.github.ephemora.Ephemora"_s, u"Ephemora"_s, testIcon(),
+                                m_bus->connect(u"program"_s));
+        QVERIFY(item.start());
+        const QDBusConnection host = m_bus->connect(u"host"_s);
+        QSignalSpy announced(&item, &StatusNotifierItem::toolTipChanged);
+        item.setToolTipText(u"3 items · next: report.pdf in 12min"_s);
+        QCOMPARE(announced.size(), 1);
+        const auto toolTip =
+            qdbus_cast<StatusNotifierToolTip>(property(host, item.serviceName(), u"ToolTip"_s));
+        QCOMPARE(toolTip.title, u"Ephemora"_s);
+        QCOMPARE(toolTip.text, u"3 items · next: report.pdf in 12min"_s);
+        item.setToolTipText(u"3 items · next: report.pdf in 12min"_s);
+        QCOMPARE(announced.size(), 1); // the same text again is no change
+    }
+
     void clicksAreReported()
     {
         StatusNotifierItem item(u"id"_s, u"Ephemora"_s, testIcon(), m_bus->connect(u"program"_s));

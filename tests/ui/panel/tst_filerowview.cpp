@@ -3,6 +3,7 @@
 
 #include "LanguageScope.h"
 #include "StoreFixture.h"
+#include "ui/panel/ConfirmationView.h"
 #include "ui/panel/FileRowView.h"
 #include "ui/panel/ItemTimeView.h"
 #include "ui/widgets/RowIconButton.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -50,18 +52,33 @@ private slots:
         QTest::addColumn<bool>("locked");
         QTest::addColumn<bool>("italian");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("90 s is 2 min") << qint64(90'000) << false << false << u"2min left"_s;
-        QTest::newRow("60 s is 1 min") << qint64(60'000) << false << false << u"1min left"_s;
-        QTest::newRow("61 s is 2 min") << qint64(61'000) << false << false << u"2min left"_s;
-        QTest::newRow("a fraction is cut") << qint64(60'900) << false << false << u"1min left"_s;
-        QTest::newRow("passed") << qint64(-45'000) << false << false << u"1min left"_s;
-        QTest::newRow("none left") << qint64(0) << false << false << u"1min left"_s;
-        QTest::newRow("days and hours")
-            << qint64((1440 + 150) * 60'000 - 20'000) << false << false << u"1d 2h 30min left"_s;
-        QTest::newRow("italian") << qint64(2 * 1440 * 60'000) << false << true << u"2g rimanenti"_s;
-        QTest::newRow("locked") << qint64(90'000) << true << false << u"locked"_s;
-        QTest::newRow("locked and passed") << qint64(-90'000) << true << false << u"locked"_s;
-        QTest::newRow("locked italian") << qint64(90'000) << true << true << u"bloccato"_s;
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("90 s is 2 min")
+            << qint64(90'000) << false << false << u"2min left"_s << false;
+        QTest::newRow("60 s is 1 min")
+            << qint64(60'000) << false << false << u"1min left"_s << false;
+        QTest::newRow("61 s is 2 min")
+            << qint64(61'000) << false << false << u"2min left"_s << false;
+        QTest::newRow("a fraction is cut")
+            << qint64(60'900) << false << false << u"1min left"_s << false;
+        QTest::newRow("passed") << qint64(-45'000) << false << false << u"1min left"_s << false;
+        QTest::newRow("none left") << qint64(0) << false << false << u"1min left"_s << false;
+        QTest::newRow("days and hours") << qint64((1440 + 150) * 60'000 - 20'000) << false << false
+                                        << u"1d 2h 30min left"_s << false;
+        QTest::newRow("italian") << qint64(2 * 1440 * 60'000) << false << true << u"2g rimanenti"_s
+                                 << false;
+        QTest::newRow("locked") << qint64(90'000) << true << false << u"locked"_s << false;
+        QTest::newRow("locked and passed")
+            << qint64(-90'000) << true << false << u"locked"_s << false;
+        QTest::newRow("locked italian") << qint64(90'000) << true << true << u"bloccato"_s << false;
+        // While paused the time stands still, and the row says so.
+        QTest::newRow("paused") << qint64(90'000) << false << false << u"paused · 2min"_s << true;
+        QTest::newRow("paused, its time run out")
+            << qint64(-90'000) << false << false << u"paused · due"_s << true;
+        QTest::newRow("paused italian")
+            << qint64(90'000) << false << true << u"in pausa · 2min"_s << true;
+        QTest::newRow("paused and locked")
+            << qint64(90'000) << true << false << u"locked"_s << true;
     }
     void remainingText()
     {
@@ -69,12 +86,13 @@ private slots:
         QFETCH(bool, locked);
         QFETCH(bool, italian);
         QFETCH(QString, expected);
+        QFETCH(bool, paused);
         LanguageScope language(italian);
         const Timestamp now = *Timestamps::fromIso("2026-03-01T10:00:00Z");
         EphemoraItem item;
         item.expiresAt = now + std::chrono::milliseconds(millisecondsLeft);
         item.locked = locked;
-        QCOMPARE(FileRowView::remainingText(item, now), expected);
+        QCOMPARE(FileRowView::remainingText(item, now, paused), expected);
     }
 
     void failureText_data()
@@ -82,13 +100,13 @@ private slots:
         QTest::addColumn<int>("error");
         QTest::addColumn<bool>("italian");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("permission") << EACCES << false << u"Could not remove: permission denied"_s;
+        QTest::newRow("permission") << EACCES << false << u"Not removed: no permission"_s;
         QTest::newRow("read-only, italian")
-            << EROFS << true << u"Impossibile eliminare: il disco è di sola lettura"_s;
+            << EROFS << true << u"Non eliminato: disco di sola lettura"_s;
         QTest::newRow("a link on the path")
-            << ELOOP << false << u"Could not remove: a folder on its path is a link"_s;
+            << ELOOP << false << u"Not removed: a link on its path"_s;
         QTest::newRow("anything else, in the system's words")
-            << EIO << true << u"Impossibile eliminare: Input/output error"_s;
+            << EIO << true << u"Non eliminato: Input/output error"_s;
         QTest::newRow("no failure") << 0 << false << QString();
     }
     void failureText()
@@ -119,7 +137,7 @@ private slots:
         store.deleteNow(store.items().first());
         QCOMPARE(store.items().size(), 1);
         row.setItem(store.items().first(), store.now());
-        QCOMPARE(row.failureText(), u"Could not remove: permission denied"_s);
+        QCOMPARE(row.failureText(), u"Not removed: no permission"_s);
         QVERIFY(row.toolTip().contains(u"Permission denied"_s));
 
         // Given a new time, it is a new countdown: the old failure goes.
@@ -296,6 +314,63 @@ private slots:
         row.button(FileRowView::DeleteButton)->click();
         QVERIFY(store.items().isEmpty());
         QVERIFY(!QFile::exists(path));
+    }
+
+    // Without a Recovery folder or a Trash, Delete now cannot be taken back: it asks first,
+    // from the button and from the menu alike, and only a yes deletes.
+    void deleteNowForGoodAsksFirst_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("button, yes") << false << true;
+        QTest::newRow("button, cancel") << false << false;
+        QTest::newRow("menu, yes") << true << true;
+        QTest::newRow("menu, cancel") << true << false;
+    }
+    void deleteNowForGoodAsksFirst()
+    {
+        QFETCH(bool, fromMenu);
+        QFETCH(bool, confirm);
+        LanguageScope language(false);
+        StoreFixture f;
+        EphemoraStore& store = f.makeStore();
+        f.changeSettings([](EphemoraSettings& settings) {
+            settings.useRecoveryWindow = false;
+            settings.useTrash = false;
+        });
+        const QString path = f.makeFile(u"report.pdf"_s);
+        store.addFiles({path}, 30, false);
+        FileRowView row(store);
+        row.setItem(store.items().at(0), store.now());
+        if (fromMenu) {
+            std::unique_ptr<QMenu> menu(row.createContextMenu(nullptr));
+            entry(menu.get(), u"Delete now"_s)->trigger();
+        } else {
+            row.button(FileRowView::DeleteButton)->click();
+        }
+        auto* question = row.findChild<ConfirmationView*>();
+        QVERIFY(question);
+        QCOMPARE(question->title(), u"Delete “report.pdf” for good?"_s);
+        QVERIFY(question->cancelButton()->isDefault());
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(store.items().size(), 1);
+        (confirm ? question->confirmButton() : question->cancelButton())->click();
+        QCOMPARE(QFile::exists(path), !confirm);
+        QCOMPARE(store.items().size(), confirm ? 0 : 1);
+    }
+
+    void deleteNowThatCanBeUndoneDoesNotAsk()
+    {
+        StoreFixture f;
+        EphemoraStore& store = f.makeStore();
+        const QString path = f.makeFile(u"report.pdf"_s);
+        store.addFiles({path}, 30, false);
+        FileRowView row(store);
+        row.setItem(store.items().at(0), store.now());
+        row.button(FileRowView::DeleteButton)->click();
+        QVERIFY(!row.findChild<ConfirmationView*>());
+        QVERIFY(store.items().isEmpty());
+        QCOMPARE(store.recoveryItems().size(), 1);
     }
 
     void removeKeepsTheFile()

@@ -35,20 +35,21 @@ private slots:
     {
         QTest::addColumn<bool>("italian");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("English") << false
-                                 << QStringList{u"Open Ephemora"_s,
-                                                u"Preferences [Ctrl+,]"_s,
-                                                u"--"_s,
-                                                u"Add File Manager Selection"_s,
-                                                u"Open data folder"_s,
-                                                u"--"_s,
-                                                u"Quit [Ctrl+Q]"_s};
+        QTest::newRow("English") << false << QStringList{u"Open Ephemora"_s,
+                                                         u"Preferences [Ctrl+,]"_s,
+                                                         u"--"_s,
+                                                         u"Add File Manager Selection"_s,
+                                                         u"Open data folder"_s,
+                                                         u"Recovery\u2026"_s,
+                                                         u"--"_s,
+                                                         u"Quit [Ctrl+Q]"_s};
         QTest::newRow("Italian") << true
                                  << QStringList{u"Apri Ephemora"_s,
                                                 u"Preferenze [Ctrl+,]"_s,
                                                 u"--"_s,
                                                 u"Aggiungi la selezione del file manager"_s,
                                                 u"Apri cartella dati"_s,
+                                                u"Recupero\u2026"_s,
                                                 u"--"_s,
                                                 u"Esci [Ctrl+Q]"_s};
     }
@@ -65,9 +66,10 @@ private slots:
     {
         LanguageScope language(false);
         StatusMenu menu(StatusMenu::Place::Panel);
-        QCOMPARE(TestStatusMenu::entries(menu),
-                 (QStringList{u"Preferences [Ctrl+,]"_s, u"--"_s, u"Add File Manager Selection"_s,
-                              u"Open data folder"_s, u"--"_s, u"Quit [Ctrl+Q]"_s}));
+        QCOMPARE(
+            TestStatusMenu::entries(menu),
+            (QStringList{u"Preferences [Ctrl+,]"_s, u"--"_s, u"Add File Manager Selection"_s,
+                         u"Open data folder"_s, u"Recovery\u2026"_s, u"--"_s, u"Quit [Ctrl+Q]"_s}));
     }
 
     // The menu's key equivalents work in every window, whatever has the focus there.
@@ -127,9 +129,11 @@ private slots:
         QSignalSpy preferences(&menu, &StatusMenu::preferencesRequested);
         QSignalSpy selection(&menu, &StatusMenu::addFinderSelectionRequested);
         QSignalSpy dataFolder(&menu, &StatusMenu::openDataFolderRequested);
+        QSignalSpy recovery(&menu, &StatusMenu::recoveryRequested);
         QSignalSpy quit(&menu, &StatusMenu::quitRequested);
-        const QList<QSignalSpy*> spies = {&open, &preferences, &selection, &dataFolder, &quit};
-        const QList<int> rows = {0, 1, 3, 4, 6};
+        const QList<QSignalSpy*> spies = {&open,       &preferences, &selection,
+                                          &dataFolder, &recovery,    &quit};
+        const QList<int> rows = {0, 1, 3, 4, 5, 7};
         for (qsizetype i = 0; i < rows.size(); ++i) {
             actions.at(rows.at(i))->trigger();
             for (qsizetype j = 0; j < spies.size(); ++j) {

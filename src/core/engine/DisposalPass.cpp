@@ -1,0 +1,97 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "core/engine/DisposalPass.h"
+
+#include "core/engine/RecoveryArea.h"
+#include "core/storage/DataFile.h"
+#include "core/storage/JsonCoding.h"
+
+#include <cerrno>
+
+using namespace Qt::Literals::StringLiterals;
+
+DisposalPass::DisposalPass(Disposer::Mode mode, TrashService& trash,
+                           std::optional<Timestamp> expiryTime, qint64 retentionHours,
+                           QString recoveryFolder)
+    : m_disposer(mode, trash)
+    , m_expiryTime(expiryTime)
+    , m_retentionHours(retentionHours)
+    , m_recoveryFolder(mode == Disposer::Mode::Recovery ? std::move(recoveryFolder) : QString())
+{
+}
+
+void DisposalPass::lookAtEntries()
+{
+    for (Attempt& attempt : m_attempts) {
+        attempt.readiness = m_disposer.prepare(attempt.item, attempt.entry, attempt.why);
+    }
+    if (!m_recoveryFolder.isEmpty()) {
+        m_namesInRecovery = RecoveryArea::listNames(m_recoveryFolder);
+    }
+}
+
+void DisposalPass::writeAhead(const QString& statePath, const QList<EphemoraItem>& items,
+                              const QString& recoveryPath,
+                              const QList<EphemoraRecoveryItem>& records)
+{
+    m_stateWritten = DataFile::save(statePath, EphemoraJson::encodeItems(items),
+                                    u"Ephemora state save failed: "_s)
+                         .ok();
+    m_recoveryWritten =
+        m_stateWritten && DataFile::save(recoveryPath, EphemoraJson::encodeRecoveryItems(records),
+                                         u"Ephemora recovery save failed: "_s)
+                              .ok();
+}
+
+void DisposalPass::disposeOfFiles()
+{
+    if (!m_recoveryWritten) {
+        return;
+    }
+    for (Attempt& attempt : m_attempts) {
+        if (attempt.leaving && attempt.readiness == Disposer::Readiness::Ready) {
+            attempt.outcome = m_disposer.dispose(attempt.item, attempt.entry, &attempt.record,
+                                                 &attempt.keepRecord, &attempt.trashed);
+        }
+    }
+}
+
+DisposalPass::Outcome DisposalPass::outcome() const
+{
+    Outcome result;
+    for (const Attempt& attempt : m_attempts) {
+        if (!attempt.leaving) {
+            continue;
+        }
+        const QString& id = attempt.item.id;
+        // Gone by now is as good as disposed of.
+        const bool wasGone =
+            attempt.readiness == Disposer::Readiness::Gone || attempt.outcome.error == ENOENT;
+        if (!wasGone && !attempt.outcome.ok()) {
+            result.failed.insert(id, attempt.outcome);
+            if (!attempt.keepRecord && !attempt.record.id.isNull()) {
+                result.unusedRecords.insert(attempt.record.id);
+            }
+            continue;
+        }
+        result.gone.insert(id);
+        if (wasGone && !attempt.record.id.isNull()) {
+            result.unusedRecords.insert(attempt.record.id); // nothing moved under that name
+        }
+        // A Delete now can be taken back, from where its file went.
+        if (m_expiryTime || mode() == Disposer::Mode::Delete) {
+            continue;
+        }
+        UndoAction action{UndoAction::Kind::Removal, attempt.item, attempt.row, {}, {}};
+        if (!wasGone && mode() == Disposer::Mode::Recovery) {
+            action.kind = UndoAction::Kind::DeletionToRecovery;
+            action.recordId = attempt.record.id;
+        } else if (!wasGone) {
+            action.kind = UndoAction::Kind::DeletionToTrash;
+            action.trashed = attempt.trashed;
+        }
+        result.undoable.append(std::move(action));
+    }
+    return result;
+}
