@@ -1,8 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The Ephemora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Desktop integration under the install prefix: the desktop entry, the D-Bus service, AppStream
-# metainfo, the hicolor icons, the file-manager actions, the man page and the bash completion.
+# Desktop integration under the install prefix: the desktop entry, the D-Bus service and
+# interface, AppStream metainfo, the hicolor icons, the file-manager actions, the man page and the
+# bash completion.
 # Also the validators' tests and the Debian package.
 set(EPHEMORA_DATA_DIR ${PROJECT_SOURCE_DIR}/data)
 set(EPHEMORA_DATADIR ${CMAKE_INSTALL_DATADIR})
@@ -60,6 +61,10 @@ install(FILES ${EPHEMORA_DATA_DIR}/file-manager/thunar-action.xml
 
 # The licence, where Debian's packages keep it.
 install(FILES ${EPHEMORA_DATA_DIR}/copyright DESTINATION ${EPHEMORA_DATADIR}/doc/ephemora)
+
+# The interface for scripts, where D-Bus tools and bindings look for interface descriptions.
+install(FILES ${PROJECT_SOURCE_DIR}/src/platform/dbus/io.github.ephemora.Ephemora1.xml
+    DESTINATION ${EPHEMORA_DATADIR}/dbus-1/interfaces)
 
 # Man pages are installed compressed, as Debian's policy asks.
 set(EPHEMORA_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/data/ephemora.1.gz)
