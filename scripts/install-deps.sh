@@ -19,7 +19,7 @@ runtime_packages=(
 test_packages=(
     trash-cli dbus-daemon python3
     xvfb x11-xkb-utils xauth openbox tint2 dunst libnotify-bin xdotool xclip x11-utils imagemagick
-    desktop-file-utils appstream libglib2.0-bin dpkg-dev
+    desktop-file-utils appstream libglib2.0-bin dpkg-dev man-db
     lxqt-panel clang-format-14 shellcheck
     # Plasma on Wayland for tests/desktop/plasma-wayland.sh, and what drives it
     kwin-wayland plasma-workspace-wayland plasma-desktop kactivitymanagerd kded5
