@@ -72,13 +72,28 @@ HotKeyStatus::Backend HotKeyManager::backendFor(const SessionFacts& session)
     return Backend::None;
 }
 
+HotKeyStatus::Backend HotKeyManager::fallbackFor(const SessionFacts& session)
+{
+    // Only a real X server hands keys to a grab; under Xwayland the compositor keeps them.
+    const bool grabWorks =
+        session.platform == u"xcb"_s && !session.waylandSession && session.x11Connection;
+    if (grabWorks && backendFor(session) == Backend::KdeGlobalShortcuts) {
+        return Backend::X11Grab;
+    }
+    return Backend::None;
+}
+
 HotKeyManager::HotKeyManager(Handler handler, QObject* parent)
     : HotKeyManager(currentSession(), std::move(handler), parent)
 {
 }
 
 HotKeyManager::HotKeyManager(const SessionFacts& session, Handler handler, QObject* parent)
-    : HotKeyManager(makeBackend(session, std::move(handler)), parent)
+    : HotKeyManager(makeBackend(session, handler),
+                    fallbackFor(session) == Backend::None
+                        ? nullptr
+                        : makeBackend(fallbackFor(session), session, handler),
+                    parent)
 {
     if (runsThroughXwayland(session)) {
         m_xwaylandNote =
@@ -88,11 +103,13 @@ HotKeyManager::HotKeyManager(const SessionFacts& session, Handler handler, QObje
     }
 }
 
-HotKeyManager::HotKeyManager(std::unique_ptr<GlobalShortcut> backend, QObject* parent)
+HotKeyManager::HotKeyManager(std::unique_ptr<GlobalShortcut> backend,
+                             std::unique_ptr<GlobalShortcut> fallback, QObject* parent)
     : HotKeyStatus(parent)
     , m_backend(std::move(backend))
+    , m_fallback(std::move(fallback))
 {
-    m_backend->setStatusHandler([this](GlobalShortcut::Status) { emit changed(); });
+    watch(*m_backend);
 }
 
 HotKeyManager::~HotKeyManager()
@@ -100,8 +117,47 @@ HotKeyManager::~HotKeyManager()
     m_backend->setStatusHandler({});
 }
 
+void HotKeyManager::watch(GlobalShortcut& backend)
+{
+    backend.setStatusHandler([this](GlobalShortcut::Status) {
+        if (fallbackDue()) {
+            // Not from inside the failed backend's own call: it is destroyed by the switch.
+            if (!m_switchQueued) {
+                m_switchQueued = true;
+                QMetaObject::invokeMethod(this, &HotKeyManager::switchToFallback,
+                                          Qt::QueuedConnection);
+            }
+            return;
+        }
+        emit changed();
+    });
+}
+
+bool HotKeyManager::fallbackDue() const
+{
+    return m_fallback && m_registered && m_backend->status() == GlobalShortcut::Status::Unavailable;
+}
+
+void HotKeyManager::switchToFallback()
+{
+    m_switchQueued = false;
+    if (!fallbackDue()) {
+        return;
+    }
+    Log::write(u"Ephemora takes the hot key with a key grab of its own instead"_s);
+    m_backend->setStatusHandler({});
+    m_backend->release();
+    m_backend = std::move(m_fallback);
+    watch(*m_backend);
+    m_backend->take();
+    emit changed();
+}
+
 HotKeyStatus::State HotKeyManager::state() const
 {
+    if (fallbackDue()) {
+        return State::Pending;
+    }
     switch (m_backend->status()) {
     case GlobalShortcut::Status::Taken:
         return State::Taken;
@@ -139,7 +195,13 @@ void HotKeyManager::unregisterHotKey()
 std::unique_ptr<GlobalShortcut> HotKeyManager::makeBackend(const SessionFacts& session,
                                                            Handler handler)
 {
-    switch (backendFor(session)) {
+    return makeBackend(backendFor(session), session, std::move(handler));
+}
+
+std::unique_ptr<GlobalShortcut>
+HotKeyManager::makeBackend(Backend backend, const SessionFacts& session, Handler handler)
+{
+    switch (backend) {
     case Backend::KdeGlobalShortcuts:
         return std::make_unique<KGlobalAccelShortcut>(QDBusConnection::sessionBus(),
                                                       std::move(handler));

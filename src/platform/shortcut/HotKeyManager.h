@@ -14,7 +14,8 @@
 // the layout). Created unregistered; the backend is chosen for the session: KDE's global
 // shortcut service wherever it runs, else a key grab on X11 or the desktop portal on Wayland,
 // else none (one log line; the status menu's command and `ephemora --add-selection` still
-// read the selection).
+// read the selection). On X11, a key grab of our own stands in when KDE's service is advertised
+// but fails to answer.
 class HotKeyManager final : public HotKeyStatus {
     Q_OBJECT
 public:
@@ -36,11 +37,15 @@ public:
     // Under Xwayland on a Wayland desktop a grab of our own gets no keys (the compositor keeps
     // them), so only the desktop's services serve there.
     static Backend backendFor(const SessionFacts& session);
+    // What takes over when that backend turns out unavailable (None: nothing does).
+    static Backend fallbackFor(const SessionFacts& session);
     static bool runsThroughXwayland(const SessionFacts& session);
 
     explicit HotKeyManager(Handler handler, QObject* parent = nullptr);
-    // With a backend of the caller's choosing (tests).
-    HotKeyManager(std::unique_ptr<GlobalShortcut> backend, QObject* parent = nullptr);
+    // With backends of the caller's choosing (tests).
+    explicit HotKeyManager(std::unique_ptr<GlobalShortcut> backend,
+                           std::unique_ptr<GlobalShortcut> fallback = nullptr,
+                           QObject* parent = nullptr);
     ~HotKeyManager() override;
 
     void registerHotKey();
@@ -59,7 +64,15 @@ public:
 private:
     HotKeyManager(const SessionFacts& session, Handler handler, QObject* parent);
 
+    static std::unique_ptr<GlobalShortcut> makeBackend(Backend backend, const SessionFacts& session,
+                                                       Handler handler);
+    void watch(GlobalShortcut& backend);
+    bool fallbackDue() const;
+    void switchToFallback();
+
     std::unique_ptr<GlobalShortcut> m_backend;
+    std::unique_ptr<GlobalShortcut> m_fallback;
+    bool m_switchQueued = false;
     bool m_registered = false;
     bool m_xwaylandNoted = false;
     QString m_xwaylandNote;

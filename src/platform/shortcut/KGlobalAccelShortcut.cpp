@@ -120,7 +120,12 @@ void KGlobalAccelShortcut::release()
     m_taken = false;
     ++m_generation;
     stopListening();
+    // A service that never answered is not woken again just to be told.
+    const bool reached = status() != Status::Unavailable;
     setStatus(Status::Released);
+    if (!reached) {
+        return;
+    }
     // The action stays known to the desktop (with the user's key), only inactive.
     QDBusMessage message =
         QDBusMessage::createMethodCall(QLatin1String(service), QLatin1String(path),

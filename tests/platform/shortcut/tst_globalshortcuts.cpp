@@ -228,6 +228,20 @@ struct StatusLog {
     }
 };
 
+// A key grab that always succeeds, standing in for the X server's.
+class FakeGrab final : public GlobalShortcut {
+public:
+    void take() override
+    {
+        ++takes;
+        setStatus(Status::Taken);
+    }
+    void release() override { setStatus(Status::Released); }
+    Backend backend() const override { return Backend::X11Grab; }
+
+    int takes = 0;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(HotKeyStatus::Backend)
@@ -250,6 +264,7 @@ private slots:
     void portalRefusalIsLoggedOnce();
     void managerTellsWhetherTheKeyIsTaken();
     void withoutServiceTheManagerLogsOnce();
+    void managerFallsBackToAGrabWhenKdeServiceFails();
 
 private:
     std::unique_ptr<PrivateBus> m_bus;
@@ -276,30 +291,33 @@ void TestGlobalShortcuts::backendForSession_data()
     QTest::addColumn<bool>("sessionBus");
     QTest::addColumn<bool>("kdeGlobalShortcuts");
     QTest::addColumn<HotKeyStatus::Backend>("expected");
+    QTest::addColumn<HotKeyStatus::Backend>("fallback");
     using Backend = HotKeyStatus::Backend;
 
-    QTest::newRow("Plasma on Wayland")
-        << u"wayland"_s << true << false << true << true << Backend::KdeGlobalShortcuts;
+    QTest::newRow("Plasma on Wayland") << u"wayland"_s << true << false << true << true
+                                       << Backend::KdeGlobalShortcuts << Backend::None;
     // Plasma's own service, not a grab of ours: the key then shows in the Shortcuts settings.
-    QTest::newRow("Plasma on X11")
-        << u"xcb"_s << false << true << true << true << Backend::KdeGlobalShortcuts;
-    QTest::newRow("XFCE on X11") << u"xcb"_s << false << true << true << false << Backend::X11Grab;
+    QTest::newRow("Plasma on X11") << u"xcb"_s << false << true << true << true
+                                   << Backend::KdeGlobalShortcuts << Backend::X11Grab;
+    QTest::newRow("XFCE on X11") << u"xcb"_s << false << true << true << false << Backend::X11Grab
+                                 << Backend::None;
     QTest::newRow("X11 without a session bus")
-        << u"xcb"_s << false << true << false << false << Backend::X11Grab;
+        << u"xcb"_s << false << true << false << false << Backend::X11Grab << Backend::None;
     QTest::newRow("GNOME or sway on Wayland")
-        << u"wayland"_s << true << false << true << false << Backend::Portal;
+        << u"wayland"_s << true << false << true << false << Backend::Portal << Backend::None;
     QTest::newRow("Wayland platform plugin named with a variant")
-        << u"wayland-egl"_s << true << false << true << false << Backend::Portal;
+        << u"wayland-egl"_s << true << false << true << false << Backend::Portal << Backend::None;
     // Without Qt's Wayland plugin the program runs through Xwayland, whose grabs get no keys.
     QTest::newRow("Plasma on Wayland, through Xwayland")
-        << u"xcb"_s << true << true << true << true << Backend::KdeGlobalShortcuts;
+        << u"xcb"_s << true << true << true << true << Backend::KdeGlobalShortcuts << Backend::None;
     QTest::newRow("GNOME on Wayland, through Xwayland")
-        << u"xcb"_s << true << true << true << false << Backend::Portal;
+        << u"xcb"_s << true << true << true << false << Backend::Portal << Backend::None;
     QTest::newRow("Xwayland without a session bus")
-        << u"xcb"_s << true << true << false << false << Backend::None;
+        << u"xcb"_s << true << true << false << false << Backend::None << Backend::None;
     QTest::newRow("Wayland without a session bus")
-        << u"wayland"_s << true << false << false << false << Backend::None;
-    QTest::newRow("offscreen") << u"offscreen"_s << false << false << true << true << Backend::None;
+        << u"wayland"_s << true << false << false << false << Backend::None << Backend::None;
+    QTest::newRow("offscreen") << u"offscreen"_s << false << false << true << true << Backend::None
+                               << Backend::None;
 }
 
 void TestGlobalShortcuts::backendForSession()
@@ -310,9 +328,11 @@ void TestGlobalShortcuts::backendForSession()
     QFETCH(bool, sessionBus);
     QFETCH(bool, kdeGlobalShortcuts);
     QFETCH(HotKeyStatus::Backend, expected);
+    QFETCH(HotKeyStatus::Backend, fallback);
     const HotKeyManager::SessionFacts session{platform, waylandSession, x11Connection, sessionBus,
                                               kdeGlobalShortcuts};
     QCOMPARE(HotKeyManager::backendFor(session), expected);
+    QCOMPARE(HotKeyManager::fallbackFor(session), fallback);
 }
 
 void TestGlobalShortcuts::kdeServiceReportsPresses()
@@ -551,6 +571,43 @@ void TestGlobalShortcuts::withoutServiceTheManagerLogsOnce()
     QCOMPARE(manager.state(), HotKeyStatus::State::Unavailable);
     manager.unregisterHotKey();
     manager.unregisterHotKey();
+}
+
+void TestGlobalShortcuts::managerFallsBackToAGrabWhenKdeServiceFails()
+{
+    // Advertised but not answering: a KDE session whose service cannot start.
+    LogCapture log;
+    auto grab = std::make_unique<FakeGrab>();
+    FakeGrab* fallback = grab.get();
+    HotKeyManager manager(
+        std::make_unique<KGlobalAccelShortcut>(m_bus->connect(u"program"_s), [] {}),
+        std::move(grab));
+    // What Preferences would show after each change: never "unavailable" on the way.
+    QList<HotKeyStatus::State> shown;
+    connect(&manager, &HotKeyStatus::changed, this, [&] { shown.append(manager.state()); });
+    manager.registerHotKey();
+    QTRY_COMPARE(manager.backend(), HotKeyStatus::Backend::X11Grab);
+    QCOMPARE(manager.state(), HotKeyStatus::State::Taken);
+    QCOMPARE(fallback->takes, 1);
+    QVERIFY(!shown.contains(HotKeyStatus::State::Unavailable));
+    QCOMPARE(shown.last(), HotKeyStatus::State::Taken);
+    QVERIFY(log.contains(u"Ephemora hot key unavailable: "_s));
+    QVERIFY(log.contains(u"Ephemora takes the hot key with a key grab of its own"_s));
+    manager.unregisterHotKey();
+    QCOMPARE(manager.state(), HotKeyStatus::State::Pending);
+
+    // A service that answers keeps the key; the grab is never taken.
+    FakeKGlobalAccel service(m_bus->connect(u"kglobalaccel"_s));
+    QVERIFY(service.start());
+    auto unused = std::make_unique<FakeGrab>();
+    FakeGrab* untouched = unused.get();
+    HotKeyManager served(
+        std::make_unique<KGlobalAccelShortcut>(m_bus->connect(u"program-2"_s), [] {}),
+        std::move(unused));
+    served.registerHotKey();
+    QTRY_COMPARE(served.state(), HotKeyStatus::State::Taken);
+    QCOMPARE(served.backend(), HotKeyStatus::Backend::KdeGlobalShortcuts);
+    QCOMPARE(untouched->takes, 0);
 }
 
 QTEST_MAIN(TestGlobalShortcuts)
