@@ -613,6 +613,16 @@ void EphemoraStore::markWarningSent(const QString& id)
     saveSoon();
 }
 
+void EphemoraStore::markWarningWithdrawn(const QString& id)
+{
+    const qsizetype row = indexOfId(id);
+    if (row < 0 || !m_items.at(row).fiveMinuteWarningSent) {
+        return;
+    }
+    changeItem(row, [](EphemoraItem& item) { item.fiveMinuteWarningSent = false; });
+    saveSoon();
+}
+
 // --- Item operations ----------------------------------------------------------------------
 
 void EphemoraStore::removeFromList(const EphemoraItem& item)

@@ -99,6 +99,8 @@ public:
     void deleteExpiredItems();
     bool isPassRunning() const { return m_passesRunning > 0; }
     void markWarningSent(const QString& id);
+    // Its warning was taken off the screen before the user acted on it: it is owed again.
+    void markWarningWithdrawn(const QString& id);
 
     // Item operations; each finds the stored item by id.
     void removeFromList(const EphemoraItem& item);

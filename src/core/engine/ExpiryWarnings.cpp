@@ -207,11 +207,18 @@ void ExpiryWarnings::settle(const QString& itemId)
 
 void ExpiryWarnings::closeAll()
 {
-    const QList<QString> keys = m_warnings.keys();
-    m_warnings.clear();
+    const QHash<QString, Warning> warnings = std::exchange(m_warnings, {});
     m_byItem.clear();
-    for (const QString& key : keys) {
-        m_notifications.close(key);
+    EphemoraStore* store = m_store.data();
+    for (auto warning = warnings.cbegin(); warning != warnings.cend(); ++warning) {
+        m_notifications.close(warning.key());
+        if (!store || !warning->delivered) {
+            continue;
+        }
+        // Only the items it still speaks for: the others were locked, re-timed or are gone.
+        for (const QString& id : warning->items) {
+            store->markWarningWithdrawn(id);
+        }
     }
 }
 

@@ -44,7 +44,8 @@ public:
     // When the next item will be due for a warning (possibly already), counting only those
     // that sendDue(false) would send then; none while warnings are switched off.
     std::optional<Timestamp> nextDue(Timestamp now) const;
-    // Takes every warning still out off the screen; their items stay warned.
+    // Takes every warning still out off the screen (at quit). Their items count as not warned
+    // again, so that the next start warns them: nobody acted on what was withdrawn.
     void closeAll();
 
     // Whether a warning about the item is on its way or on the screen.

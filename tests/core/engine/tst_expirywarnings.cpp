@@ -456,13 +456,29 @@ private slots:
         WarningFixture fixture;
         const QString a = fixture.add(u"a.txt"_s, 4);
         const QString b = fixture.add(u"b.txt"_s, 4);
+        const QString kept = fixture.add(u"kept.txt"_s, 4);
         fixture.warnings.sendDue(true);
         fixture.desktop.answerAll();
-
-        fixture.warnings.closeAll();
-        QCOMPARE(fixture.desktop.closedKeys.size(), 2);
-        QVERIFY(!fixture.warnings.isOut(a) && !fixture.warnings.isOut(b));
         QVERIFY(fixture.item(a).fiveMinuteWarningSent);
+        fixture.store.lockItem(kept);
+
+        // At quit: what is withdrawn unseen is owed again, so the next start warns it.
+        fixture.warnings.closeAll();
+        QCOMPARE(fixture.desktop.closedKeys.size(), 3);
+        QVERIFY(!fixture.warnings.isOut(a) && !fixture.warnings.isOut(b));
+        QVERIFY(!fixture.item(a).fiveMinuteWarningSent);
+        QVERIFY(!fixture.item(b).fiveMinuteWarningSent);
+        fixture.store.saveNow();
+
+        StoreFixture& files = fixture.files;
+        EphemoraStore restarted(
+            *files.settingsStore,
+            EphemoraStore::Services{files.clock, files.trash, files.desktop, files.theme});
+        FakeNotificationService desktop;
+        ExpiryWarnings warnings(&restarted, desktop);
+        warnings.sendDue(true);
+        QCOMPARE(desktop.shown.size(), 2);
+        QVERIFY(warnings.isOut(a) && warnings.isOut(b) && !warnings.isOut(kept));
     }
 
     void nextDueIsTheNextItemToEnterTheWindow()
