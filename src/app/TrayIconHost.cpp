@@ -11,6 +11,7 @@
 #include "ui/shell/StatusMenu.h"
 #include "ui/style/StatusIconImage.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -59,6 +60,26 @@ TrayIconHost::TrayIconHost(QObject* parent)
     m_fallback.setSingleShot(true);
     m_fallback.setInterval(fallbackDelay);
     connect(&m_fallback, &QTimer::timeout, this, &TrayIconHost::onFallbackTimeout);
+    // A change of theme changes the colour the drawn icon needs.
+    qApp->installEventFilter(this);
+}
+
+bool TrayIconHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+        refreshIcon();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TrayIconHost::refreshIcon()
+{
+    if (m_icon) {
+        m_icon->setIcon(statusIcon(m_viaStatusNotifier));
+    }
+    if (m_ownItem) {
+        m_ownItem->setIcon(statusIcon(true));
+    }
 }
 
 TrayIconHost::~TrayIconHost()

@@ -53,6 +53,9 @@ public:
     QSystemTrayIcon* icon() const { return m_icon; }
     StatusNotifierItem* ownItem() const { return m_ownItem; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // A left click (activation) on the icon.
     void activated();
@@ -68,6 +71,8 @@ signals:
 
 private:
     void buildMenu();
+    // Draws the icon again, for the palette of the moment.
+    void refreshIcon();
     void createIcon();
     void createOwnItem();
     void onHostRegisteredChanged(bool registered);

@@ -132,6 +132,13 @@ StatusNotifierItem::StatusNotifierItem(QString id, QString title, const QIcon& i
     auto* adaptor = new StatusNotifierItemAdaptor(this);
     connect(this, &StatusNotifierItem::toolTipChanged, adaptor,
             &StatusNotifierItemAdaptor::NewToolTip);
+    connect(this, &StatusNotifierItem::iconChanged, adaptor, &StatusNotifierItemAdaptor::NewIcon);
+}
+
+void StatusNotifierItem::setIcon(const QIcon& icon)
+{
+    m_pixmaps = pixmapsOf(icon);
+    emit iconChanged();
 }
 
 void StatusNotifierItem::setToolTipText(const QString& text)

@@ -61,12 +61,15 @@ public:
     QString toolTipText() const { return m_toolTipText; }
     void setToolTipText(const QString& text);
     const StatusNotifierPixmaps& pixmaps() const { return m_pixmaps; }
+    // A new drawing of the icon; hosts hear of it.
+    void setIcon(const QIcon& icon);
 
     // The icon drawn at the sizes panels use.
     static StatusNotifierPixmaps pixmapsOf(const QIcon& icon);
 
 signals:
     void toolTipChanged();
+    void iconChanged();
     // At the given screen position, as the host reports it.
     void activated(const QPoint& position);
     void contextMenuRequested(const QPoint& position);

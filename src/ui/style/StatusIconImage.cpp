@@ -28,7 +28,9 @@ QString themeName()
 
 QColor glyphColour(const QPalette& palette, const QByteArray& currentDesktop)
 {
-    if (currentDesktop.split(':').contains("GNOME")) {
+    // Their bars are dark whatever the applications' theme: GNOME's top bar, swaybar's default.
+    const QList<QByteArray> desktops = currentDesktop.split(':');
+    if (desktops.contains("GNOME") || desktops.contains("sway")) {
         return nearWhite;
     }
     return palette.color(QPalette::Window).lightnessF() < 0.5 ? nearWhite : nearBlack;

@@ -17,7 +17,8 @@ namespace StatusIconImage {
 // The installed symbolic icon's name in the icon theme.
 QString themeName();
 
-// Light on GNOME's top bar (dark in every theme) and under a dark palette, else near-black.
+// Light on GNOME's top bar (dark in every theme), on swaybar (black unless configured) and
+// under a dark palette, else near-black.
 // currentDesktop is XDG_CURRENT_DESKTOP.
 QColor glyphColour(const QPalette& palette, const QByteArray& currentDesktop);
 

@@ -12,7 +12,9 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVirtualObject>
+#include <QImage>
 #include <QMenu>
+#include <QPalette>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -57,6 +59,47 @@ public:
         return false;
     }
 };
+
+QPalette paletteWithWindow(const QColor& window)
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, window);
+    return palette;
+}
+
+// The colour of the icon's most opaque pixel: the glyph's.
+QColor glyphOf(const QImage& image)
+{
+    QColor strongest(Qt::transparent);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > strongest.alpha()) {
+                strongest = pixel;
+            }
+        }
+    }
+    return strongest;
+}
+
+// The same for a pixmap as the protocol carries it: ARGB, one byte each, in that order.
+QColor glyphOf(const StatusNotifierPixmap& pixmap)
+{
+    QImage image(pixmap.width, pixmap.height, QImage::Format_ARGB32);
+    const auto* bytes = reinterpret_cast<const uchar*>(pixmap.bytes.constData());
+    for (int y = 0; y < pixmap.height; ++y) {
+        for (int x = 0; x < pixmap.width; ++x) {
+            const uchar* p = bytes + 4 * (y * pixmap.width + x);
+            image.setPixel(x, y, qRgba(p[1], p[2], p[3], p[0]));
+        }
+    }
+    return glyphOf(image);
+}
+
+bool isDark(const QColor& colour)
+{
+    return colour.alpha() > 0 && colour.lightnessF() < 0.5;
+}
 
 int runWatcher(int argc, char** argv)
 {
@@ -184,6 +227,32 @@ private slots:
         QTRY_VERIFY(tray.menu()->isVisible());
         tray.menu()->close();
         QDBusConnection::disconnectFromBus(u"h"_s);
+    }
+
+    // Switching to the dark theme while running: the drawn icon turns light at once, on Qt's
+    // icon and on our own item, instead of staying dark on a dark panel until a restart.
+    void iconFollowsThePalette()
+    {
+        const QPalette original = QGuiApplication::palette();
+        TrayIconHost tray;
+        tray.setFallbackDelay(10ms);
+        QSignalSpy noTray(&tray, &TrayIconHost::noTrayFound);
+        tray.start();
+        QVERIFY(noTray.wait(10000));
+        QVERIFY(tray.icon());
+        QApplication::setPalette(paletteWithWindow(Qt::white));
+        QVERIFY(isDark(glyphOf(tray.icon()->icon().pixmap(22, 22).toImage())));
+        QApplication::setPalette(paletteWithWindow(QColor(0x30, 0x30, 0x30)));
+        QVERIFY(!isDark(glyphOf(tray.icon()->icon().pixmap(22, 22).toImage())));
+
+        startPanel();
+        QTRY_VERIFY_WITH_TIMEOUT(tray.ownItem() != nullptr, 10000);
+        QSignalSpy announced(tray.ownItem(), &StatusNotifierItem::iconChanged);
+        QApplication::setPalette(paletteWithWindow(Qt::white));
+        QCOMPARE(announced.size(), 1);
+        const StatusNotifierPixmap drawn = tray.ownItem()->pixmaps().first();
+        QVERIFY(isDark(glyphOf(drawn)));
+        QApplication::setPalette(original);
     }
 };
 

@@ -76,6 +76,8 @@ private slots:
         // GNOME's top bar is dark whatever the applications' theme.
         QTest::newRow("GNOME with light Adwaita")
             << QColor(0x00, 0x00, 0x00) << QColor(0xfa, 0xfa, 0xfa) << "ubuntu:GNOME"_ba;
+        QTest::newRow("sway's bar with a light theme")
+            << QColor(0x00, 0x00, 0x00) << QColor(0xfa, 0xfa, 0xfa) << "sway"_ba;
         QTest::newRow("XFCE, light")
             << QColor(0xf6, 0xf5, 0xf4) << QColor(0xf6, 0xf5, 0xf4) << "XFCE"_ba;
         QTest::newRow("dark theme elsewhere")
