@@ -739,6 +739,10 @@
         <source>Keep all</source>
         <translation>Conserva tutti</translation>
     </message>
+    <message>
+        <source>No files or folders to add: select or copy them in the file manager first.</source>
+        <translation>Nessun file o cartella da aggiungere: prima selezionali o copiali nel file manager.</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesView</name>

@@ -13,6 +13,7 @@
 #include "core/engine/EphemoraStore.h"
 #include "core/files/XdgBaseDirectories.h"
 #include "core/storage/SettingsStore.h"
+#include "core/text/Localized.h"
 #include "platform/dbus/FreedesktopNotificationService.h"
 #include "platform/desktop/QtDesktopServices.h"
 #include "platform/process/CommandLine.h"
@@ -304,17 +305,31 @@ void AppDelegate::addFinderSelectionFromShortcut()
             m_focusedRead = std::make_unique<FocusedSelectionRead>();
         }
         m_focusedRead->request([this](const QStringList& paths) {
-            if (!paths.isEmpty()) {
+            if (paths.isEmpty()) {
+                sayNothingToAdd();
+            } else {
                 m_store->addFiles(paths, std::nullopt, true);
             }
         });
         return;
     }
+    // Read before the panel comes up: on X11 the copy is asked of the active window.
     const QStringList paths = FinderSelectionReader::selectedFileURLs();
     if (!paths.isEmpty()) {
         m_store->addFiles(paths, std::nullopt, true);
     }
     openPanel();
+    if (paths.isEmpty()) {
+        sayNothingToAdd();
+    }
+}
+
+void AppDelegate::sayNothingToAdd()
+{
+    // The panel is up by now: better a reason than nothing at all.
+    if (EphemoraPanelView* panel = m_panelController->panelView()) {
+        panel->showNotice(Localized::nothingToAddFromSelection());
+    }
 }
 
 void AppDelegate::openDataFolder()

@@ -63,6 +63,8 @@ public:
     void openPanel();
     void openPreferences();
     void addFinderSelectionFromShortcut();
+    // The selection gave no file list: the open panel says so.
+    void sayNothingToAdd();
     void openDataFolder();
     // The panel on its Recovery page.
     void openRecovery();

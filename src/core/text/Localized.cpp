@@ -264,6 +264,12 @@ QString ownDataRefused()
         QT_TRANSLATE_NOOP("Localized", "Ephemora's own data folder cannot be put on a countdown."));
 }
 
+QString nothingToAddFromSelection()
+{
+    return text(QT_TRANSLATE_NOOP(
+        "Localized", "No files or folders to add: select or copy them in the file manager first."));
+}
+
 QString warningBody(const QString& displayName, qint64 minutes)
 {
     // Qt puts the count in for "%n" and picks the plural form; the name goes in afterwards, in

@@ -60,6 +60,8 @@ QString autoCleanFolders();
 
 // Said where a path is refused because it is (or holds) the program's own data folder.
 QString ownDataRefused();
+// The hot key or "Add File Manager Selection" found no file list to take.
+QString nothingToAddFromSelection();
 
 QString daysShort();
 QString hoursShort();

@@ -92,11 +92,8 @@ EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
     m_noticeTimer.setInterval(std::chrono::seconds(8));
     connect(&m_noticeTimer, &QTimer::timeout, m_notice, &QWidget::hide);
     // Whichever way the path came (a drop, the dialog, the hot key, the command line).
-    connect(&store, &EphemoraStore::ownDataRefused, this, [this] {
-        m_notice->setText(Localized::ownDataRefused());
-        m_notice->show();
-        m_noticeTimer.start();
-    });
+    connect(&store, &EphemoraStore::ownDataRefused, this,
+            [this] { showNotice(Localized::ownDataRefused()); });
 
     m_count = new QLabel(m_listPage);
     m_count->setFont(UiStyle::font(14, QFont::Bold));
@@ -164,6 +161,13 @@ QString EphemoraPanelView::headerText(qsizetype count)
 QString EphemoraPanelView::headerText() const
 {
     return m_count->text();
+}
+
+void EphemoraPanelView::showNotice(const QString& text)
+{
+    m_notice->setText(text);
+    m_notice->show();
+    m_noticeTimer.start();
 }
 
 QString EphemoraPanelView::noticeText() const

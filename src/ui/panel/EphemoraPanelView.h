@@ -40,6 +40,8 @@ public:
     bool isClockRunning() const { return m_clock.isActive(); }
     // The passing message under the drop zone; empty when none is shown.
     QString noticeText() const;
+    // A passing message under the drop zone.
+    void showNotice(const QString& text);
 
     // A frameless panel draws its own thin edge, so that it stands out over a light window.
     void setDrawsEdge(bool drawsEdge);
