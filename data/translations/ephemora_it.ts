@@ -743,6 +743,14 @@
         <source>No files or folders to add: select or copy them in the file manager first.</source>
         <translation>Nessun file o cartella da aggiungere: prima selezionali o copiali nel file manager.</translation>
     </message>
+    <message>
+        <source>Click this window to add the files you copied.</source>
+        <translation>Fai clic su questa finestra per aggiungere i file copiati.</translation>
+    </message>
+    <message>
+        <source>The copied files were not added: this window did not get the focus in time. Try again.</source>
+        <translation>I file copiati non sono stati aggiunti: questa finestra non ha ricevuto il focus in tempo. Riprova.</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesView</name>

@@ -7,6 +7,7 @@
 #include "app/DesktopNotice.h"
 #include "app/TrayIconHost.h"
 #include "core/desktop/Clock.h"
+#include "core/desktop/Log.h"
 #include "core/desktop/NullNotificationService.h"
 #include "core/engine/CleanupService.h"
 #include "core/engine/DiskWork.h"
@@ -304,31 +305,46 @@ void AppDelegate::addFinderSelectionFromShortcut()
         if (!m_focusedRead) {
             m_focusedRead = std::make_unique<FocusedSelectionRead>();
         }
-        m_focusedRead->request([this](const QStringList& paths) {
-            if (paths.isEmpty()) {
-                sayNothingToAdd();
-            } else {
-                m_store->addFiles(paths, std::nullopt, true);
+        m_focusedRead->request([this](const QStringList& paths, bool read) {
+            if (!read) {
+                Log::write(u"Ephemora did not read the copied files: its panel did not get the "
+                           u"focus"_s);
+                showPanelNotice(Localized::selectionNotRead());
+                return;
             }
+            addSelection(paths);
         });
+        if (m_focusedRead->isWaiting()) {
+            // The desktop may leave the panel behind another window without the focus.
+            showPanelNotice(Localized::clickToAddSelection(), true);
+        }
         return;
     }
-    // Read before the panel comes up: on X11 the copy is asked of the active window.
+    // Read before the panel comes up: on X11 the copy is asked of the active window. Added
+    // once it is up, so that the new rows are scrolled into sight and marked.
     const QStringList paths = FinderSelectionReader::selectedFileURLs();
-    if (!paths.isEmpty()) {
-        m_store->addFiles(paths, std::nullopt, true);
-    }
     openPanel();
-    if (paths.isEmpty()) {
-        sayNothingToAdd();
-    }
+    addSelection(paths);
 }
 
-void AppDelegate::sayNothingToAdd()
+void AppDelegate::addSelection(const QStringList& paths)
 {
-    // The panel is up by now: better a reason than nothing at all.
+    if (paths.isEmpty()) {
+        // Better a reason than nothing at all.
+        showPanelNotice(Localized::nothingToAddFromSelection());
+        return;
+    }
     if (EphemoraPanelView* panel = m_panelController->panelView()) {
-        panel->showNotice(Localized::nothingToAddFromSelection());
+        panel->clearNotice();
+    }
+    m_store->addFiles(paths, std::nullopt, true);
+}
+
+void AppDelegate::showPanelNotice(const QString& text, bool lasting)
+{
+    if (EphemoraPanelView* panel = m_panelController->panelView()) {
+        panel->showNotice(text, lasting ? EphemoraPanelView::NoticeLife::Lasting
+                                        : EphemoraPanelView::NoticeLife::Passing);
     }
 }
 

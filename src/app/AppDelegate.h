@@ -63,8 +63,10 @@ public:
     void openPanel();
     void openPreferences();
     void addFinderSelectionFromShortcut();
-    // The selection gave no file list: the open panel says so.
-    void sayNothingToAdd();
+    // Adds what the selection gave, or says in the panel that it gave nothing.
+    void addSelection(const QStringList& paths);
+    // Under the panel's drop zone; a lasting one stays until the next.
+    void showPanelNotice(const QString& text, bool lasting = false);
     void openDataFolder();
     // The panel on its Recovery page.
     void openRecovery();

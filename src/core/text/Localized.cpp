@@ -270,6 +270,17 @@ QString nothingToAddFromSelection()
         "Localized", "No files or folders to add: select or copy them in the file manager first."));
 }
 
+QString clickToAddSelection()
+{
+    return text(QT_TRANSLATE_NOOP("Localized", "Click this window to add the files you copied."));
+}
+
+QString selectionNotRead()
+{
+    return text(QT_TRANSLATE_NOOP("Localized", "The copied files were not added: this window did "
+                                               "not get the focus in time. Try again."));
+}
+
 QString warningBody(const QString& displayName, qint64 minutes)
 {
     // Qt puts the count in for "%n" and picks the plural form; the name goes in afterwards, in

@@ -62,6 +62,9 @@ QString autoCleanFolders();
 QString ownDataRefused();
 // The hot key or "Add File Manager Selection" found no file list to take.
 QString nothingToAddFromSelection();
+// On Wayland the clipboard is read once the panel has the focus, which the desktop may not give.
+QString clickToAddSelection();
+QString selectionNotRead();
 
 QString daysShort();
 QString hoursShort();

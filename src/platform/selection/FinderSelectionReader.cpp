@@ -213,7 +213,7 @@ FocusedSelectionRead::FocusedSelectionRead(Reader reader, std::chrono::milliseco
 {
     m_patience.setSingleShot(true);
     m_patience.setInterval(patience);
-    connect(&m_patience, &QTimer::timeout, this, [this] { finish({}); });
+    connect(&m_patience, &QTimer::timeout, this, [this] { finish({}, false); });
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
             &FocusedSelectionRead::focusChanged);
 }
@@ -222,7 +222,7 @@ void FocusedSelectionRead::request(Done done)
 {
     m_done = std::move(done);
     if (QGuiApplication::focusWindow()) {
-        finish(m_reader());
+        finish(m_reader(), true);
         return;
     }
     m_patience.start();
@@ -232,14 +232,14 @@ void FocusedSelectionRead::focusChanged(QWindow* window)
 {
     // The compositor sends the clipboard's offer just before the focus, so it is there now.
     if (window && isWaiting()) {
-        finish(m_reader());
+        finish(m_reader(), true);
     }
 }
 
-void FocusedSelectionRead::finish(const QStringList& paths)
+void FocusedSelectionRead::finish(const QStringList& paths, bool read)
 {
     m_patience.stop();
     if (Done done = std::exchange(m_done, {})) {
-        done(paths);
+        done(paths, read);
     }
 }

@@ -40,20 +40,21 @@ public:
     static constexpr std::chrono::milliseconds defaultPatience{15000};
 
     using Reader = std::function<QStringList()>;
-    using Done = std::function<void(const QStringList& paths)>;
+    // read: the focus came and the clipboard was read (paths may still be empty).
+    using Done = std::function<void(const QStringList& paths, bool read)>;
 
     explicit FocusedSelectionRead(Reader reader = FinderSelectionReader::clipboardFileList,
                                   std::chrono::milliseconds patience = defaultPatience,
                                   QObject* parent = nullptr);
 
-    // done runs once: with what was read, or with nothing when the focus never came. A request
-    // while one waits takes its place, so one press is never read twice.
+    // done runs once: with what was read, or unread when the focus never came. A request while
+    // one waits takes its place, so one press is never read twice.
     void request(Done done);
     bool isWaiting() const { return static_cast<bool>(m_done); }
 
 private:
     void focusChanged(QWindow* window);
-    void finish(const QStringList& paths);
+    void finish(const QStringList& paths, bool read);
 
     Reader m_reader;
     Done m_done;

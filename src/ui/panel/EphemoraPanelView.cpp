@@ -163,11 +163,21 @@ QString EphemoraPanelView::headerText() const
     return m_count->text();
 }
 
-void EphemoraPanelView::showNotice(const QString& text)
+void EphemoraPanelView::showNotice(const QString& text, NoticeLife life)
 {
     m_notice->setText(text);
     m_notice->show();
-    m_noticeTimer.start();
+    if (life == NoticeLife::Passing) {
+        m_noticeTimer.start();
+    } else {
+        m_noticeTimer.stop();
+    }
+}
+
+void EphemoraPanelView::clearNotice()
+{
+    m_noticeTimer.stop();
+    m_notice->hide();
 }
 
 QString EphemoraPanelView::noticeText() const

@@ -40,8 +40,11 @@ public:
     bool isClockRunning() const { return m_clock.isActive(); }
     // The passing message under the drop zone; empty when none is shown.
     QString noticeText() const;
-    // A passing message under the drop zone.
-    void showNotice(const QString& text);
+    // A message under the drop zone; a passing one goes after a few seconds, a lasting one
+    // stays until the next notice or clearNotice().
+    enum class NoticeLife { Passing, Lasting };
+    void showNotice(const QString& text, NoticeLife life = NoticeLife::Passing);
+    void clearNotice();
 
     // A frameless panel draws its own thin edge, so that it stands out over a light window.
     void setDrawsEdge(bool drawsEdge);

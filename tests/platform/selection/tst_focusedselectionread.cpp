@@ -29,12 +29,14 @@ struct FocusOnlyClipboard {
 // What a request's done was given, and how often it ran.
 struct Outcome {
     std::optional<QStringList> paths;
+    bool read = false;
     int calls = 0;
 
     FocusedSelectionRead::Done done()
     {
-        return [this](const QStringList& read) {
-            paths = read;
+        return [this](const QStringList& given, bool wasRead) {
+            paths = given;
+            read = wasRead;
             ++calls;
         };
     }
@@ -103,6 +105,7 @@ void TestFocusedSelectionRead::readsWhenTheFocusArrives()
     focusPanel();
     QTRY_COMPARE(outcome.calls, 1);
     QCOMPARE(*outcome.paths, m_clipboard.copied);
+    QVERIFY(outcome.read);
     QVERIFY(!read.isWaiting());
 
     // Later changes of focus read nothing more.
@@ -122,6 +125,7 @@ void TestFocusedSelectionRead::readsAtOnceWithTheFocus()
     read.request(outcome.done());
     QCOMPARE(outcome.calls, 1);
     QCOMPARE(*outcome.paths, m_clipboard.copied);
+    QVERIFY(outcome.read);
     QVERIFY(!read.isWaiting());
 }
 
@@ -132,6 +136,8 @@ void TestFocusedSelectionRead::givesUpWithoutTheFocus()
     read.request(outcome.done());
     QTRY_COMPARE(outcome.calls, 1);
     QCOMPARE(*outcome.paths, QStringList());
+    // Told apart from an empty clipboard: the user is to hear that nothing was looked at.
+    QVERIFY(!outcome.read);
     QCOMPARE(m_clipboard.reads, 0);
 
     // The focus coming afterwards adds nothing.
