@@ -16,6 +16,7 @@
 #include "core/storage/SettingsStore.h"
 #include "core/text/Localized.h"
 #include "platform/dbus/FreedesktopNotificationService.h"
+#include "platform/dbus/PortalColorScheme.h"
 #include "platform/desktop/QtDesktopServices.h"
 #include "platform/process/CommandLine.h"
 #include "platform/process/TerminationSignals.h"
@@ -91,6 +92,13 @@ void AppDelegate::applicationDidFinishLaunching()
     // Title bars and task switchers; on Wayland the desktop file name says it.
     QApplication::setWindowIcon(AppImages::applicationIcon(ApplicationInfo::id()));
     m_theme = std::make_unique<WidgetThemeApplier>();
+    if (QDBusConnection::sessionBus().isConnected()) {
+        // The desktop's dark or light style, for the System theme; it may answer a moment later.
+        m_colorScheme = std::make_unique<PortalColorScheme>();
+        connect(m_colorScheme.get(), &PortalColorScheme::changed, this,
+                [this](ColorScheme scheme) { m_theme->setDesktopScheme(scheme); });
+        m_colorScheme->start();
+    }
     m_trash = std::make_unique<FreedesktopTrash>(m_paths.dataHome(), SystemClock::instance());
     // The data folder is ours (main took its lock), and so are copies half made into the Trash.
     m_trash->removeLeftovers();

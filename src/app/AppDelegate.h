@@ -24,6 +24,7 @@ class FreedesktopTrash;
 class HotKeyManager;
 class NotificationService;
 class PanelController;
+class PortalColorScheme;
 class QtDesktopServices;
 class SettingsStore;
 class SingleInstance;
@@ -86,6 +87,7 @@ private:
 
     AppPaths m_paths;
     std::unique_ptr<WidgetThemeApplier> m_theme;
+    std::unique_ptr<PortalColorScheme> m_colorScheme;
     std::unique_ptr<FreedesktopTrash> m_trash;
     std::unique_ptr<QtDesktopServices> m_desktop;
     std::unique_ptr<AutostartEntry> m_startAtLogin;

@@ -21,6 +21,38 @@ void WidgetThemeApplier::applyTheme(EphemoraTheme theme)
         return;
     }
     m_applied = theme;
+    apply(theme);
+}
+
+void WidgetThemeApplier::setDesktopScheme(ColorScheme scheme)
+{
+    if (scheme == m_desktopScheme) {
+        return;
+    }
+    const std::optional<EphemoraTheme> before = systemOverride();
+    m_desktopScheme = scheme;
+    if (m_applied == EphemoraTheme::System && systemOverride() != before) {
+        apply(EphemoraTheme::System);
+    }
+}
+
+std::optional<EphemoraTheme> WidgetThemeApplier::systemOverride() const
+{
+    const bool systemIsDark = m_systemPalette.color(QPalette::Window).lightnessF() < 0.5;
+    if (m_desktopScheme == ColorScheme::PreferDark && !systemIsDark) {
+        return EphemoraTheme::Dark;
+    }
+    if (m_desktopScheme == ColorScheme::PreferLight && systemIsDark) {
+        return EphemoraTheme::Light;
+    }
+    return std::nullopt;
+}
+
+void WidgetThemeApplier::apply(EphemoraTheme theme)
+{
+    if (theme == EphemoraTheme::System) {
+        theme = systemOverride().value_or(EphemoraTheme::System);
+    }
     switch (theme) {
     case EphemoraTheme::System:
         if (!m_systemStyle.isEmpty()) {
