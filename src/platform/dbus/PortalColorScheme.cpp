@@ -3,6 +3,9 @@
 
 #include "platform/dbus/PortalColorScheme.h"
 
+#include "core/desktop/Log.h"
+
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -22,13 +25,19 @@ PortalColorScheme::PortalColorScheme(const QDBusConnection& connection, QObject*
     : QObject(parent)
     , m_connection(connection)
 {
+    // QtDBus finds a slot's parameter types by name, and a type the process has not used yet
+    // is unknown to it: the subscription below would fail without a word.
+    qRegisterMetaType<QDBusVariant>();
 }
 
 void PortalColorScheme::start()
 {
-    m_connection.connect(QLatin1String(service), QLatin1String(path), QLatin1String(interfaceName),
-                         u"SettingChanged"_s, this,
-                         SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    if (!m_connection.connect(QLatin1String(service), QLatin1String(path),
+                              QLatin1String(interfaceName), u"SettingChanged"_s, this,
+                              SLOT(onSettingChanged(QString, QString, QDBusVariant)))) {
+        Log::write(u"Ephemora cannot follow the desktop's dark or light style: "_s +
+                   m_connection.lastError().message());
+    }
     QDBusMessage read = QDBusMessage::createMethodCall(QLatin1String(service), QLatin1String(path),
                                                        QLatin1String(interfaceName), u"Read"_s);
     read.setArguments({appearance, colorScheme});

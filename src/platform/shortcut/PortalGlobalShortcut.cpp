@@ -56,6 +56,8 @@ PortalGlobalShortcut::PortalGlobalShortcut(const QDBusConnection& connection, Ha
 {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<QList<PortalShortcut>>();
+    // QtDBus finds a slot's parameter types by name: unknown ones make connect() fail quietly.
+    qRegisterMetaType<QDBusObjectPath>();
 }
 
 PortalGlobalShortcut::~PortalGlobalShortcut()

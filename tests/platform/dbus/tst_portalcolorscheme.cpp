@@ -82,6 +82,34 @@ private slots:
     }
     void cleanup() { m_bus.reset(); }
 
+    // The user switches the desktop's style while the program runs. First, while the process
+    // has not yet handled a variant: the subscription must not depend on that.
+    void followsChanges()
+    {
+        FakeSettingsPortal portal(m_bus->connect(u"portal"_s));
+        QVERIFY(portal.start());
+        const QDBusConnection program = m_bus->connect(u"program"_s);
+        PortalColorScheme scheme(program);
+        QSignalSpy changed(&scheme, &PortalColorScheme::changed);
+        scheme.start();
+        QTRY_COMPARE(portal.reads, 1);
+
+        portal.change(u"org.freedesktop.appearance"_s, u"color-scheme"_s, 1);
+        QTRY_COMPARE(scheme.scheme(), ColorScheme::PreferDark);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().value<ColorScheme>(), ColorScheme::PreferDark);
+
+        // Other settings are none of its business.
+        portal.change(u"org.gnome.desktop.interface"_s, u"color-scheme"_s, 2);
+        portal.change(u"org.freedesktop.appearance"_s, u"accent-color"_s, 2);
+        QVERIFY(BusSync::roundTrip(program));
+        QCOMPARE(scheme.scheme(), ColorScheme::PreferDark);
+
+        portal.change(u"org.freedesktop.appearance"_s, u"color-scheme"_s, 0);
+        QTRY_COMPARE(scheme.scheme(), ColorScheme::NoPreference);
+        QCOMPARE(changed.size(), 2);
+    }
+
     void readsThePreference_data()
     {
         QTest::addColumn<uint>("value");
@@ -111,33 +139,6 @@ private slots:
         QVERIFY(BusSync::roundTrip(program));
         QCOMPARE(scheme.scheme(), expected);
         QCOMPARE(changed.size(), expected == ColorScheme::NoPreference ? 0 : 1);
-    }
-
-    // The user switches the desktop's style while the program runs.
-    void followsChanges()
-    {
-        FakeSettingsPortal portal(m_bus->connect(u"portal"_s));
-        QVERIFY(portal.start());
-        const QDBusConnection program = m_bus->connect(u"program"_s);
-        PortalColorScheme scheme(program);
-        QSignalSpy changed(&scheme, &PortalColorScheme::changed);
-        scheme.start();
-        QTRY_COMPARE(portal.reads, 1);
-
-        portal.change(u"org.freedesktop.appearance"_s, u"color-scheme"_s, 1);
-        QTRY_COMPARE(scheme.scheme(), ColorScheme::PreferDark);
-        QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.first().first().value<ColorScheme>(), ColorScheme::PreferDark);
-
-        // Other settings are none of its business.
-        portal.change(u"org.gnome.desktop.interface"_s, u"color-scheme"_s, 2);
-        portal.change(u"org.freedesktop.appearance"_s, u"accent-color"_s, 2);
-        QVERIFY(BusSync::roundTrip(program));
-        QCOMPARE(scheme.scheme(), ColorScheme::PreferDark);
-
-        portal.change(u"org.freedesktop.appearance"_s, u"color-scheme"_s, 0);
-        QTRY_COMPARE(scheme.scheme(), ColorScheme::NoPreference);
-        QCOMPARE(changed.size(), 2);
     }
 
     // No portal, or one that does not know the setting: the platform's own look stands.
