@@ -15,19 +15,17 @@ namespace DisplayCheck {
 
 namespace {
 
-// The platforms Qt 6.4 tries: QT_QPA_PLATFORM, else Wayland in a Wayland session (but GNOME's),
-// else X11.
+// The platforms Qt 6.4 tries, in order: QT_QPA_PLATFORM; else, in a Wayland session or with a
+// Wayland display named, Wayland and then X11 (on GNOME too); else X11.
 QString platformsOf(const QProcessEnvironment& environment)
 {
     const QString chosen = environment.value(u"QT_QPA_PLATFORM"_s);
     if (!chosen.isEmpty()) {
         return chosen;
     }
-    const bool gnome =
-        environment.value(u"XDG_CURRENT_DESKTOP"_s).contains(u"gnome"_s, Qt::CaseInsensitive) ||
-        environment.value(u"XDG_SESSION_DESKTOP"_s).contains(u"gnome"_s, Qt::CaseInsensitive);
-    if (environment.value(u"XDG_SESSION_TYPE"_s) == u"wayland"_s && !gnome) {
-        return u"wayland"_s;
+    if (environment.value(u"XDG_SESSION_TYPE"_s) == u"wayland"_s ||
+        !environment.value(u"WAYLAND_DISPLAY"_s).isEmpty()) {
+        return u"wayland;xcb"_s;
     }
     return u"xcb"_s;
 }

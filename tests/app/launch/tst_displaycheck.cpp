@@ -56,11 +56,22 @@ private slots:
         QTest::newRow("Wayland socket missing")
             << QStringList{u"XDG_SESSION_TYPE=wayland"_s, u"WAYLAND_DISPLAY=wayland-9"_s} << false
             << u"cannot reach the display (DISPLAY=, WAYLAND_DISPLAY=wayland-9)"_s;
-        // Qt 6.4 stays with X11 on GNOME even in a Wayland session.
-        QTest::newRow("GNOME's Wayland session runs X11")
+        // Qt 6.4 runs on Wayland on GNOME too: a dead Xwayland does not matter.
+        QTest::newRow("GNOME's Wayland session")
             << QStringList{u"XDG_SESSION_TYPE=wayland"_s, u"XDG_CURRENT_DESKTOP=GNOME"_s,
                            u"WAYLAND_DISPLAY=wayland-1"_s, u"DISPLAY=:7"_s}
-            << false << u"cannot reach the display (DISPLAY=:7, WAYLAND_DISPLAY=wayland-1)"_s;
+            << true << QString();
+        QTest::newRow("GNOME's Wayland session without DISPLAY")
+            << QStringList{u"XDG_SESSION_TYPE=wayland"_s, u"XDG_CURRENT_DESKTOP=GNOME"_s,
+                           u"WAYLAND_DISPLAY=wayland-1"_s}
+            << true << QString();
+        QTest::newRow("a Wayland display named outside a Wayland session")
+            << QStringList{u"WAYLAND_DISPLAY=wayland-1"_s} << true << QString();
+        // Qt falls back to X11 when Wayland fails.
+        QTest::newRow("Wayland socket gone, X11 there")
+            << QStringList{u"XDG_SESSION_TYPE=wayland"_s, u"WAYLAND_DISPLAY=wayland-9"_s,
+                           u"DISPLAY=:0"_s}
+            << true << QString();
         QTest::newRow("Wayland then X11, the first fails")
             << QStringList{u"QT_QPA_PLATFORM=wayland;xcb"_s, u"WAYLAND_DISPLAY=wayland-9"_s,
                            u"DISPLAY=:0"_s}
