@@ -163,7 +163,13 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // The warnings lock, snooze or keep by themselves; a click that wants the list lands here.
     connect(&m_cleanupService->warnings(), &ExpiryWarnings::panelRequested, this,
-            &AppDelegate::openPanel);
+            [this](const QString& itemId) {
+                openPanel();
+                // The item the warning was about, in sight.
+                if (EphemoraPanelView* panel = m_panelController->panelView()) {
+                    panel->showItem(itemId);
+                }
+            });
     m_notificationService->requestAuthorization();
 
     setupStatusItem();

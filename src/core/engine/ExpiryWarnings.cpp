@@ -7,6 +7,7 @@
 #include "core/text/Localized.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -261,7 +262,7 @@ void ExpiryWarnings::onAction(const QString& key, const QString& actionKey)
     const bool isDefault = actionKey == QLatin1String(NotificationService::defaultAction);
     if (group) {
         if (isDefault) {
-            emit panelRequested();
+            emit panelRequested(soonest(items));
         } else if (actionKey == QLatin1String(keepAllAction)) {
             for (const QString& id : items) {
                 store->lockItem(id);
@@ -272,7 +273,7 @@ void ExpiryWarnings::onAction(const QString& key, const QString& actionKey)
     const QString id = *items.cbegin();
     if (isDefault) {
         store->lockItem(id);
-        emit panelRequested();
+        emit panelRequested(id);
     } else if (actionKey == QLatin1String(keepAction)) {
         store->lockItem(id);
     } else if (actionKey == QLatin1String(snoozeAction)) {
@@ -281,6 +282,23 @@ void ExpiryWarnings::onAction(const QString& key, const QString& actionKey)
             store->updateExpiration(store->items().at(row), snoozeMinutes);
         }
     }
+}
+
+QString ExpiryWarnings::soonest(const QSet<QString>& itemIds) const
+{
+    // Ties go to the one higher in the list, as the warning names them.
+    qsizetype first = -1;
+    for (const QString& id : itemIds) {
+        const qsizetype row = m_store->indexOfId(id);
+        if (row < 0) {
+            continue;
+        }
+        const auto at = [this](qsizetype r) { return m_store->items().at(r).expiresAt; };
+        if (first < 0 || std::pair(at(row), row) < std::pair(at(first), first)) {
+            first = row;
+        }
+    }
+    return first < 0 ? QString() : m_store->items().at(first).id;
 }
 
 void ExpiryWarnings::onClosed(const QString& key)

@@ -54,8 +54,9 @@ public:
     static QString keyFor(const QString& itemId);
 
 signals:
-    // A click that asks for the list of items.
-    void panelRequested();
+    // A click that asks for the list of items; itemId is the item it was about (for a shared
+    // warning, the one that goes first).
+    void panelRequested(const QString& itemId);
 
 private:
     struct Warning {
@@ -77,6 +78,8 @@ private:
     // The item's warning no longer applies: drop it from its notification.
     void settle(const QString& itemId);
     bool isCurrent(const EphemoraItem& item) const;
+    // Of the listed items, the one whose time is up first; empty when none is listed.
+    QString soonest(const QSet<QString>& itemIds) const;
 
     void onDelivered(const QString& key, bool shown);
     void onAction(const QString& key, const QString& actionKey);

@@ -163,6 +163,12 @@ QString EphemoraPanelView::headerText() const
     return m_count->text();
 }
 
+void EphemoraPanelView::showItem(const QString& itemId)
+{
+    showList();
+    m_list->scrollToRow(int(m_store.indexOfId(itemId)));
+}
+
 void EphemoraPanelView::showNotice(const QString& text, NoticeLife life)
 {
     m_notice->setText(text);

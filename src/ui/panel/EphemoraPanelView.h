@@ -68,6 +68,8 @@ public:
     // The pages. Hidden, the panel goes back to its list.
     void showRecovery();
     void showList();
+    // The list, scrolled to the item (when it is listed).
+    void showItem(const QString& itemId);
     bool isShowingRecovery() const;
 
     // The status menu's entries under the header's menu button, opened as a click on it does.

@@ -225,9 +225,10 @@ private slots:
         const QString key = fixture.desktop.last().key;
         QSignalSpy panel(&fixture.warnings, &ExpiryWarnings::panelRequested);
 
-        // A click on the body shows the list and keeps nothing.
+        // A click on the body shows the list, at the item that goes first, and keeps nothing.
         fixture.desktop.invoke(key, defaultKey);
         QCOMPARE(panel.size(), 1);
+        QCOMPARE(panel.first().first().toString(), fixture.store.items().first().id);
         for (const EphemoraItem& item : fixture.store.items()) {
             QVERIFY(!item.locked);
         }
@@ -276,6 +277,9 @@ private slots:
 
         QCOMPARE(fixture.item(id).locked, locked);
         QCOMPARE(panelRequests.size(), panel ? 1 : 0);
+        if (panel) {
+            QCOMPARE(panelRequests.first().first().toString(), id);
+        }
         // Whatever settles the item takes its warning off the screen.
         QCOMPARE(fixture.desktop.closedKeys.size(), locked || snoozed ? 1 : 0);
         if (!snoozed) {

@@ -102,6 +102,31 @@ private slots:
         QCOMPARE(panel.emptyText(), Localized::nothingHere());
     }
 
+    // A click on a warning opens the panel at its item, wherever the list was scrolled to.
+    void showItemBringsItIntoSight()
+    {
+        EphemoraPanelView panel(*f->store);
+        for (int i = 0; i < 12; ++i) {
+            f->store->addFiles({f->makeFile(u"f%1.txt"_s.arg(i))}, 30, false);
+        }
+        panel.resize(EphemoraPanelView::contentSize);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QScrollBar* bar = panel.listView()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(0);
+
+        panel.showItem(f->store->items().last().id);
+        QCOMPARE(bar->value(), bar->maximum());
+        panel.showItem(f->store->items().first().id);
+        QCOMPARE(bar->value(), 0);
+        // From the Recovery page too, and an item no longer listed changes nothing.
+        panel.showRecovery();
+        panel.showItem(u"gone"_s);
+        QVERIFY(!panel.isShowingRecovery());
+        QCOMPARE(bar->value(), 0);
+    }
+
     void dropAddsEachLocationByItself()
     {
         EphemoraPanelView panel(*f->store);
