@@ -3,63 +3,13 @@
 
 #include "core/engine/CommandJson.h"
 
-#include "core/model/Uuids.h"
-
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
-
-namespace {
-
-// Keys are written in ascending order by hand: each shape's key set is fixed.
-class Writer {
-public:
-    Writer() { m_writer.SetIndent(' ', 2); }
-
-    void key(const char* name) { m_writer.Key(name); }
-    void text(const QString& value)
-    {
-        const QByteArray utf8 = value.toUtf8();
-        m_writer.String(utf8.constData(), rapidjson::SizeType(utf8.size()));
-    }
-    // An empty text is written as null: "there is none".
-    void textOrNull(const QString& value)
-    {
-        if (value.isEmpty()) {
-            m_writer.Null();
-        } else {
-            text(value);
-        }
-    }
-    void date(Timestamp time)
-    {
-        const QByteArray iso = Timestamps::toIso(time);
-        m_writer.String(iso.constData(), rapidjson::SizeType(iso.size()));
-    }
-    void integer(qint64 value) { m_writer.Int64(value); }
-    void boolean(bool value) { m_writer.Bool(value); }
-    void null() { m_writer.Null(); }
-    void startObject() { m_writer.StartObject(); }
-    void endObject() { m_writer.EndObject(); }
-    void startArray() { m_writer.StartArray(); }
-    void endArray() { m_writer.EndArray(); }
-
-    QByteArray finish()
-    {
-        return QByteArray(m_buffer.GetString(), qsizetype(m_buffer.GetSize())) + '\n';
-    }
-
-private:
-    rapidjson::StringBuffer m_buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> m_writer{m_buffer};
-};
-
-} // namespace
+#include "core/storage/JsonEncoder.h"
 
 namespace CommandJson {
 
 QByteArray encodeItems(const QList<ListedItem>& items)
 {
-    Writer out;
+    JsonEncoder out;
     out.startObject();
     out.key("items");
     out.startArray();
@@ -68,17 +18,17 @@ QByteArray encodeItems(const QList<ListedItem>& items)
         out.key("addedAt");
         out.date(entry.item.addedAt);
         out.key("displayName");
-        out.text(entry.item.displayName);
+        out.string(entry.item.displayName);
         out.key("expiresAt");
         out.date(entry.item.expiresAt);
         out.key("failure");
-        out.textOrNull(entry.failure);
+        out.stringOrNull(entry.failure);
         out.key("id");
-        out.text(entry.item.id);
+        out.string(entry.item.id);
         out.key("locked");
         out.boolean(entry.item.locked);
         out.key("path");
-        out.text(entry.item.path);
+        out.string(entry.item.path);
         out.key("secondsLeft");
         out.integer(entry.secondsLeft);
         out.endObject();
@@ -90,7 +40,7 @@ QByteArray encodeItems(const QList<ListedItem>& items)
 
 QByteArray encodeRecords(const QList<ListedRecord>& records)
 {
-    Writer out;
+    JsonEncoder out;
     out.startObject();
     out.key("records");
     out.startArray();
@@ -100,17 +50,17 @@ QByteArray encodeRecords(const QList<ListedRecord>& records)
         out.key("deletedAt");
         out.date(record.deletedAt);
         out.key("displayName");
-        out.text(record.displayName);
+        out.string(record.displayName);
         out.key("failure");
-        out.textOrNull(entry.failure);
+        out.stringOrNull(entry.failure);
         out.key("id");
-        out.text(Uuids::toText(record.id));
+        out.uuid(record.id);
         out.key("originalPath");
-        out.text(record.originalPath);
+        out.string(record.originalPath);
         out.key("purgeAfter");
         out.date(record.purgeAfter);
         out.key("recoveryPath");
-        out.text(record.recoveryPath);
+        out.string(record.recoveryPath);
         out.endObject();
     }
     out.endArray();
@@ -120,10 +70,10 @@ QByteArray encodeRecords(const QList<ListedRecord>& records)
 
 QByteArray encodeStatus(const StoreStatus& status)
 {
-    Writer out;
+    JsonEncoder out;
     out.startObject();
     out.key("dataFolder");
-    out.text(status.dataFolder);
+    out.string(status.dataFolder);
     out.key("failing");
     out.integer(status.failing);
     out.key("inRecovery");
@@ -136,11 +86,11 @@ QByteArray encodeStatus(const StoreStatus& status)
     if (status.nextExpiry) {
         out.startObject();
         out.key("displayName");
-        out.text(status.nextName);
+        out.string(status.nextName);
         out.key("expiresAt");
         out.date(*status.nextExpiry);
         out.key("path");
-        out.text(status.nextPath);
+        out.string(status.nextPath);
         out.endObject();
     } else {
         out.null();

@@ -4,18 +4,12 @@
 #include "core/storage/JsonCoding.h"
 
 #include "core/model/Uuids.h"
-#include "core/text/HexDigits.h"
+// Before RapidJSON's other headers, for the settings all of them share.
+#include "core/storage/JsonEncoder.h"
 #include "core/text/Utf8.h"
 
-// Lets RapidJSON skip indentation and copy plain string runs 16 bytes at a time.
-#if defined(__SSE4_2__)
-#define RAPIDJSON_SSE42
-#elif defined(__SSE2__)
-#define RAPIDJSON_SSE2
-#endif
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
-#include <rapidjson/prettywriter.h>
 
 #include <algorithm>
 #include <string_view>
@@ -26,215 +20,13 @@ namespace {
 
 // ---- Writing -------------------------------------------------------------------------------
 
-// A RapidJSON output stream that writes straight into the QByteArray the caller gets, so the
-// finished text is never copied.
-class ByteArrayStream {
-public:
-    using Ch = char;
-
-    explicit ByteArrayStream(std::size_t expectedSize)
-    {
-        m_data.resize(qsizetype(expectedSize));
-        m_next = m_data.data();
-        m_end = m_next + m_data.size();
-    }
-
-    void Put(char c)
-    {
-        reserve(1);
-        *m_next++ = c;
-    }
-    void Flush() {}
-
-    // Room for count more bytes; the caller writes them through next() and advance().
-    void reserve(std::size_t count)
-    {
-        if (std::size_t(m_end - m_next) < count) {
-            grow(count);
-        }
-    }
-    void putUnsafe(char c) { *m_next++ = c; }
-    char* next() { return m_next; }
-    void advance(char* to) { m_next = to; }
-
-    QByteArray take()
-    {
-        m_data.resize(m_next - m_data.data());
-        return std::move(m_data);
-    }
-
-private:
-    void grow(std::size_t count)
-    {
-        const qsizetype used = m_next - m_data.data();
-        m_data.resize(std::max(m_data.size() * 2, used + qsizetype(count)));
-        m_next = m_data.data() + used;
-        m_end = m_data.data() + m_data.size();
-    }
-
-    QByteArray m_data;
-    char* m_next = nullptr;
-    char* m_end = nullptr;
-};
-
-// RapidJSON's writers find these by argument-dependent lookup.
-[[maybe_unused]] void PutReserve(ByteArrayStream& stream, std::size_t count)
-{
-    stream.reserve(count);
-}
-[[maybe_unused]] void PutUnsafe(ByteArrayStream& stream, char c)
-{
-    stream.putUnsafe(c);
-}
-
-// Writes text as a quoted JSON string in UTF-8: quotes, backslashes and control characters
-// escaped, everything else as it is. A lone surrogate (not a character) becomes U+FFFD.
-// Needs room for 2 + 6 * text.size() bytes.
-char* writeJsonString(char* out, QStringView text)
-{
-    *out++ = '"';
-    const char16_t* p = text.utf16();
-    const char16_t* const end = p + text.size();
-    while (p < end) {
-        const char32_t c = *p++;
-        if (c < 0x80) {
-            if (c >= 0x20 && c != '"' && c != '\\') {
-                *out++ = char(c);
-                continue;
-            }
-            *out++ = '\\';
-            switch (c) {
-            case '"':
-                *out++ = '"';
-                break;
-            case '\\':
-                *out++ = '\\';
-                break;
-            case '\b':
-                *out++ = 'b';
-                break;
-            case '\f':
-                *out++ = 'f';
-                break;
-            case '\n':
-                *out++ = 'n';
-                break;
-            case '\r':
-                *out++ = 'r';
-                break;
-            case '\t':
-                *out++ = 't';
-                break;
-            default:
-                *out++ = 'u';
-                *out++ = '0';
-                *out++ = '0';
-                *out++ = HexDigits::upper(c >> 4);
-                *out++ = HexDigits::upper(c);
-            }
-        } else if (c < 0x800) {
-            *out++ = char(0xc0 | c >> 6);
-            *out++ = char(0x80 | (c & 0x3f));
-        } else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
-            const char32_t u = QChar::surrogateToUcs4(char16_t(c), *p++);
-            *out++ = char(0xf0 | u >> 18);
-            *out++ = char(0x80 | (u >> 12 & 0x3f));
-            *out++ = char(0x80 | (u >> 6 & 0x3f));
-            *out++ = char(0x80 | (u & 0x3f));
-        } else {
-            const char32_t u = QChar::isSurrogate(c) ? char32_t(QChar::ReplacementCharacter) : c;
-            *out++ = char(0xe0 | u >> 12);
-            *out++ = char(0x80 | (u >> 6 & 0x3f));
-            *out++ = char(0x80 | (u & 0x3f));
-        }
-    }
-    *out++ = '"';
-    return out;
-}
-
-// Writes one data file. Every object's members are written in ascending key order by hand: the
-// key set of each record is fixed, so sorting at run time would only cost time. The pretty
-// writer lays out the indentation and separators; the texts themselves are written straight
-// into the buffer after an empty raw value, which makes the writer emit just the prefix.
-class Encoder {
-public:
-    explicit Encoder(std::size_t expectedSize)
-        : m_stream(expectedSize)
-        , m_writer(m_stream)
-    {
-        m_writer.SetIndent(' ', 2);
-    }
-
-    template <std::size_t N> void key(const char (&name)[N]) { ascii({name, N - 1}); }
-
-    void string(QStringView text)
-    {
-        char* out = startText(2 + 6 * std::size_t(text.size()));
-        m_stream.advance(writeJsonString(out, text));
-    }
-
-    // A text known to need no escaping.
-    void ascii(std::string_view text)
-    {
-        char* out = startText(text.size() + 2);
-        *out++ = '"';
-        out = std::copy(text.begin(), text.end(), out);
-        *out++ = '"';
-        m_stream.advance(out);
-    }
-
-    void date(Timestamp time)
-    {
-        char* out = startText(Timestamps::isoLength + 2);
-        *out++ = '"';
-        Timestamps::writeIso(time, out);
-        out += Timestamps::isoLength;
-        *out++ = '"';
-        m_stream.advance(out);
-    }
-
-    void uuid(const QUuid& id)
-    {
-        char* out = startText(Uuids::textLength + 2);
-        *out++ = '"';
-        Uuids::writeText(id, out);
-        out += Uuids::textLength;
-        *out++ = '"';
-        m_stream.advance(out);
-    }
-
-    void integer(qint64 value) { m_writer.Int64(value); }
-    void boolean(bool value) { m_writer.Bool(value); }
-    void startObject() { m_writer.StartObject(); }
-    void endObject() { m_writer.EndObject(); }
-    void startArray() { m_writer.StartArray(); }
-    void endArray() { m_writer.EndArray(); }
-
-    QByteArray finish()
-    {
-        m_stream.Put('\n');
-        return m_stream.take();
-    }
-
-private:
-    char* startText(std::size_t room)
-    {
-        m_writer.RawValue("", 0, rapidjson::kStringType);
-        m_stream.reserve(room);
-        return m_stream.next();
-    }
-
-    ByteArrayStream m_stream;
-    rapidjson::PrettyWriter<ByteArrayStream> m_writer;
-};
-
 // A rough size of the output, so that the buffer grows once or not at all.
 std::size_t textSize(const QString& text)
 {
     return static_cast<std::size_t>(text.size());
 }
 
-void writeItem(Encoder& out, const EphemoraItem& item)
+void writeItem(JsonEncoder& out, const EphemoraItem& item)
 {
     out.startObject();
     out.key("addedAt");
@@ -254,7 +46,7 @@ void writeItem(Encoder& out, const EphemoraItem& item)
     out.endObject();
 }
 
-void writeFileTypeRule(Encoder& out, const EphemoraFileTypeRule& rule)
+void writeFileTypeRule(JsonEncoder& out, const EphemoraFileTypeRule& rule)
 {
     out.startObject();
     out.key("enabled");
@@ -268,7 +60,7 @@ void writeFileTypeRule(Encoder& out, const EphemoraFileTypeRule& rule)
     out.endObject();
 }
 
-void writeFolderRule(Encoder& out, const EphemoraAutoCleanFolderRule& rule)
+void writeFolderRule(JsonEncoder& out, const EphemoraAutoCleanFolderRule& rule)
 {
     out.startObject();
     out.key("applyFileTypeRules");
@@ -290,7 +82,7 @@ void writeFolderRule(Encoder& out, const EphemoraAutoCleanFolderRule& rule)
     out.endObject();
 }
 
-void writeRecoveryItem(Encoder& out, const EphemoraRecoveryItem& item)
+void writeRecoveryItem(JsonEncoder& out, const EphemoraRecoveryItem& item)
 {
     out.startObject();
     out.key("deletedAt");
@@ -616,7 +408,7 @@ QByteArray encodeItems(const QList<EphemoraItem>& items)
     for (const EphemoraItem& item : items) {
         expected += 240 + textSize(item.path) + textSize(item.displayName) + textSize(item.id);
     }
-    Encoder out(expected);
+    JsonEncoder out(expected);
     out.startArray();
     for (const EphemoraItem& item : items) {
         writeItem(out, item);
@@ -627,7 +419,7 @@ QByteArray encodeItems(const QList<EphemoraItem>& items)
 
 QByteArray encodeSettings(const EphemoraSettings& settings)
 {
-    Encoder out(4096);
+    JsonEncoder out(4096);
     out.startObject();
     out.key("autoCleanFolders");
     out.startArray();
@@ -670,7 +462,7 @@ QByteArray encodeRecoveryItems(const QList<EphemoraRecoveryItem>& items)
         expected += 280 + textSize(item.originalPath) + textSize(item.recoveryPath) +
                     textSize(item.displayName);
     }
-    Encoder out(expected);
+    JsonEncoder out(expected);
     out.startArray();
     for (const EphemoraRecoveryItem& item : items) {
         writeRecoveryItem(out, item);
