@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "BusSync.h"
-#include "PrivateBus.h"
+#include "PrivateBusTestCase.h"
 #include "platform/dbus/PortalColorScheme.h"
 
 #include <QDBusMessage>
@@ -72,16 +72,9 @@ private:
 
 } // namespace
 
-class TestPortalColorScheme : public QObject {
+class TestPortalColorScheme : public PrivateBusTestCase {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_bus = std::make_unique<PrivateBus>();
-        QVERIFY(m_bus->isValid());
-    }
-    void cleanup() { m_bus.reset(); }
-
     // The user switches the desktop's style while the program runs. First, while the process
     // has not yet handled a variant: the subscription must not depend on that.
     void followsChanges()
@@ -164,9 +157,6 @@ private slots:
         QCOMPARE(scheme.scheme(), ColorScheme::NoPreference);
         QCOMPARE(changed.size(), 0);
     }
-
-private:
-    std::unique_ptr<PrivateBus> m_bus;
 };
 
 QTEST_GUILESS_MAIN(TestPortalColorScheme)

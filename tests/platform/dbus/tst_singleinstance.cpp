@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "BusSync.h"
-#include "PrivateBus.h"
+#include "PrivateBusTestCase.h"
 #include "platform/dbus/SingleInstance.h"
 #include "platform/process/CommandLine.h"
 
@@ -17,16 +17,9 @@ const QString appId = u"io.github.ephemora.Test"_s;
 
 } // namespace
 
-class TestSingleInstance : public QObject {
+class TestSingleInstance : public PrivateBusTestCase {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_bus = std::make_unique<PrivateBus>();
-        QVERIFY(m_bus->isValid());
-    }
-    void cleanup() { m_bus.reset(); }
-
     void firstTakesTheNameAndSecondDefers()
     {
         SingleInstance first(appId, m_bus->connect(u"first"_s));
@@ -224,9 +217,6 @@ private slots:
         QFETCH(QStringList, paths);
         QCOMPARE(CommandLine::absolutePaths(arguments, u"/home/me/work"_s), paths);
     }
-
-private:
-    std::unique_ptr<PrivateBus> m_bus;
 };
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "BusSync.h"
-#include "PrivateBus.h"
+#include "PrivateBusTestCase.h"
 #include "platform/dbus/StatusNotifierHostWatcher.h"
 
 #include <QDBusMessage>
@@ -53,16 +53,9 @@ private:
     bool m_hostRegistered;
 };
 
-class TestStatusNotifierHostWatcher : public QObject {
+class TestStatusNotifierHostWatcher : public PrivateBusTestCase {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_bus = std::make_unique<PrivateBus>();
-        QVERIFY(m_bus->isValid());
-    }
-    void cleanup() { m_bus.reset(); }
-
     void hostAlreadyThere()
     {
         FakeWatcher peer(m_bus->connect(u"panel"_s), true);
@@ -134,9 +127,6 @@ private slots:
         QVERIFY(BusSync::roundTrip(program));
         QVERIFY(!watcher.isHostRegistered());
     }
-
-private:
-    std::unique_ptr<PrivateBus> m_bus;
 };
 
 QTEST_GUILESS_MAIN(TestStatusNotifierHostWatcher)
