@@ -20,6 +20,7 @@ public:
     void close(const QString& key) override { closedKeys.append(key); }
     bool offersActions() const override { return actions; }
     bool showsDefaultActionAsButton() const override { return defaultAsButton; }
+    BodyClick bodyClick() const override { return click; }
 
     // The desktop's answer to every notification not yet answered.
     void answerAll(bool shownOnScreen = true)
@@ -34,11 +35,32 @@ public:
         emit actionInvoked(key, actionKey);
     }
     void dismiss(const QString& key) { emit closed(key); }
+    // The desktop's notification server went away with everything it showed, and a new one is
+    // there.
+    void replaceServer()
+    {
+        const QStringList onTheirWay = std::exchange(unanswered, {});
+        QStringList onScreen;
+        for (const Notification& notification : std::as_const(shown)) {
+            const QString& key = notification.key;
+            if (!closedKeys.contains(key) && !onTheirWay.contains(key) && !onScreen.contains(key)) {
+                onScreen.append(key);
+            }
+        }
+        for (const QString& key : std::as_const(onScreen)) {
+            emit lost(key);
+        }
+        for (const QString& key : onTheirWay) {
+            emit delivered(key, false);
+        }
+        emit serverReady();
+    }
 
     const Notification& last() const { return shown.last(); }
 
     bool actions = true;
     bool defaultAsButton = false;
+    BodyClick click = BodyClick::InvokesDefault;
     int authorizationRequests = 0;
     QList<Notification> shown;
     QStringList unanswered;

@@ -32,6 +32,16 @@ public:
     // The action the desktop invokes for a click on the notification itself.
     static constexpr auto defaultAction = "default";
 
+    // What a click on the body of a notification does on the desktop.
+    enum class BodyClick {
+        Unknown,
+        InvokesDefault,
+        // Only a middle click invokes the default action; a left click dismisses.
+        MiddleClickInvokesDefault,
+        Dismisses,
+    };
+    Q_ENUM(BodyClick)
+
     using QObject::QObject;
 
     // Asks the desktop for permission to notify (and what it can show); the answer is not used.
@@ -47,13 +57,18 @@ public:
     // Some desktops show the default action as a button and make a click on the body only
     // dismiss the notification.
     virtual bool showsDefaultActionAsButton() const { return false; }
+    virtual BodyClick bodyClick() const { return BodyClick::InvokesDefault; }
 
 signals:
     // Whether the desktop took the notification; false when there is no one to show it.
     void delivered(const QString& key, bool shown);
     // The user chose an action (defaultAction for a click on the body).
     void actionInvoked(const QString& key, const QString& actionKey);
-    // Gone from the screen without an action of ours: dismissed, expired, or the desktop's
-    // notification server went away.
+    // Gone from the screen without an action of ours: dismissed or expired.
     void closed(const QString& key);
+    // Gone with the notification server that showed it, unseen or not: nobody acted on it.
+    void lost(const QString& key);
+    // A notification server has come up or taken over, and what it shows is known: what it
+    // never got may be shown now.
+    void serverReady();
 };

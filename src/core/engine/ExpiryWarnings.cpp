@@ -41,6 +41,9 @@ ExpiryWarnings::ExpiryWarnings(EphemoraStore* store, NotificationService& notifi
     connect(&m_notifications, &NotificationService::delivered, this, &ExpiryWarnings::onDelivered);
     connect(&m_notifications, &NotificationService::actionInvoked, this, &ExpiryWarnings::onAction);
     connect(&m_notifications, &NotificationService::closed, this, &ExpiryWarnings::onClosed);
+    connect(&m_notifications, &NotificationService::lost, this, &ExpiryWarnings::onLost);
+    connect(&m_notifications, &NotificationService::serverReady, this,
+            &ExpiryWarnings::onServerReady);
     if (store) {
         connect(store, &EphemoraStore::itemChanged, this, &ExpiryWarnings::onItemChanged);
         connect(store, &EphemoraStore::itemsAboutToBeRemoved, this,
@@ -311,6 +314,39 @@ void ExpiryWarnings::onClosed(const QString& key)
         m_byItem.remove(id);
     }
     m_warnings.erase(warning);
+}
+
+void ExpiryWarnings::onLost(const QString& key)
+{
+    const auto warning = m_warnings.constFind(key);
+    if (warning == m_warnings.cend()) {
+        return;
+    }
+    // Forgotten first, so that withdrawing the mark does not close it again.
+    const QSet<QString> items = warning->items;
+    const bool delivered = warning->delivered;
+    m_warnings.erase(warning);
+    for (const QString& id : items) {
+        m_byItem.remove(id);
+    }
+    // Nobody saw it to the end: the items are due for a warning again.
+    EphemoraStore* store = m_store.data();
+    if (!store || !delivered) {
+        return;
+    }
+    for (const QString& id : items) {
+        store->markWarningWithdrawn(id);
+    }
+}
+
+void ExpiryWarnings::onServerReady()
+{
+    EphemoraStore* store = m_store.data();
+    // Nothing is warned while countdowns are paused; the tick sends them on resume.
+    if (!store || store->settings().pauseAllCountdowns) {
+        return;
+    }
+    sendDue(true);
 }
 
 void ExpiryWarnings::onItemChanged(qsizetype row)

@@ -19,7 +19,8 @@ class EphemoraStore;
 
 // The expiry warnings: which go out, how they are grouped, and which notification speaks for
 // which item. An item counts as warned only once the desktop has taken its warning; a warning
-// leaves the screen as soon as its item is locked, given a new time, or gone from the list.
+// leaves the screen as soon as its item is locked, given a new time, or gone from the list, and
+// goes out again when the desktop's notification server is replaced.
 // The store is held weakly, like the tick holds it.
 class ExpiryWarnings : public QObject {
     Q_OBJECT
@@ -84,6 +85,9 @@ private:
     void onDelivered(const QString& key, bool shown);
     void onAction(const QString& key, const QString& actionKey);
     void onClosed(const QString& key);
+    // The server that showed it went away: a new one gets it.
+    void onLost(const QString& key);
+    void onServerReady();
     void onItemChanged(qsizetype row);
     void onRowsAboutToBeRemoved(qsizetype first, qsizetype last);
     void onReset();

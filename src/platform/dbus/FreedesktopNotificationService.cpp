@@ -46,6 +46,17 @@ QDBusPendingCallWatcher* watchAnswer(const QDBusPendingCall& call, QObject* pare
     return new QDBusPendingCallWatcher(call, parent);
 }
 
+// A call that never starts a server: where several are installed, the first one started keeps
+// the name, and a Plasma session would then never show Plasma's own notifications.
+QDBusMessage probeCall(const QString& destination, const QString& method)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        destination, QString::fromLatin1(FreedesktopNotificationService::objectPath),
+        notificationsInterface, method);
+    call.setAutoStartService(false);
+    return call;
+}
+
 } // namespace
 
 FreedesktopNotificationService::FreedesktopNotificationService(const QDBusConnection& connection,
@@ -60,9 +71,14 @@ FreedesktopNotificationService::FreedesktopNotificationService(const QDBusConnec
     // The watcher goes first, so that no change of owner after the question below is missed.
     m_watcher = new QDBusServiceWatcher(service, m_connection,
                                         QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(
-        m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-        [this](const QString&, const QString&, const QString& newOwner) { setOwner(newOwner); });
+    connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString& oldOwner, const QString& newOwner) {
+                // An owner we had not heard of yet may leave before its arrival is known.
+                if (m_owner.isEmpty() && !oldOwner.isEmpty()) {
+                    dropNotifications();
+                }
+                setOwner(newOwner);
+            });
     fetchOwner();
 
     // Any sender may emit these; the slots keep only what the server itself sends.
@@ -74,10 +90,37 @@ FreedesktopNotificationService::FreedesktopNotificationService(const QDBusConnec
 
 FreedesktopNotificationService::~FreedesktopNotificationService() = default;
 
+FreedesktopNotificationService::Habits
+FreedesktopNotificationService::habitsOf(const QString& name, const QString& vendor)
+{
+    const auto is = [&](QStringView word) {
+        return name.contains(word, Qt::CaseInsensitive) ||
+               vendor.contains(word, Qt::CaseInsensitive);
+    };
+    // XFCE's daemon shows the default action as a button and only dismisses on a click;
+    // lxqt-notificationd shows the button and also invokes it on a click.
+    if (is(u"xfce")) {
+        return {true, BodyClick::Dismisses};
+    }
+    if (is(u"lxqt")) {
+        return {true, BodyClick::InvokesDefault};
+    }
+    // dunst's stock mouse bindings: the left button closes, the middle one invokes.
+    if (is(u"dunst")) {
+        return {false, BodyClick::MiddleClickInvokesDefault};
+    }
+    if (is(u"plasma") || is(u"kde") || is(u"gnome") || is(u"mako")) {
+        return {false, BodyClick::InvokesDefault};
+    }
+    return {};
+}
+
 void FreedesktopNotificationService::requestAuthorization()
 {
-    fetchCapabilities();
-    fetchServerInformation();
+    // Without a server there is nothing to ask; one that comes up is asked then.
+    if (!m_owner.isEmpty()) {
+        probeServer();
+    }
 }
 
 void FreedesktopNotificationService::show(const Notification& notification)
@@ -97,6 +140,7 @@ void FreedesktopNotificationService::show(const Notification& notification)
     // The one still on screen under this key is replaced rather than doubled.
     const uint replacesId = m_idByKey.value(key, 0);
 
+    // Sent to the well-known name, so that a warning may start a server launched on demand.
     QDBusPendingReply<uint> reply = m_proxy->Notify(
         u"Ephemora"_s, replacesId, QStringLiteral(EPHEMORA_APP_ID), notification.title,
         m_bodyMarkup ? escapeMarkup(notification.body) : notification.body, actions, hints,
@@ -108,8 +152,9 @@ void FreedesktopNotificationService::show(const Notification& notification)
         return;
     }
     ++m_waiting[key];
+    const bool ownerKnown = !m_owner.isEmpty();
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, key](QDBusPendingCallWatcher* w) {
+            [this, key, ownerKnown, generation = m_ownerGeneration](QDBusPendingCallWatcher* w) {
                 w->deleteLater();
                 const QDBusPendingReply<uint> answer = *w;
                 const bool lastWaiting = --m_waiting[key] == 0;
@@ -121,20 +166,14 @@ void FreedesktopNotificationService::show(const Notification& notification)
                     emit delivered(key, false);
                     return;
                 }
-                // The bus hands a call to the name's owner, so the answer names that owner: it
-                // may arrive before the question of who owns the name has been answered.
-                const QString server = answer.reply().service();
-                if (m_owner.isEmpty()) {
-                    setOwner(server);
-                }
-                // A server that has since been replaced took it, and took it away again.
-                if (server != m_owner) {
+                if (!takenByOwner(ownerKnown, generation)) {
+                    // A server that has since been replaced took it, and took it away again.
                     emit delivered(key, false);
                     return;
                 }
                 const uint id = answer.value();
                 if (lastWaiting && m_closeOnArrival.remove(key)) {
-                    m_proxy->CloseNotification(id);
+                    closeOnServer(id);
                     emit delivered(key, true);
                     return;
                 }
@@ -148,6 +187,23 @@ void FreedesktopNotificationService::show(const Notification& notification)
             });
 }
 
+bool FreedesktopNotificationService::takenByOwner(bool ownerKnown, quint64 generation)
+{
+    // Qt does not always say who sent an answer (6.8 leaves it empty), so the server is told by
+    // the changes of owner seen since the call: the bus hands a call to the name's owner, and
+    // reports a new owner before that owner can answer anything.
+    if (generation == m_ownerGeneration) {
+        if (m_owner.isEmpty()) {
+            // Someone owns the name without our having heard of it yet: ask.
+            fetchOwner();
+        }
+        return true;
+    }
+    // Sent while no owner was known: taken by the one that came up (or was started for it)
+    // then, provided none has followed.
+    return !ownerKnown && generation + 1 == m_ownerGeneration && !m_owner.isEmpty();
+}
+
 void FreedesktopNotificationService::close(const QString& key)
 {
     if (m_waiting.contains(key)) {
@@ -158,9 +214,18 @@ void FreedesktopNotificationService::close(const QString& key)
         return;
     }
     m_keyById.remove(id);
-    // The answer is of no use; the server's NotificationClosed for it names an id we no
-    // longer know.
-    m_proxy->CloseNotification(id);
+    // The server's NotificationClosed for it names an id we no longer know.
+    closeOnServer(id);
+}
+
+void FreedesktopNotificationService::closeOnServer(uint id)
+{
+    // Only the server that showed it can take it away; none is started for that.
+    QDBusMessage call = probeCall(m_owner.isEmpty() ? QString::fromLatin1(serviceName) : m_owner,
+                                  u"CloseNotification"_s);
+    call << id;
+    // The answer is of no use.
+    m_connection.send(call);
 }
 
 void FreedesktopNotificationService::answerLater(const QString& key, bool shown)
@@ -174,6 +239,7 @@ bool FreedesktopNotificationService::sentByServer() const
     if (!calledFromDBus()) {
         return false;
     }
+    // A signal, unlike an answer, carries its sender's unique name.
     const QString sender = message().service();
     return !sender.isEmpty() && sender == m_owner;
 }
@@ -214,26 +280,34 @@ void FreedesktopNotificationService::forget(uint id)
     }
 }
 
+void FreedesktopNotificationService::dropNotifications()
+{
+    // A new server knows none of the old one's notifications, and the old one's are gone.
+    const QList<QString> gone = m_idByKey.keys();
+    m_keyById.clear();
+    m_idByKey.clear();
+    for (const QString& key : gone) {
+        emit lost(key);
+    }
+}
+
 void FreedesktopNotificationService::setOwner(const QString& owner)
 {
     if (owner == m_owner) {
         return;
     }
+    // Notifications taken while no owner was known are the first owner's.
+    const bool replaced = !m_owner.isEmpty();
     m_owner = owner;
     ++m_ownerGeneration;
-    // A new server knows none of the old one's notifications, and the old one's are gone.
-    const QList<QString> gone = m_idByKey.keys();
-    m_keyById.clear();
-    m_idByKey.clear();
     m_bodyMarkup = true;
     m_actions = true;
-    m_defaultAsButton = false;
-    if (!m_owner.isEmpty()) {
-        fetchCapabilities();
-        fetchServerInformation();
+    m_habits = {};
+    if (replaced) {
+        dropNotifications();
     }
-    for (const QString& key : gone) {
-        emit closed(key);
+    if (!m_owner.isEmpty()) {
+        probeServer();
     }
 }
 
@@ -243,6 +317,7 @@ void FreedesktopNotificationService::fetchOwner()
         QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
                                        u"org.freedesktop.DBus"_s, u"GetNameOwner"_s);
     question << QString::fromLatin1(serviceName);
+    question.setAutoStartService(false);
     auto* watcher = watchAnswer(m_connection.asyncCall(question), this);
     if (!watcher) {
         return;
@@ -259,39 +334,55 @@ void FreedesktopNotificationService::fetchOwner()
             });
 }
 
-void FreedesktopNotificationService::fetchCapabilities()
+void FreedesktopNotificationService::probeServer()
 {
-    auto* watcher = watchAnswer(m_proxy->GetCapabilities(), this);
-    if (!watcher) {
-        return;
-    }
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+    // Asked of the owner's unique name, so the answers are the owner's own; both together
+    // tell what a warning may say.
+    const quint64 generation = m_ownerGeneration;
+    m_probesWaiting = 2;
+    const auto answered = [this, generation](QDBusPendingCallWatcher* w) {
         w->deleteLater();
-        const QDBusPendingReply<QStringList> answer = *w;
-        if (answer.isError() || answer.reply().service() != m_owner) {
-            return;
+        if (generation != m_ownerGeneration) {
+            return false;
         }
-        m_bodyMarkup = answer.value().contains(u"body-markup"_s);
-        m_actions = answer.value().contains(u"actions"_s);
-    });
-}
+        if (--m_probesWaiting == 0) {
+            // After the handler has taken what it says.
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation] {
+                    if (generation == m_ownerGeneration) {
+                        emit serverReady();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+        return !w->isError();
+    };
 
-void FreedesktopNotificationService::fetchServerInformation()
-{
-    auto* watcher = watchAnswer(m_proxy->GetServerInformation(), this);
-    if (!watcher) {
+    auto* capabilities =
+        watchAnswer(m_connection.asyncCall(probeCall(m_owner, u"GetCapabilities"_s)), this);
+    auto* information =
+        watchAnswer(m_connection.asyncCall(probeCall(m_owner, u"GetServerInformation"_s)), this);
+    if (!capabilities || !information) {
+        delete capabilities;
+        delete information;
         return;
     }
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        const QDBusPendingReply<QString, QString, QString, QString> answer = *w;
-        if (answer.isError() || answer.reply().service() != m_owner) {
-            return;
-        }
-        // XFCE's daemon shows the default action as a button and dismisses on a click.
-        const QString name = answer.argumentAt<0>();
-        const QString vendor = answer.argumentAt<1>();
-        m_defaultAsButton = name.contains(u"xfce"_s, Qt::CaseInsensitive) ||
-                            vendor.contains(u"xfce"_s, Qt::CaseInsensitive);
-    });
+    connect(capabilities, &QDBusPendingCallWatcher::finished, this,
+            [this, answered](QDBusPendingCallWatcher* w) {
+                if (!answered(w)) {
+                    return;
+                }
+                const QStringList what = QDBusPendingReply<QStringList>(*w).value();
+                m_bodyMarkup = what.contains(u"body-markup"_s);
+                m_actions = what.contains(u"actions"_s);
+            });
+    connect(information, &QDBusPendingCallWatcher::finished, this,
+            [this, answered](QDBusPendingCallWatcher* w) {
+                if (!answered(w)) {
+                    return;
+                }
+                const QDBusPendingReply<QString, QString, QString, QString> answer = *w;
+                m_habits = habitsOf(answer.argumentAt<0>(), answer.argumentAt<1>());
+            });
 }

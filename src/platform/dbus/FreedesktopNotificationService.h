@@ -18,8 +18,9 @@ class QDBusServiceWatcher;
 // Notifications through the desktop's notification server (org.freedesktop.Notifications).
 // Nothing here waits for the server: every call is asynchronous, and each notification is
 // reported as delivered once the server has answered with its id, or as not delivered when no
-// server took it. Our keys are mapped to the server's ids; signals from anyone but the server,
-// or about notifications we did not send, are ignored.
+// server took it. The server is known by its unique name, asked once and then followed through
+// the bus's NameOwnerChanged. Our keys are mapped to the server's ids; signals from anyone but
+// the server, or about notifications we did not send, are ignored.
 class FreedesktopNotificationService final : public NotificationService, protected QDBusContext {
     Q_OBJECT
 public:
@@ -34,13 +35,14 @@ public:
     ~FreedesktopNotificationService() override;
 
     // The freedesktop protocol has no permission step; this only asks the server what it can
-    // show and who it is, which also starts a server that is launched on demand.
+    // show and who it is. It never starts a server: only show() may.
     void requestAuthorization() override;
     void show(const Notification& notification) override;
     void close(const QString& key) override;
 
     bool offersActions() const override { return m_actions; }
-    bool showsDefaultActionAsButton() const override { return m_defaultAsButton; }
+    bool showsDefaultActionAsButton() const override { return m_habits.defaultAsButton; }
+    BodyClick bodyClick() const override { return m_habits.bodyClick; }
 
 private slots:
     // Delivered by QtDBus from any sender; the sender is checked inside.
@@ -48,11 +50,22 @@ private slots:
     void handleNotificationClosed(uint id, uint reason);
 
 private:
+    struct Habits {
+        bool defaultAsButton = false;
+        BodyClick bodyClick = BodyClick::Unknown;
+    };
+
+    // How the servers we know treat a click on the body and the default action, by the name
+    // and vendor they give.
+    static Habits habitsOf(const QString& name, const QString& vendor);
     bool sentByServer() const;
+    // Whether the answer to a Notify sent at that generation came from the owner now known.
+    bool takenByOwner(bool ownerKnown, quint64 generation);
     void setOwner(const QString& owner);
+    void dropNotifications();
     void fetchOwner();
-    void fetchCapabilities();
-    void fetchServerInformation();
+    void probeServer();
+    void closeOnServer(uint id);
     void answerLater(const QString& key, bool shown);
     void forget(uint id);
 
@@ -66,7 +79,8 @@ private:
     // Until the server says otherwise: it reads markup (so names are escaped) and shows actions.
     bool m_bodyMarkup = true;
     bool m_actions = true;
-    bool m_defaultAsButton = false;
+    Habits m_habits;
+    int m_probesWaiting = 0;
     QHash<uint, QString> m_keyById; // the server's id of each notification still shown
     QHash<QString, uint> m_idByKey;
     // How many calls for each key are still waiting for the server's answer.

@@ -455,6 +455,62 @@ private slots:
         QVERIFY(fixture.desktop.closedKeys.isEmpty());
     }
 
+    void aNewServerGetsWhatTheOldOneHad_data()
+    {
+        QTest::addColumn<bool>("paused");
+
+        QTest::newRow("countdowns running") << false;
+        QTest::newRow("countdowns paused") << true;
+    }
+
+    // The desktop's notification server is restarted or replaced: its warnings went with it.
+    void aNewServerGetsWhatTheOldOneHad()
+    {
+        QFETCH(bool, paused);
+        WarningFixture fixture;
+        const QString shownId = fixture.add(u"shown.txt"_s, 4);
+        const QString keptId = fixture.add(u"kept.txt"_s, 4);
+        const QString dismissedId = fixture.add(u"dismissed.txt"_s, 4);
+        fixture.warnings.sendDue(true);
+        fixture.desktop.answerAll();
+        fixture.desktop.dismiss(ExpiryWarnings::keyFor(dismissedId));
+        fixture.store.lockItem(keptId);
+        const QString onItsWayId = fixture.add(u"on its way.txt"_s, 4);
+        fixture.warnings.sendDue(true);
+        EphemoraSettings settings = fixture.store.settings();
+        settings.pauseAllCountdowns = paused;
+        fixture.store.setSettings(settings);
+        const qsizetype shownBefore = fixture.desktop.shown.size();
+        const qsizetype closedBefore = fixture.desktop.closedKeys.size();
+
+        fixture.desktop.replaceServer();
+
+        // Nothing to close on the new server, and the items count as warned only once it has
+        // their warnings; the dismissed one was seen.
+        QCOMPARE(fixture.desktop.closedKeys.size(), closedBefore);
+        QVERIFY(!fixture.item(shownId).fiveMinuteWarningSent);
+        QVERIFY(!fixture.item(onItsWayId).fiveMinuteWarningSent);
+        QVERIFY(fixture.item(dismissedId).fiveMinuteWarningSent);
+        if (paused) {
+            QCOMPARE(fixture.desktop.shown.size(), shownBefore);
+            // Resumed, the tick sends them.
+            settings.pauseAllCountdowns = false;
+            fixture.store.setSettings(settings);
+            fixture.warnings.sendDue(true);
+        }
+        QStringList keys;
+        for (qsizetype i = shownBefore; i < fixture.desktop.shown.size(); ++i) {
+            keys << fixture.desktop.shown.at(i).key;
+        }
+        keys.sort();
+        QStringList expected{ExpiryWarnings::keyFor(shownId), ExpiryWarnings::keyFor(onItsWayId)};
+        expected.sort();
+        QCOMPARE(keys, expected);
+        fixture.desktop.answerAll();
+        QVERIFY(fixture.item(shownId).fiveMinuteWarningSent);
+        QVERIFY(fixture.item(onItsWayId).fiveMinuteWarningSent);
+    }
+
     void closeAllTakesBackWhatIsOut()
     {
         WarningFixture fixture;

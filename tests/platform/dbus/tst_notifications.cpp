@@ -8,12 +8,16 @@
 #include "core/text/Localized.h"
 #include "platform/dbus/FreedesktopNotificationService.h"
 
+#include <QDBusContext>
 #include <QDBusPendingCallWatcher>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <ctime>
 #include <memory>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -40,7 +44,7 @@ void emitSignal(const QDBusConnection& from, const QString& name, const QVariant
 } // namespace
 
 // A notification server of our own: records what it is asked and hands out ids.
-class FakeNotificationServer : public QObject {
+class FakeNotificationServer : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
@@ -75,6 +79,17 @@ public:
     QString vendor = u"Ephemora tests"_s;
     int capabilityRequests = 0;
     int informationRequests = 0;
+    // Answers to Notify kept back until the test sends them.
+    bool holdAnswers = false;
+    QList<QDBusMessage> heldAnswers;
+
+    void sendHeldAnswers()
+    {
+        for (const QDBusMessage& answer : std::exchange(heldAnswers, {})) {
+            m_connection.send(answer);
+        }
+        BusSync::flush(m_connection);
+    }
 
 public slots:
     uint Notify(const QString& appName, uint replacesId, const QString& appIcon,
@@ -84,6 +99,10 @@ public slots:
         const uint id = replacesId != 0 ? replacesId : ++m_lastId;
         calls.append(
             {appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout, id});
+        if (holdAnswers) {
+            setDelayedReply(true);
+            heldAnswers.append(message().createReply(QVariant::fromValue(id)));
+        }
         return id;
     }
 
@@ -111,6 +130,33 @@ public slots:
 private:
     QDBusConnection m_connection;
     uint m_lastId = 40;
+};
+
+// Stands in for systemd on a bus started with systemd activation: records the units the bus
+// asks for, which is every start of a service on demand.
+class ActivationRecorder : public QObject {
+    Q_OBJECT
+public:
+    explicit ActivationRecorder(QDBusConnection connection)
+        : m_connection(std::move(connection))
+    {
+    }
+
+    bool start()
+    {
+        return m_connection.connect(QString(), u"/org/freedesktop/DBus"_s,
+                                    u"org.freedesktop.systemd1.Activator"_s, u"ActivationRequest"_s,
+                                    this, SLOT(record(QString))) &&
+               m_connection.registerService(u"org.freedesktop.systemd1"_s);
+    }
+
+    QStringList units;
+
+private slots:
+    void record(const QString& unit) { units.append(unit); }
+
+private:
+    QDBusConnection m_connection;
 };
 
 class TestNotifications : public QObject {
@@ -151,7 +197,26 @@ class TestNotifications : public QObject {
         return keys;
     }
 
+    // Tells the service what the server is, and waits until it has heard.
+    void serverIs(const QString& name, const QString& vendor)
+    {
+        server->name = name;
+        server->vendor = vendor;
+        const int requests = server->informationRequests;
+        service->requestAuthorization();
+        QTRY_COMPARE(server->informationRequests, requests + 1);
+        QVERIFY(settle());
+    }
+
 private slots:
+    void initTestCase()
+    {
+        // Clock times in a zone away from UTC, as a region that writes 24-hour times.
+        qputenv("TZ", "EPH-05:30");
+        ::tzset();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    }
+
     void init()
     {
         bus = std::make_unique<PrivateBus>();
@@ -230,18 +295,32 @@ private slots:
 
     void whatTheServerShows_data()
     {
+        using BodyClick = NotificationService::BodyClick;
         QTest::addColumn<QStringList>("capabilities");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("vendor");
         QTest::addColumn<bool>("actions");
         QTest::addColumn<bool>("defaultAsButton");
+        QTest::addColumn<BodyClick>("click");
 
         const QStringList withActions{u"actions"_s, u"body"_s};
-        QTest::newRow("buttons") << withActions << u"dunst"_s << u"knopwob"_s << true << false;
-        QTest::newRow("no buttons")
-            << QStringList{u"body"_s} << u"notify-osd"_s << u"Canonical Ltd"_s << false << false;
-        QTest::newRow("XFCE's daemon")
-            << withActions << u"Xfce Notify Daemon"_s << u"Xfce"_s << true << true;
+        QTest::newRow("dunst: the left button closes, the middle one invokes")
+            << withActions << u"dunst"_s << u"knopwob"_s << true << false
+            << BodyClick::MiddleClickInvokesDefault;
+        QTest::newRow("no buttons") << QStringList{u"body"_s} << u"notify-osd"_s
+                                    << u"Canonical Ltd"_s << false << false << BodyClick::Unknown;
+        QTest::newRow("XFCE's daemon") << withActions << u"Xfce Notify Daemon"_s << u"Xfce"_s
+                                       << true << true << BodyClick::Dismisses;
+        QTest::newRow("LXQt's daemon") << withActions << u"lxqt-notificationd"_s << u"lxqt.org"_s
+                                       << true << true << BodyClick::InvokesDefault;
+        QTest::newRow("Plasma") << withActions << u"Plasma"_s << u"KDE"_s << true << false
+                                << BodyClick::InvokesDefault;
+        QTest::newRow("GNOME Shell") << withActions << u"gnome-shell"_s << u"GNOME"_s << true
+                                     << false << BodyClick::InvokesDefault;
+        QTest::newRow("mako") << withActions << u"mako"_s << u"emersion"_s << true << false
+                              << BodyClick::InvokesDefault;
+        QTest::newRow("a server we do not know") << withActions << u"fake"_s << u"Ephemora tests"_s
+                                                 << true << false << BodyClick::Unknown;
     }
 
     void whatTheServerShows()
@@ -250,15 +329,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, vendor);
         server->capabilities = capabilities;
-        server->name = name;
-        server->vendor = vendor;
-        const int requests = server->informationRequests;
-        service->requestAuthorization();
-        QTRY_COMPARE(server->informationRequests, requests + 1);
-        QVERIFY(settle());
+        serverIs(name, vendor);
 
         QTEST(service->offersActions(), "actions");
         QTEST(service->showsDefaultActionAsButton(), "defaultAsButton");
+        QTEST(service->bodyClick(), "click");
     }
 
     void actionInvoked_data()
@@ -377,6 +452,8 @@ private slots:
     {
         QSignalSpy invoked(service.get(), &NotificationService::actionInvoked);
         QSignalSpy closed(service.get(), &NotificationService::closed);
+        QSignalSpy lost(service.get(), &NotificationService::lost);
+        QSignalSpy ready(service.get(), &NotificationService::serverReady);
         const uint id = send(u"A"_s).id;
         QVERIFY(settle());
 
@@ -388,8 +465,11 @@ private slots:
         QTRY_VERIFY(successor.capabilityRequests > 0);
         BusSync::flush(intruderConnection);
         QVERIFY(BusSync::roundTrip(clientConnection));
-        // What the old one showed went with it.
-        QCOMPARE(keysOf(closed), QStringList{u"A"_s});
+        // What the old one showed went with it, and nobody closed it.
+        QCOMPARE(keysOf(lost), QStringList{u"A"_s});
+        QVERIFY(closed.isEmpty());
+        // Once the new one has told what it shows, what was lost may go to it.
+        QTRY_COMPARE(ready.size(), 1);
 
         emitSignal(serverConnection, u"ActionInvoked"_s, {id, u"default"_s});
         emitSignal(intruderConnection, u"ActionInvoked"_s, {id, u"default"_s});
@@ -400,6 +480,92 @@ private slots:
         service->show(makeNotification(u"A"_s));
         QTRY_COMPARE(successor.calls.size(), 1);
         QCOMPARE(successor.calls.first().replacesId, 0u);
+    }
+
+    // The answer to Notify does not name its sender (Qt 6.8 leaves it empty): the server is
+    // the owner known when it was sent.
+    void anAnswerFromAReplacedServerIsNotTaken()
+    {
+        QSignalSpy delivered(service.get(), &NotificationService::delivered);
+        QSignalSpy invoked(service.get(), &NotificationService::actionInvoked);
+        server->holdAnswers = true;
+        const uint id = send(u"A"_s).id;
+
+        QVERIFY(serverConnection.unregisterService(notificationsService));
+        FakeNotificationServer successor(intruderConnection);
+        QVERIFY(successor.start());
+        QTRY_VERIFY(successor.capabilityRequests > 0);
+        server->sendHeldAnswers();
+        QTRY_COMPARE(delivered.size(), 1);
+        QCOMPARE(delivered.first().at(1).toBool(), false);
+
+        // Neither server's word about that id counts.
+        emitSignal(serverConnection, u"ActionInvoked"_s, {id, u"default"_s});
+        emitSignal(intruderConnection, u"ActionInvoked"_s, {id, u"default"_s});
+        QVERIFY(BusSync::roundTrip(clientConnection));
+        QVERIFY(invoked.isEmpty());
+    }
+
+    void probesNeverStartAServer()
+    {
+        // A bus on which a notification server would be started on demand.
+        const QString unit = u"stand-in-notifications.service"_s;
+        PrivateBus activating({{notificationsService, unit}});
+        QVERIFY2(activating.isValid(), "dbus-daemon did not start");
+        const QDBusConnection systemdBus = activating.connect(u"systemd"_s);
+        ActivationRecorder systemd(systemdBus);
+        QVERIFY(systemd.start());
+        const QDBusConnection program = activating.connect(u"program"_s);
+        FreedesktopNotificationService probing(program);
+        QSignalSpy delivered(&probing, &NotificationService::delivered);
+
+        // What the program does at start: the owner is looked up and the server asked.
+        QVERIFY(BusSync::roundTrip(program));
+        probing.requestAuthorization();
+        // The bus has handled every question, and what it asked systemd for has arrived.
+        QVERIFY(BusSync::roundTrip(program));
+        QVERIFY(BusSync::roundTrip(systemdBus));
+        QVERIFY2(systemd.units.isEmpty(), qPrintable(systemd.units.join(u' ')));
+
+        // A warning may start one.
+        probing.show(makeNotification(u"A"_s));
+        QTRY_COMPARE(systemd.units, QStringList{unit});
+    }
+
+    void aWarningGoesAgainToANewServer()
+    {
+        Localized::setLanguageOverride(false);
+        serverIs(u"Plasma"_s, u"KDE"_s);
+        StoreFixture files;
+        EphemoraStore& store = files.makeStore();
+        store.addFiles({files.makeFile(u"report.pdf"_s)}, 4, false);
+        const QString id = store.items().first().id;
+        ExpiryWarnings warnings(&store, *service);
+        warnings.sendDue(true);
+        QTRY_VERIFY(store.items().first().fiveMinuteWarningSent);
+        QCOMPARE(server->calls.size(), 1);
+
+        // Plasma restarts: the name is free for a moment, then another takes it, which shows
+        // buttons for the default action.
+        QVERIFY(serverConnection.unregisterService(notificationsService));
+        QVERIFY(BusSync::roundTrip(clientConnection));
+        FakeNotificationServer successor(intruderConnection);
+        successor.name = u"Xfce Notify Daemon"_s;
+        successor.vendor = u"Xfce"_s;
+        QVERIFY(successor.start());
+        QTRY_COMPARE(successor.calls.size(), 1);
+        const FakeNotificationServer::Call call = successor.calls.first();
+        QCOMPARE(call.replacesId, 0u);
+        QCOMPARE(call.body, u"report.pdf will self-destruct in 4 minutes."_s);
+        QCOMPARE(call.actions,
+                 (QStringList{u"default"_s, u"Keep"_s, u"snooze"_s, u"Snooze 1 hour"_s}));
+        QTRY_VERIFY(store.items().first().fiveMinuteWarningSent);
+        QCOMPARE(server->calls.size(), 1);
+
+        // The new one's Keep is heard.
+        emitSignal(intruderConnection, u"ActionInvoked"_s, {call.id, u"default"_s});
+        QTRY_VERIFY(store.items().at(store.indexOfId(id)).locked);
+        QTRY_COMPARE(successor.closeRequests, QList<uint>{call.id});
     }
 
     void withoutAServerNothingIsDelivered()
@@ -466,6 +632,7 @@ private slots:
         QFETCH(bool, locked);
         QFETCH(bool, snoozed);
         Localized::setLanguageOverride(false);
+        serverIs(u"Plasma"_s, u"KDE"_s);
         StoreFixture files;
         EphemoraStore& store = files.makeStore();
         store.addFiles({files.makeFile(u"report.pdf"_s)}, 4, false);

@@ -5,20 +5,46 @@
 
 #include <QByteArray>
 #include <QDBusConnection>
+#include <QDir>
 #include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
-// A dbus-daemon of the test's own, with no service directories: nothing on it is started on
-// demand, so a name is owned exactly when the test registers it. Each connection made through
-// it is a separate peer on that bus with its own unique name.
+// A dbus-daemon of the test's own. By default it has no service directories: nothing on it is
+// started on demand, so a name is owned exactly when the test registers it. Each connection made
+// through it is a separate peer on that bus with its own unique name.
 class PrivateBus {
 public:
-    PrivateBus()
+    // A name the bus starts on demand, through systemd's activation protocol: the bus asks the
+    // owner of org.freedesktop.systemd1 for the unit, so a test that owns that name sees every
+    // start the bus would make, in the order of the calls that caused it.
+    struct Activatable {
+        QString name;
+        QString unit;
+    };
+
+    explicit PrivateBus(const QList<Activatable>& activatable = {})
     {
         if (!m_dir.isValid()) {
             return;
+        }
+        QByteArray serviceDir;
+        if (!activatable.isEmpty()) {
+            serviceDir = QFile::encodeName(m_dir.filePath(QStringLiteral("services")));
+            if (!QDir().mkpath(QFile::decodeName(serviceDir))) {
+                return;
+            }
+        }
+        for (const Activatable& service : activatable) {
+            QFile entry(QFile::decodeName(serviceDir) + u'/' + service.name +
+                        QStringLiteral(".service"));
+            if (!entry.open(QIODevice::WriteOnly)) {
+                return;
+            }
+            entry.write("[D-BUS Service]\nName=" + service.name.toUtf8() +
+                        "\nExec=/bin/false\nSystemdService=" + service.unit.toUtf8() + "\n");
         }
         const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
         QFile file(config);
@@ -33,7 +59,9 @@ public:
             "  <listen>unix:dir=" +
             QFile::encodeName(m_dir.path()) +
             "</listen>\n"
-            "  <auth>EXTERNAL</auth>\n"
+            "  <auth>EXTERNAL</auth>\n" +
+            (serviceDir.isEmpty() ? QByteArray()
+                                  : QByteArray("  <servicedir>" + serviceDir + "</servicedir>\n")) +
             "  <policy context=\"default\">\n"
             "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
             "    <allow eavesdrop=\"true\"/>\n"
@@ -42,9 +70,12 @@ public:
             "</busconfig>\n");
         file.close();
 
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address=1")});
+        QStringList arguments{QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                              QStringLiteral("--print-address=1")};
+        if (!activatable.isEmpty()) {
+            arguments.append(QStringLiteral("--systemd-activation"));
+        }
+        m_daemon.start(QStringLiteral("dbus-daemon"), arguments);
         // The daemon prints its address once it listens.
         while (m_daemon.waitForReadyRead(10000)) {
             m_buffer += m_daemon.readAllStandardOutput();
