@@ -23,35 +23,67 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 will self-destruct in %n minutes.</source>
-        <comment>expiry warning, %1 is the name</comment>
-        <translation>
-            <numerusform>%1 will self-destruct in %n minute.</numerusform>
-            <numerusform>%1 will self-destruct in %n minutes.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n items will self-destruct,</source>
-        <comment>grouped expiry warning, before the next text</comment>
-        <translation>
-            <numerusform>%n item will self-destruct,</numerusform>
-            <numerusform>%n items will self-destruct,</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source> the first in %n minutes: </source>
-        <comment>grouped expiry warning, after the previous text</comment>
-        <translation>
-            <numerusform> the first in %n minute: </numerusform>
-            <numerusform> the first in %n minutes: </numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source> and %n more.</source>
         <comment>grouped expiry warning, after the names</comment>
         <translation>
             <numerusform> and 1 more.</numerusform>
             <numerusform> and %n more.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> the first at %1 (in %n minutes): </source>
+        <comment>grouped expiry warning, after the previous text; %1 is the clock time</comment>
+        <translation>
+            <numerusform> the first at %1 (in %n minute): </numerusform>
+            <numerusform> the first at %1 (in %n minutes): </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 goes to the Recovery folder at %2 (in %n minutes).</source>
+        <comment>expiry warning, %1 is the name, %2 the clock time</comment>
+        <translation>
+            <numerusform>%1 goes to the Recovery folder at %2 (in %n minute).</numerusform>
+            <numerusform>%1 goes to the Recovery folder at %2 (in %n minutes).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 goes to the Trash at %2 (in %n minutes).</source>
+        <comment>expiry warning, %1 is the name, %2 the clock time</comment>
+        <translation>
+            <numerusform>%1 goes to the Trash at %2 (in %n minute).</numerusform>
+            <numerusform>%1 goes to the Trash at %2 (in %n minutes).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 is deleted for good at %2 (in %n minutes).</source>
+        <comment>expiry warning, %1 is the name, %2 the clock time</comment>
+        <translation>
+            <numerusform>%1 is deleted for good at %2 (in %n minute).</numerusform>
+            <numerusform>%1 is deleted for good at %2 (in %n minutes).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items go to the Recovery folder,</source>
+        <comment>grouped expiry warning, before the next text</comment>
+        <translation>
+            <numerusform>%n item goes to the Recovery folder,</numerusform>
+            <numerusform>%n items go to the Recovery folder,</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items go to the Trash,</source>
+        <comment>grouped expiry warning, before the next text</comment>
+        <translation>
+            <numerusform>%n item goes to the Trash,</numerusform>
+            <numerusform>%n items go to the Trash,</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items are deleted for good,</source>
+        <comment>grouped expiry warning, before the next text</comment>
+        <translation>
+            <numerusform>%n item is deleted for good,</numerusform>
+            <numerusform>%n items are deleted for good,</numerusform>
         </translation>
     </message>
 </context>

@@ -684,30 +684,6 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 will self-destruct in %n minutes.</source>
-        <comment>expiry warning, %1 is the name</comment>
-        <translation>
-            <numerusform>%1 verrà eliminato tra %n minuto.</numerusform>
-            <numerusform>%1 verrà eliminato tra %n minuti.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n items will self-destruct,</source>
-        <comment>grouped expiry warning, before the next text</comment>
-        <translation>
-            <numerusform>%n elemento verrà eliminato,</numerusform>
-            <numerusform>%n elementi verranno eliminati,</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source> the first in %n minutes: </source>
-        <comment>grouped expiry warning, after the previous text</comment>
-        <translation>
-            <numerusform> il primo tra %n minuto: </numerusform>
-            <numerusform> il primo tra %n minuti: </numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source> and %n more.</source>
         <comment>grouped expiry warning, after the names</comment>
         <translation>
@@ -728,14 +704,6 @@
         <translation>Conserva</translation>
     </message>
     <message>
-        <source>Keep and open Ephemora</source>
-        <translation>Conserva e apri Ephemora</translation>
-    </message>
-    <message>
-        <source>Snooze 1 hour</source>
-        <translation>Rimanda di 1 ora</translation>
-    </message>
-    <message>
         <source>Keep all</source>
         <translation>Conserva tutti</translation>
     </message>
@@ -750,6 +718,90 @@
     <message>
         <source>The copied files were not added: this window did not get the focus in time. Try again.</source>
         <translation>I file copiati non sono stati aggiunti: questa finestra non ha ricevuto il focus in tempo. Riprova.</translation>
+    </message>
+    <message numerus="yes">
+        <source> the first at %1 (in %n minutes): </source>
+        <comment>grouped expiry warning, after the previous text; %1 is the clock time</comment>
+        <translation>
+            <numerusform> il primo alle %1 (tra %n minuto): </numerusform>
+            <numerusform> il primo alle %1 (tra %n minuti): </numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Middle-click to keep it.</source>
+        <translation>Fai clic con il tasto centrale per conservarlo.</translation>
+    </message>
+    <message>
+        <source>Keep stops its countdown; Snooze gives it an hour more.</source>
+        <translation>Conserva ferma il conto alla rovescia; Rimanda gli dà un’ora in più.</translation>
+    </message>
+    <message>
+        <source>Open Ephemora to keep it.</source>
+        <translation>Apri Ephemora per conservarlo.</translation>
+    </message>
+    <message>
+        <source>Middle-click to open Ephemora.</source>
+        <translation>Fai clic con il tasto centrale per aprire Ephemora.</translation>
+    </message>
+    <message>
+        <source>Keep all stops their countdowns.</source>
+        <translation>Conserva tutti ferma i loro conti alla rovescia.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Apri</translation>
+    </message>
+    <message>
+        <source>Snooze</source>
+        <translation>Rimanda</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 goes to the Recovery folder at %2 (in %n minutes).</source>
+        <comment>expiry warning, %1 is the name, %2 the clock time</comment>
+        <translation>
+            <numerusform>%1 va nella cartella Recupero alle %2 (tra %n minuto).</numerusform>
+            <numerusform>%1 va nella cartella Recupero alle %2 (tra %n minuti).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 goes to the Trash at %2 (in %n minutes).</source>
+        <comment>expiry warning, %1 is the name, %2 the clock time</comment>
+        <translation>
+            <numerusform>%1 va nel Cestino alle %2 (tra %n minuto).</numerusform>
+            <numerusform>%1 va nel Cestino alle %2 (tra %n minuti).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 is deleted for good at %2 (in %n minutes).</source>
+        <comment>expiry warning, %1 is the name, %2 the clock time</comment>
+        <translation>
+            <numerusform>%1 viene eliminato definitivamente alle %2 (tra %n minuto).</numerusform>
+            <numerusform>%1 viene eliminato definitivamente alle %2 (tra %n minuti).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items go to the Recovery folder,</source>
+        <comment>grouped expiry warning, before the next text</comment>
+        <translation>
+            <numerusform>%n elemento va nella cartella Recupero,</numerusform>
+            <numerusform>%n elementi vanno nella cartella Recupero,</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items go to the Trash,</source>
+        <comment>grouped expiry warning, before the next text</comment>
+        <translation>
+            <numerusform>%n elemento va nel Cestino,</numerusform>
+            <numerusform>%n elementi vanno nel Cestino,</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items are deleted for good,</source>
+        <comment>grouped expiry warning, before the next text</comment>
+        <translation>
+            <numerusform>%n elemento viene eliminato definitivamente,</numerusform>
+            <numerusform>%n elementi vengono eliminati definitivamente,</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 
 #include "core/engine/ExpiryWarnings.h"
 
+#include "core/engine/Disposer.h"
 #include "core/engine/EphemoraStore.h"
 #include "core/text/Localized.h"
 
@@ -28,6 +29,25 @@ std::chrono::milliseconds leadTime(const EphemoraSettings& settings)
 NotificationAction action(const char* key, const QString& label)
 {
     return {QString::fromLatin1(key), label};
+}
+
+// Where the items go as the settings stand: what the pass will do with them.
+Localized::Fate fateOf(const EphemoraSettings& settings)
+{
+    switch (Disposer::modeFor(settings)) {
+    case Disposer::Mode::Recovery:
+        return Localized::Fate::RecoveryFolder;
+    case Disposer::Mode::Trash:
+        return Localized::Fate::Trash;
+    case Disposer::Mode::Delete:
+        break;
+    }
+    return Localized::Fate::DeletedForGood;
+}
+
+QString clockTimeOf(Timestamp at)
+{
+    return Localized::clockTime(Timestamps::toDateTime(at));
 }
 
 } // namespace
@@ -123,19 +143,36 @@ void ExpiryWarnings::sendSingle(const EphemoraItem& item, Timestamp now)
     notification.key = key;
     notification.title = Localized::notificationTitle();
     notification.body =
-        Localized::warningTimeLeft(item.displayName, minutesLeft(item.expiresAt, now));
+        Localized::warningGoesAt(item.displayName, fateOf(m_store->settings()),
+                                 clockTimeOf(item.expiresAt), minutesLeft(item.expiresAt, now));
     const QString defaultKey = QString::fromLatin1(NotificationService::defaultAction);
     if (!m_notifications.offersActions()) {
-        notification.actions = {{defaultKey, Localized::keepAndOpenAction()}};
-    } else if (m_notifications.showsDefaultActionAsButton()) {
-        // The default is a button of its own there, and the body only dismisses.
+        notification.body += u' ' + Localized::warningOpenToKeep();
+        notification.actions = {{defaultKey, Localized::openAction()}};
+        track(key, Warning{false, false, {}}, {item});
+        m_notifications.show(notification);
+        return;
+    }
+    if (m_notifications.showsDefaultActionAsButton()) {
+        // The default is a button of its own there: it does what Keep does, and opens the list.
         notification.actions = {{defaultKey, Localized::keepAction()},
                                 action(snoozeAction, Localized::snoozeAction())};
     } else {
-        notification.body += u' ' + Localized::warningClickToKeep();
-        notification.actions = {{defaultKey, Localized::keepAndOpenAction()},
+        notification.actions = {{defaultKey, Localized::openAction()},
                                 action(keepAction, Localized::keepAction()),
                                 action(snoozeAction, Localized::snoozeAction())};
+    }
+    switch (m_notifications.bodyClick()) {
+    case NotificationService::BodyClick::InvokesDefault:
+        notification.body += u' ' + Localized::warningClickToKeep();
+        break;
+    case NotificationService::BodyClick::MiddleClickInvokesDefault:
+        notification.body += u' ' + Localized::warningMiddleClickToKeep();
+        break;
+    case NotificationService::BodyClick::Unknown:
+    case NotificationService::BodyClick::Dismisses:
+        notification.body += u' ' + Localized::warningButtonsKeep();
+        break;
     }
     track(key, Warning{false, false, {}}, {item});
     m_notifications.show(notification);
@@ -152,16 +189,27 @@ void ExpiryWarnings::sendGroup(QList<EphemoraItem> items, Timestamp now)
         names.append(items.at(i).displayName);
     }
     const QString key = u"ephemora-warnings-"_s + QString::number(++m_groupCount);
+    const Timestamp first = items.first().expiresAt;
     Notification notification;
     notification.key = key;
     notification.title = Localized::notificationTitle();
     notification.body =
-        Localized::warningGroupBody(items.size(), minutesLeft(items.first().expiresAt, now), names);
+        Localized::warningGroupGoesAt(items.size(), fateOf(m_store->settings()), clockTimeOf(first),
+                                      minutesLeft(first, now), names);
     const QString defaultKey = QString::fromLatin1(NotificationService::defaultAction);
-    notification.actions = {{defaultKey, Localized::openEphemora()}};
+    notification.actions = {{defaultKey, Localized::openAction()}};
     if (m_notifications.offersActions()) {
-        if (!m_notifications.showsDefaultActionAsButton()) {
+        switch (m_notifications.bodyClick()) {
+        case NotificationService::BodyClick::InvokesDefault:
             notification.body += u' ' + Localized::warningClickToOpen();
+            break;
+        case NotificationService::BodyClick::MiddleClickInvokesDefault:
+            notification.body += u' ' + Localized::warningMiddleClickToOpen();
+            break;
+        case NotificationService::BodyClick::Unknown:
+        case NotificationService::BodyClick::Dismisses:
+            notification.body += u' ' + Localized::warningButtonsKeepAll();
+            break;
         }
         notification.actions.append(action(keepAllAction, Localized::keepAllAction()));
     }

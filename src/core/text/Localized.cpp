@@ -320,24 +320,62 @@ int countOf(qint64 number)
 
 } // namespace
 
-QString warningTimeLeft(const QString& displayName, qint64 minutes)
+QString clockTime(const QDateTime& at)
+{
+    return QLocale().toString(at.toLocalTime().time(), QLocale::ShortFormat);
+}
+
+QString warningGoesAt(const QString& displayName, Fate fate, const QString& clock, qint64 minutes)
 {
     // One pass of arg(): the name is never scanned for placeholders itself.
     const int count = countOf(minutes);
-    return QCoreApplication::translate("Localized", "%1 will self-destruct in %n minutes.",
-                                       "expiry warning, %1 is the name", count)
-        .arg(displayName);
+    QString format;
+    switch (fate) {
+    case Fate::RecoveryFolder:
+        format = QCoreApplication::translate(
+            "Localized", "%1 goes to the Recovery folder at %2 (in %n minutes).",
+            "expiry warning, %1 is the name, %2 the clock time", count);
+        break;
+    case Fate::Trash:
+        format =
+            QCoreApplication::translate("Localized", "%1 goes to the Trash at %2 (in %n minutes).",
+                                        "expiry warning, %1 is the name, %2 the clock time", count);
+        break;
+    case Fate::DeletedForGood:
+        format = QCoreApplication::translate(
+            "Localized", "%1 is deleted for good at %2 (in %n minutes).",
+            "expiry warning, %1 is the name, %2 the clock time", count);
+        break;
+    }
+    return format.arg(displayName, clock);
 }
-QString warningGroupBody(qsizetype count, qint64 firstMinutes, const QStringList& names)
+
+QString warningGroupGoesAt(qsizetype count, Fate fate, const QString& clock, qint64 firstMinutes,
+                           const QStringList& names)
 {
     // The names go last and are appended, never put through arg().
     const int items = countOf(count);
     const int minutes = countOf(firstMinutes);
-    QString body =
-        QCoreApplication::translate("Localized", "%n items will self-destruct,",
-                                    "grouped expiry warning, before the next text", items);
-    body += QCoreApplication::translate("Localized", " the first in %n minutes: ",
-                                        "grouped expiry warning, after the previous text", minutes);
+    QString body;
+    switch (fate) {
+    case Fate::RecoveryFolder:
+        body = QCoreApplication::translate("Localized", "%n items go to the Recovery folder,",
+                                           "grouped expiry warning, before the next text", items);
+        break;
+    case Fate::Trash:
+        body = QCoreApplication::translate("Localized", "%n items go to the Trash,",
+                                           "grouped expiry warning, before the next text", items);
+        break;
+    case Fate::DeletedForGood:
+        body = QCoreApplication::translate("Localized", "%n items are deleted for good,",
+                                           "grouped expiry warning, before the next text", items);
+        break;
+    }
+    body += QCoreApplication::translate("Localized", " the first at %1 (in %n minutes): ",
+                                        "grouped expiry warning, after the previous text; %1 "
+                                        "is the clock time",
+                                        minutes)
+                .arg(clock);
     body += names.join(u", "_s);
     const int others = countOf(count - names.size());
     if (others > 0) {
@@ -352,21 +390,42 @@ QString warningClickToKeep()
 {
     return text(QT_TRANSLATE_NOOP("Localized", "Click to keep it."));
 }
+QString warningMiddleClickToKeep()
+{
+    return text(QT_TRANSLATE_NOOP("Localized", "Middle-click to keep it."));
+}
+QString warningButtonsKeep()
+{
+    return text(
+        QT_TRANSLATE_NOOP("Localized", "Keep stops its countdown; Snooze gives it an hour more."));
+}
+QString warningOpenToKeep()
+{
+    return text(QT_TRANSLATE_NOOP("Localized", "Open Ephemora to keep it."));
+}
 QString warningClickToOpen()
 {
     return text(QT_TRANSLATE_NOOP("Localized", "Click to open Ephemora."));
+}
+QString warningMiddleClickToOpen()
+{
+    return text(QT_TRANSLATE_NOOP("Localized", "Middle-click to open Ephemora."));
+}
+QString warningButtonsKeepAll()
+{
+    return text(QT_TRANSLATE_NOOP("Localized", "Keep all stops their countdowns."));
 }
 QString keepAction()
 {
     return text(QT_TRANSLATE_NOOP("Localized", "Keep"));
 }
-QString keepAndOpenAction()
+QString openAction()
 {
-    return text(QT_TRANSLATE_NOOP("Localized", "Keep and open Ephemora"));
+    return text(QT_TRANSLATE_NOOP("Localized", "Open"));
 }
 QString snoozeAction()
 {
-    return text(QT_TRANSLATE_NOOP("Localized", "Snooze 1 hour"));
+    return text(QT_TRANSLATE_NOOP("Localized", "Snooze"));
 }
 QString keepAllAction()
 {

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -78,18 +79,30 @@ QString durationMinutes();
 // "%d", "%n" or "%@" itself.
 QString warningBody(const QString& displayName, qint64 minutes);
 
-// Expiry warnings that say the real time left. minutes is the time left rounded up to whole
-// minutes; names are inserted as they stand.
-QString warningTimeLeft(const QString& displayName, qint64 minutes);
-// A warning about several items: how many, when the first goes, and the names given (the
-// others only counted).
-QString warningGroupBody(qsizetype count, qint64 firstMinutes, const QStringList& names);
-// What a click on the body of a warning does.
+// Where an item goes when its time is up.
+enum class Fate { RecoveryFolder, Trash, DeletedForGood };
+
+// The clock time of a moment, in local time, as the desktop's region writes it ("14:35").
+QString clockTime(const QDateTime& at);
+// Expiry warnings: where the item goes and at what time, which cannot go stale, and the time
+// left when the warning was sent. minutes is that time rounded up to whole minutes; names are
+// inserted as they stand.
+QString warningGoesAt(const QString& displayName, Fate fate, const QString& clock, qint64 minutes);
+// A warning about several items: how many, where they go, when the first goes, and the names
+// given (the others only counted).
+QString warningGroupGoesAt(qsizetype count, Fate fate, const QString& clock, qint64 firstMinutes,
+                           const QStringList& names);
+// How the user keeps the item, as the desktop lets them.
 QString warningClickToKeep();
+QString warningMiddleClickToKeep();
+QString warningButtonsKeep();
+QString warningOpenToKeep();
 QString warningClickToOpen();
-// The warnings' buttons.
+QString warningMiddleClickToOpen();
+QString warningButtonsKeepAll();
+// The warnings' buttons, short enough for desktops that show several in a row.
 QString keepAction();
-QString keepAndOpenAction();
+QString openAction();
 QString snoozeAction();
 QString keepAllAction();
 

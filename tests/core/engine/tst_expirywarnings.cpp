@@ -60,6 +60,14 @@ class ExpiryWarningsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // Clock times in a zone away from UTC, as a region that writes 24-hour times.
+        qputenv("TZ", "EPH-05:30");
+        ::tzset();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    }
+
     void bodySaysTheTimeLeft_data()
     {
         QTest::addColumn<bool>("italian");
@@ -67,28 +75,34 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("body");
 
-        // The row shows "4min left" for 3 min 20 s: the warning rounds up the same way.
-        QTest::newRow("3 min 20 s") << false << 200 << u"Ephemora alert"_s
-                                    << u"report.pdf will self-destruct in 4 minutes. "
-                                       "Click to keep it."_s;
+        // It goes at 10:10 UTC, 15:40 here. The row shows "4min left" for 3 min 20 s: the
+        // warning rounds up the same way.
+        QTest::newRow("3 min 20 s")
+            << false << 200 << u"Ephemora alert"_s
+            << u"report.pdf goes to the Recovery folder at 15:40 (in 4 minutes). "
+               "Click to keep it."_s;
         QTest::newRow("the whole lead time")
             << false << 300 << u"Ephemora alert"_s
-            << u"report.pdf will self-destruct in 5 minutes. Click to keep it."_s;
+            << u"report.pdf goes to the Recovery folder at 15:40 (in 5 minutes). "
+               "Click to keep it."_s;
         QTest::newRow("just over a minute")
             << false << 61 << u"Ephemora alert"_s
-            << u"report.pdf will self-destruct in 2 minutes. Click to keep it."_s;
+            << u"report.pdf goes to the Recovery folder at 15:40 (in 2 minutes). "
+               "Click to keep it."_s;
         QTest::newRow("one minute") << false << 60 << u"Ephemora alert"_s
-                                    << u"report.pdf will self-destruct in 1 minute. "
-                                       "Click to keep it."_s;
+                                    << u"report.pdf goes to the Recovery folder at 15:40 "
+                                       "(in 1 minute). Click to keep it."_s;
         QTest::newRow("a second") << false << 1 << u"Ephemora alert"_s
-                                  << u"report.pdf will self-destruct in 1 minute. "
-                                     "Click to keep it."_s;
-        QTest::newRow("it 3 min 20 s") << true << 200 << u"Avviso Ephemora"_s
-                                       << u"report.pdf verrà eliminato tra 4 minuti. "
-                                          "Fai clic per conservarlo."_s;
-        QTest::newRow("it one minute") << true << 45 << u"Avviso Ephemora"_s
-                                       << u"report.pdf verrà eliminato tra 1 minuto. "
-                                          "Fai clic per conservarlo."_s;
+                                  << u"report.pdf goes to the Recovery folder at 15:40 "
+                                     "(in 1 minute). Click to keep it."_s;
+        QTest::newRow("it 3 min 20 s")
+            << true << 200 << u"Avviso Ephemora"_s
+            << u"report.pdf va nella cartella Recupero alle 15:40 (tra 4 minuti). "
+               "Fai clic per conservarlo."_s;
+        QTest::newRow("it one minute")
+            << true << 45 << u"Avviso Ephemora"_s
+            << u"report.pdf va nella cartella Recupero alle 15:40 (tra 1 minuto). "
+               "Fai clic per conservarlo."_s;
     }
 
     void bodySaysTheTimeLeft()
@@ -108,36 +122,109 @@ private slots:
         QTEST(fixture.desktop.last().body, "body");
     }
 
+    void sayWhereTheItemGoes_data()
+    {
+        QTest::addColumn<bool>("italian");
+        QTest::addColumn<bool>("recovery");
+        QTest::addColumn<bool>("trash");
+        QTest::addColumn<QString>("single");
+        QTest::addColumn<QString>("group");
+
+        // The Recovery folder takes it whatever the Trash setting says.
+        QTest::newRow("Recovery folder")
+            << false << true << false << u"a.txt goes to the Recovery folder at 15:34"_s
+            << u"4 items go to the Recovery folder, the first at 15:34"_s;
+        QTest::newRow("Trash") << false << false << true << u"a.txt goes to the Trash at 15:34"_s
+                               << u"4 items go to the Trash, the first at 15:34"_s;
+        QTest::newRow("deleted for good")
+            << false << false << false << u"a.txt is deleted for good at 15:34"_s
+            << u"4 items are deleted for good, the first at 15:34"_s;
+        QTest::newRow("it Trash") << true << false << true << u"a.txt va nel Cestino alle 15:34"_s
+                                  << u"4 elementi vanno nel Cestino, il primo alle 15:34"_s;
+        QTest::newRow("it deleted for good")
+            << true << false << false << u"a.txt viene eliminato definitivamente alle 15:34"_s
+            << u"4 elementi vengono eliminati definitivamente, il primo alle 15:34"_s;
+    }
+
+    void sayWhereTheItemGoes()
+    {
+        QFETCH(bool, italian);
+        QFETCH(bool, recovery);
+        QFETCH(bool, trash);
+        QFETCH(QString, single);
+        QFETCH(QString, group);
+        const LanguageScope language(italian);
+        WarningFixture fixture;
+        EphemoraSettings settings = fixture.store.settings();
+        settings.useRecoveryWindow = recovery;
+        settings.useTrash = trash;
+        fixture.store.setSettings(settings);
+        fixture.add(u"a.txt"_s, 4);
+        fixture.warnings.sendDue(true);
+        QVERIFY2(fixture.desktop.last().body.startsWith(single),
+                 qPrintable(fixture.desktop.last().body));
+
+        for (int i = 0; i < 4; ++i) {
+            fixture.add(u"b%1.txt"_s.arg(i), 4);
+        }
+        fixture.warnings.sendDue(true);
+        QVERIFY2(fixture.desktop.last().body.startsWith(group),
+                 qPrintable(fixture.desktop.last().body));
+    }
+
     void actionsFollowTheDesktop_data()
     {
+        using BodyClick = NotificationService::BodyClick;
         QTest::addColumn<bool>("actions");
         QTest::addColumn<bool>("defaultAsButton");
+        QTest::addColumn<BodyClick>("click");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("groupHint");
 
-        QTest::newRow("buttons, a click on the body")
-            << true << false << QStringList{defaultKey, keepKey, snoozeKey}
-            << QStringList{u"Keep and open Ephemora"_s, u"Keep"_s, u"Snooze 1 hour"_s}
-            << u" Click to keep it."_s;
-        // There the body only dismisses, and the default is a button of its own.
-        QTest::newRow("the default as a button")
-            << true << true << QStringList{defaultKey, snoozeKey}
-            << QStringList{u"Keep"_s, u"Snooze 1 hour"_s} << QString();
-        QTest::newRow("no actions at all") << false << false << QStringList{defaultKey}
-                                           << QStringList{u"Keep and open Ephemora"_s} << QString();
+        const QStringList threeKeys{defaultKey, keepKey, snoozeKey};
+        const QStringList threeLabels{u"Open"_s, u"Keep"_s, u"Snooze"_s};
+        const QString buttons = u" Keep stops its countdown; Snooze gives it an hour more."_s;
+        const QString groupButtons = u" Keep all stops their countdowns."_s;
+        QTest::newRow("buttons, a click on the body invokes")
+            << true << false << BodyClick::InvokesDefault << threeKeys << threeLabels
+            << u" Click to keep it."_s << u" Click to open Ephemora."_s;
+        QTest::newRow("buttons, a middle click invokes")
+            << true << false << BodyClick::MiddleClickInvokesDefault << threeKeys << threeLabels
+            << u" Middle-click to keep it."_s << u" Middle-click to open Ephemora."_s;
+        QTest::newRow("buttons, a click dismisses")
+            << true << false << BodyClick::Dismisses << threeKeys << threeLabels << buttons
+            << groupButtons;
+        QTest::newRow("buttons, a click of unknown effect")
+            << true << false << BodyClick::Unknown << threeKeys << threeLabels << buttons
+            << groupButtons;
+        // The default is a button of its own there.
+        QTest::newRow("the default as a button, a click dismisses")
+            << true << true << BodyClick::Dismisses << QStringList{defaultKey, snoozeKey}
+            << QStringList{u"Keep"_s, u"Snooze"_s} << buttons << groupButtons;
+        QTest::newRow("the default as a button, a click invokes")
+            << true << true << BodyClick::InvokesDefault << QStringList{defaultKey, snoozeKey}
+            << QStringList{u"Keep"_s, u"Snooze"_s} << u" Click to keep it."_s
+            << u" Click to open Ephemora."_s;
+        QTest::newRow("no actions at all")
+            << false << false << BodyClick::InvokesDefault << QStringList{defaultKey}
+            << QStringList{u"Open"_s} << u" Open Ephemora to keep it."_s << QString();
     }
 
     void actionsFollowTheDesktop()
     {
         QFETCH(bool, actions);
         QFETCH(bool, defaultAsButton);
+        QFETCH(NotificationService::BodyClick, click);
         QFETCH(QStringList, labels);
         QFETCH(QString, hint);
+        QFETCH(QString, groupHint);
         const LanguageScope language(false);
         WarningFixture fixture;
         fixture.desktop.actions = actions;
         fixture.desktop.defaultAsButton = defaultAsButton;
+        fixture.desktop.click = click;
         fixture.add(u"a.txt"_s, 4);
 
         fixture.warnings.sendDue(true);
@@ -149,7 +236,16 @@ private slots:
             shownLabels << action.label;
         }
         QCOMPARE(shownLabels, labels);
-        QCOMPARE(shown.body, u"a.txt will self-destruct in 4 minutes."_s + hint);
+        QCOMPARE(shown.body,
+                 u"a.txt goes to the Recovery folder at 15:34 (in 4 minutes)."_s + hint);
+
+        for (int i = 0; i < 4; ++i) {
+            fixture.add(u"b%1.txt"_s.arg(i), 4);
+        }
+        fixture.warnings.sendDue(true);
+        const Notification& group = fixture.desktop.last();
+        QVERIFY2(group.body.endsWith(u"and 1 more."_s + groupHint), qPrintable(group.body));
+        QCOMPARE(group.actions.first().label, u"Open"_s);
     }
 
     void manyItemsShareOneWarning_data()
@@ -160,18 +256,20 @@ private slots:
 
         QTest::newRow("three stay one each") << false << 3 << QString();
         QTest::newRow("four") << false << 4
-                              << u"4 items will self-destruct, the first in 2 minutes: "
-                                 "a1.txt, a2.txt, a3.txt and 1 more. Click to open Ephemora."_s;
+                              << u"4 items go to the Recovery folder, the first at 15:32 "
+                                 "(in 2 minutes): a1.txt, a2.txt, a3.txt and 1 more. "
+                                 "Click to open Ephemora."_s;
         QTest::newRow("125") << false << 125
-                             << u"125 items will self-destruct, the first in 2 minutes: "
-                                "a1.txt, a2.txt, a3.txt and 122 more. Click to open Ephemora."_s;
+                             << u"125 items go to the Recovery folder, the first at 15:32 "
+                                "(in 2 minutes): a1.txt, a2.txt, a3.txt and 122 more. "
+                                "Click to open Ephemora."_s;
         QTest::newRow("it four") << true << 4
-                                 << u"4 elementi verranno eliminati, il primo tra 2 minuti: "
-                                    "a1.txt, a2.txt, a3.txt e un altro. "
+                                 << u"4 elementi vanno nella cartella Recupero, il primo alle "
+                                    "15:32 (tra 2 minuti): a1.txt, a2.txt, a3.txt e un altro. "
                                     "Fai clic per aprire Ephemora."_s;
         QTest::newRow("it 125") << true << 125
-                                << u"125 elementi verranno eliminati, il primo tra 2 minuti: "
-                                   "a1.txt, a2.txt, a3.txt e altri 122. "
+                                << u"125 elementi vanno nella cartella Recupero, il primo alle "
+                                   "15:32 (tra 2 minuti): a1.txt, a2.txt, a3.txt e altri 122. "
                                    "Fai clic per aprire Ephemora."_s;
     }
 

@@ -556,9 +556,9 @@ private slots:
         QTRY_COMPARE(successor.calls.size(), 1);
         const FakeNotificationServer::Call call = successor.calls.first();
         QCOMPARE(call.replacesId, 0u);
-        QCOMPARE(call.body, u"report.pdf will self-destruct in 4 minutes."_s);
-        QCOMPARE(call.actions,
-                 (QStringList{u"default"_s, u"Keep"_s, u"snooze"_s, u"Snooze 1 hour"_s}));
+        QCOMPARE(call.body, u"report.pdf goes to the Recovery folder at 15:34 (in 4 minutes). "
+                            "Keep stops its countdown; Snooze gives it an hour more."_s);
+        QCOMPARE(call.actions, (QStringList{u"default"_s, u"Keep"_s, u"snooze"_s, u"Snooze"_s}));
         QTRY_VERIFY(store.items().first().fiveMinuteWarningSent);
         QCOMPARE(server->calls.size(), 1);
 
@@ -643,7 +643,8 @@ private slots:
         warnings.sendDue(true);
         QTRY_COMPARE(server->calls.size(), 1);
         const FakeNotificationServer::Call call = server->calls.first();
-        QCOMPARE(call.body, u"report.pdf will self-destruct in 4 minutes. Click to keep it."_s);
+        QCOMPARE(call.body, u"report.pdf goes to the Recovery folder at 15:34 (in 4 minutes). "
+                            "Click to keep it."_s);
         QCOMPARE(call.expireTimeout, 0);
         // Warned once the server has it.
         QTRY_VERIFY(store.items().first().fiveMinuteWarningSent);
