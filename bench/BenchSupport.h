@@ -174,7 +174,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.error_occurred) {
+            if (failedRun(run)) {
                 m_failed.push_back(run.benchmark_name());
             }
         }
@@ -185,6 +185,17 @@ public:
     const std::vector<std::string>& failed() const { return m_failed; }
 
 private:
+    // Google Benchmark 1.8 replaced the error flag with a skip reason; SkipWithError sets either.
+    template <typename R>
+    static bool failedRun(const R& run)
+    {
+        if constexpr (requires { run.skipped; }) {
+            return run.skipped != 0;
+        } else {
+            return run.error_occurred;
+        }
+    }
+
     benchmark::BenchmarkReporter* m_display = benchmark::CreateDefaultDisplayReporter();
     std::vector<std::string> m_failed;
 };
