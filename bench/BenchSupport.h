@@ -54,6 +54,13 @@ void measure(benchmark::State& state, const std::string& name, Setup setup, Body
     record(name, total / double(state.iterations()));
 }
 
+// The same without anything to prepare between iterations.
+template <class Body> void measure(benchmark::State& state, const std::string& name, Body body)
+{
+    measure(
+        state, name, [] {}, body);
+}
+
 // A figure to hold against a target: its value and unit, and how it was reached.
 struct Figure {
     double value = 0;
@@ -186,8 +193,7 @@ public:
 
 private:
     // Google Benchmark 1.8 replaced the error flag with a skip reason; SkipWithError sets either.
-    template <typename R>
-    static bool failedRun(const R& run)
+    template <typename R> static bool failedRun(const R& run)
     {
         if constexpr (requires { run.skipped; }) {
             return run.skipped != 0;
