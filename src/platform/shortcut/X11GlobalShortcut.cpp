@@ -88,8 +88,12 @@ void X11GlobalShortcut::grab()
 
     xcb_connection_t* connection = m_keyboard->connection();
     QList<xcb_void_cookie_t> cookies;
+    // Not owner_events: with it, the server reports the key to a window of ours that has the
+    // focus instead of the root. A press while the panel has the focus would go unseen, and so
+    // would the release of a press that brought the panel up, after which the next press looks
+    // like the key held down.
     for (const uint16_t locks : lockVariants()) {
-        cookies.append(xcb_grab_key_checked(connection, 1, m_keyboard->rootWindow(),
+        cookies.append(xcb_grab_key_checked(connection, 0, m_keyboard->rootWindow(),
                                             uint16_t(m_modifiers | locks), m_keycode,
                                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
