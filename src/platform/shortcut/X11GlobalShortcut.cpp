@@ -20,10 +20,9 @@ using namespace Qt::Literals::StringLiterals;
 
 X11GlobalShortcut::X11GlobalShortcut(xcb_connection_t* connection, const char* position,
                                      Handler handler, QObject* parent)
-    : QObject(parent)
+    : GlobalShortcut(std::move(handler), parent)
     , m_keyboard(std::make_unique<X11Keyboard>(connection))
     , m_position(position)
-    , m_handler(std::move(handler))
 {
 }
 
@@ -164,15 +163,7 @@ bool X11GlobalShortcut::nativeEventFilter(const QByteArray& eventType, void* mes
         const bool repeat = m_keyDown || (m_lastRelease != 0 && key->time == m_lastRelease);
         m_keyDown = true;
         if (!repeat) {
-            // Not from inside the event filter: the handler may run an event loop of its own.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (m_taken && m_handler) {
-                        m_handler();
-                    }
-                },
-                Qt::QueuedConnection);
+            reportPress();
         }
         return true;
     }
