@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QTranslator>
 
 #include <algorithm>
@@ -322,7 +323,13 @@ int countOf(qint64 number)
 
 QString clockTime(const QDateTime& at)
 {
-    return QLocale().toString(at.toLocalTime().time(), QLocale::ShortFormat);
+    // Some locales' short format carries the seconds (the C locale's is "HH:mm:ss"): a time
+    // to the minute is what the warning promises.
+    const QLocale locale;
+    static const QRegularExpression seconds(u"[:.]?s+"_s);
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(seconds);
+    return locale.toString(at.toLocalTime().time(), format);
 }
 
 QString warningGoesAt(const QString& displayName, Fate fate, const QString& clock, qint64 minutes)

@@ -297,6 +297,49 @@ private slots:
         LanguageScope scope(italian);
         QCOMPARE(Localized::warningBody(displayName, minutes), body);
     }
+
+    void clockTimeIsToTheMinute_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("clock");
+
+        // The C locale's short format has the seconds.
+        QTest::newRow("C") << u"C"_s << u"15:40"_s;
+        QTest::newRow("en_GB") << u"en_GB"_s << u"15:40"_s;
+        QTest::newRow("it_IT") << u"it_IT"_s << u"15:40"_s;
+        QTest::newRow("fi_FI") << u"fi_FI"_s << u"15.40"_s;
+    }
+
+    void clockTimeIsToTheMinute()
+    {
+        QFETCH(QString, locale);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const QString clock = Localized::clockTime(QDateTime(QDate(2026, 3, 1), QTime(15, 40, 59)));
+        QLocale::setDefault(before);
+        QTEST(clock, "clock");
+    }
+
+    void namesInTheWarningAreTakenAsTheyStand_data()
+    {
+        QTest::addColumn<QString>("displayName");
+
+        QTest::newRow("placeholders") << u"%1 %2 %n.txt"_s;
+        QTest::newRow("percent signs") << u"100%.txt"_s;
+        QTest::newRow("empty") << QString();
+    }
+
+    void namesInTheWarningAreTakenAsTheyStand()
+    {
+        QFETCH(QString, displayName);
+        LanguageScope scope(false);
+        QCOMPARE(Localized::warningGoesAt(displayName, Localized::Fate::Trash, u"15:40"_s, 2),
+                 displayName + u" goes to the Trash at 15:40 (in 2 minutes)."_s);
+        QCOMPARE(Localized::warningGroupGoesAt(2, Localized::Fate::DeletedForGood, u"15:40"_s, 1,
+                                               {displayName, u"b.txt"_s}),
+                 u"2 items are deleted for good, the first at 15:40 (in 1 minute): "_s +
+                     displayName + u", b.txt."_s);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLocalized)
