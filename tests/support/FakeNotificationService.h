@@ -21,6 +21,7 @@ public:
     bool offersActions() const override { return actions; }
     bool showsDefaultActionAsButton() const override { return defaultAsButton; }
     BodyClick bodyClick() const override { return click; }
+    bool knowsServer() const override { return known; }
 
     // The desktop's answer to every notification not yet answered.
     void answerAll(bool shownOnScreen = true)
@@ -35,9 +36,8 @@ public:
         emit actionInvoked(key, actionKey);
     }
     void dismiss(const QString& key) { emit closed(key); }
-    // The desktop's notification server went away with everything it showed, and a new one is
-    // there.
-    void replaceServer()
+    // The desktop's notification server went away with everything it showed.
+    void loseServer()
     {
         const QStringList onTheirWay = std::exchange(unanswered, {});
         QStringList onScreen;
@@ -53,7 +53,6 @@ public:
         for (const QString& key : onTheirWay) {
             emit delivered(key, false);
         }
-        emit serverReady();
     }
 
     const Notification& last() const { return shown.last(); }
@@ -61,6 +60,7 @@ public:
     bool actions = true;
     bool defaultAsButton = false;
     BodyClick click = BodyClick::InvokesDefault;
+    bool known = true;
     int authorizationRequests = 0;
     QList<Notification> shown;
     QStringList unanswered;

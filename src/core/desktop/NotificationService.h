@@ -58,6 +58,9 @@ public:
     // dismiss the notification.
     virtual bool showsDefaultActionAsButton() const { return false; }
     virtual BodyClick bodyClick() const { return BodyClick::InvokesDefault; }
+    // Whether the three above are known: false while the service is still finding out who
+    // shows notifications, and what they show. serverKnown() follows.
+    virtual bool knowsServer() const { return true; }
 
 signals:
     // Whether the desktop took the notification; false when there is no one to show it.
@@ -68,7 +71,7 @@ signals:
     void closed(const QString& key);
     // Gone with the notification server that showed it, unseen or not: nobody acted on it.
     void lost(const QString& key);
-    // A notification server has come up or taken over, and what it shows is known: what it
-    // never got may be shown now.
-    void serverReady();
+    // What the desktop shows is known now: a server has come up or taken over and said what it
+    // shows, or at start there is none to ask. What no server has may be shown now.
+    void serverKnown();
 };

@@ -62,8 +62,8 @@ ExpiryWarnings::ExpiryWarnings(EphemoraStore* store, NotificationService& notifi
     connect(&m_notifications, &NotificationService::actionInvoked, this, &ExpiryWarnings::onAction);
     connect(&m_notifications, &NotificationService::closed, this, &ExpiryWarnings::onClosed);
     connect(&m_notifications, &NotificationService::lost, this, &ExpiryWarnings::onLost);
-    connect(&m_notifications, &NotificationService::serverReady, this,
-            &ExpiryWarnings::onServerReady);
+    connect(&m_notifications, &NotificationService::serverKnown, this,
+            &ExpiryWarnings::onServerKnown);
     if (store) {
         connect(store, &EphemoraStore::itemChanged, this, &ExpiryWarnings::onItemChanged);
         connect(store, &EphemoraStore::itemsAboutToBeRemoved, this,
@@ -93,7 +93,9 @@ void ExpiryWarnings::sendDue(bool retryUndelivered)
         return;
     }
     const EphemoraSettings& settings = store->settings();
-    if (!settings.enableExpiryNotifications) {
+    // What a warning says depends on what the desktop shows: until that is known, the
+    // warnings wait for serverKnown().
+    if (!settings.enableExpiryNotifications || !m_notifications.knowsServer()) {
         return;
     }
     const Timestamp now = store->now();
@@ -120,7 +122,7 @@ void ExpiryWarnings::sendDue(bool retryUndelivered)
 std::optional<Timestamp> ExpiryWarnings::nextDue(Timestamp now) const
 {
     const EphemoraStore* store = m_store.data();
-    if (!store || !store->settings().enableExpiryNotifications) {
+    if (!store || !store->settings().enableExpiryNotifications || !m_notifications.knowsServer()) {
         return std::nullopt;
     }
     const auto lead = leadTime(store->settings());
@@ -377,17 +379,19 @@ void ExpiryWarnings::onLost(const QString& key)
     for (const QString& id : items) {
         m_byItem.remove(id);
     }
-    // Nobody saw it to the end: the items are due for a warning again.
+    // Nobody saw it to the end: the items are due for a warning again, sent to the next server
+    // once it is known, or by the tick. Not at once: with no server there, the warning would
+    // start whichever one is installed (plasmashell may be on its way back).
     EphemoraStore* store = m_store.data();
-    if (!store || !delivered) {
-        return;
-    }
     for (const QString& id : items) {
-        store->markWarningWithdrawn(id);
+        m_undelivered.insert(id);
+        if (store && delivered) {
+            store->markWarningWithdrawn(id);
+        }
     }
 }
 
-void ExpiryWarnings::onServerReady()
+void ExpiryWarnings::onServerKnown()
 {
     EphemoraStore* store = m_store.data();
     // Nothing is warned while countdowns are paused; the tick sends them on resume.

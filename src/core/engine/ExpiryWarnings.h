@@ -39,11 +39,13 @@ public:
     ExpiryWarnings(EphemoraStore* store, NotificationService& notifications,
                    QObject* parent = nullptr);
 
-    // Sends the warnings that are due now. Items whose last warning found no one to take it
-    // are tried again only when retryUndelivered is set (the tick does).
+    // Sends the warnings that are due now, once the desktop's notification server is known.
+    // Items whose last warning found no one to take it are tried again only when
+    // retryUndelivered is set (the tick does, and so does a new server).
     void sendDue(bool retryUndelivered);
     // When the next item will be due for a warning (possibly already), counting only those
-    // that sendDue(false) would send then; none while warnings are switched off.
+    // that sendDue(false) would send then; none while warnings are switched off, or wait for
+    // the server to be known.
     std::optional<Timestamp> nextDue(Timestamp now) const;
     // Takes every warning still out off the screen (at quit). Their items count as not warned
     // again, so that the next start warns them: nobody acted on what was withdrawn.
@@ -87,7 +89,7 @@ private:
     void onClosed(const QString& key);
     // The server that showed it went away: a new one gets it.
     void onLost(const QString& key);
-    void onServerReady();
+    void onServerKnown();
     void onItemChanged(qsizetype row);
     void onRowsAboutToBeRemoved(qsizetype first, qsizetype last);
     void onReset();

@@ -117,8 +117,9 @@ FreedesktopNotificationService::habitsOf(const QString& name, const QString& ven
 
 void FreedesktopNotificationService::requestAuthorization()
 {
-    // Without a server there is nothing to ask; one that comes up is asked then.
-    if (!m_owner.isEmpty()) {
+    // Without a server there is nothing to ask; one that comes up is asked then, as is one
+    // being asked now.
+    if (!m_owner.isEmpty() && m_probesWaiting == 0) {
         probeServer();
     }
 }
@@ -306,6 +307,9 @@ void FreedesktopNotificationService::setOwner(const QString& owner)
     if (replaced) {
         dropNotifications();
     }
+    // With the server gone, warnings wait for the next one, or for the tick (whose warning may
+    // start one) rather than starting one at once.
+    m_known = m_owner.isEmpty();
     if (!m_owner.isEmpty()) {
         probeServer();
     }
@@ -320,6 +324,7 @@ void FreedesktopNotificationService::fetchOwner()
     question.setAutoStartService(false);
     auto* watcher = watchAnswer(m_connection.asyncCall(question), this);
     if (!watcher) {
+        m_known = true; // no bus: there is nothing to find out
         return;
     }
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
@@ -327,7 +332,15 @@ void FreedesktopNotificationService::fetchOwner()
                 w->deleteLater();
                 const QDBusPendingReply<QString> answer = *w;
                 // A change of owner seen meanwhile is newer than this answer.
-                if (answer.isError() || generation != m_ownerGeneration) {
+                if (generation != m_ownerGeneration) {
+                    return;
+                }
+                if (answer.isError()) {
+                    // Nobody owns the name: a warning may start a server launched on demand.
+                    if (!m_known) {
+                        m_known = true;
+                        emit serverKnown();
+                    }
                     return;
                 }
                 setOwner(answer.value());
@@ -351,7 +364,8 @@ void FreedesktopNotificationService::probeServer()
                 this,
                 [this, generation] {
                     if (generation == m_ownerGeneration) {
-                        emit serverReady();
+                        m_known = true;
+                        emit serverKnown();
                     }
                 },
                 Qt::QueuedConnection);
@@ -366,6 +380,8 @@ void FreedesktopNotificationService::probeServer()
     if (!capabilities || !information) {
         delete capabilities;
         delete information;
+        m_probesWaiting = 0;
+        m_known = true;
         return;
     }
     connect(capabilities, &QDBusPendingCallWatcher::finished, this,

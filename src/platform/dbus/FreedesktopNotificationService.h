@@ -43,6 +43,7 @@ public:
     bool offersActions() const override { return m_actions; }
     bool showsDefaultActionAsButton() const override { return m_habits.defaultAsButton; }
     BodyClick bodyClick() const override { return m_habits.bodyClick; }
+    bool knowsServer() const override { return m_known; }
 
 private slots:
     // Delivered by QtDBus from any sender; the sender is checked inside.
@@ -81,6 +82,8 @@ private:
     bool m_actions = true;
     Habits m_habits;
     int m_probesWaiting = 0;
+    // Neither the owner lookup nor the questions to a new owner are waiting for an answer.
+    bool m_known = false;
     QHash<uint, QString> m_keyById; // the server's id of each notification still shown
     QHash<QString, uint> m_idByKey;
     // How many calls for each key are still waiting for the server's answer.

@@ -581,14 +581,21 @@ private slots:
         const qsizetype shownBefore = fixture.desktop.shown.size();
         const qsizetype closedBefore = fixture.desktop.closedKeys.size();
 
-        fixture.desktop.replaceServer();
+        fixture.desktop.loseServer();
 
-        // Nothing to close on the new server, and the items count as warned only once it has
-        // their warnings; the dismissed one was seen.
+        // Nothing to close, and the items count as warned only once a server has their
+        // warnings; the dismissed one was seen.
         QCOMPARE(fixture.desktop.closedKeys.size(), closedBefore);
         QVERIFY(!fixture.item(shownId).fiveMinuteWarningSent);
         QVERIFY(!fixture.item(onItsWayId).fiveMinuteWarningSent);
         QVERIFY(fixture.item(dismissedId).fiveMinuteWarningSent);
+        // Not sent while no server is there (that would start any one installed), and not due
+        // for the timer either; the tick tries them again.
+        fixture.warnings.sendDue(false);
+        QCOMPARE(fixture.desktop.shown.size(), shownBefore);
+        QCOMPARE(fixture.warnings.nextDue(fixture.files.clock.now()), std::nullopt);
+
+        emit fixture.desktop.serverKnown();
         if (paused) {
             QCOMPARE(fixture.desktop.shown.size(), shownBefore);
             // Resumed, the tick sends them.
@@ -607,6 +614,26 @@ private slots:
         fixture.desktop.answerAll();
         QVERIFY(fixture.item(shownId).fiveMinuteWarningSent);
         QVERIFY(fixture.item(onItsWayId).fiveMinuteWarningSent);
+    }
+
+    // At start the service is still finding out what the desktop shows: a warning composed
+    // then could promise a click that does nothing.
+    void warningsWaitUntilTheServerIsKnown()
+    {
+        const LanguageScope language(false);
+        WarningFixture fixture;
+        fixture.desktop.known = false;
+        fixture.add(u"a.txt"_s, 4);
+        fixture.warnings.sendDue(true);
+        QVERIFY(fixture.desktop.shown.isEmpty());
+        // Nor does the tick wait for it: the service says when.
+        QCOMPARE(fixture.warnings.nextDue(fixture.files.clock.now()), std::nullopt);
+
+        fixture.desktop.known = true;
+        fixture.desktop.click = NotificationService::BodyClick::MiddleClickInvokesDefault;
+        emit fixture.desktop.serverKnown();
+        QCOMPARE(fixture.desktop.shown.size(), 1);
+        QVERIFY(fixture.desktop.last().body.endsWith(u" Middle-click to keep it."_s));
     }
 
     void closeAllTakesBackWhatIsOut()

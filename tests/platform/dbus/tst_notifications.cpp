@@ -453,7 +453,7 @@ private slots:
         QSignalSpy invoked(service.get(), &NotificationService::actionInvoked);
         QSignalSpy closed(service.get(), &NotificationService::closed);
         QSignalSpy lost(service.get(), &NotificationService::lost);
-        QSignalSpy ready(service.get(), &NotificationService::serverReady);
+        QSignalSpy ready(service.get(), &NotificationService::serverKnown);
         const uint id = send(u"A"_s).id;
         QVERIFY(settle());
 
@@ -566,6 +566,28 @@ private slots:
         emitSignal(intruderConnection, u"ActionInvoked"_s, {call.id, u"default"_s});
         QTRY_VERIFY(store.items().at(store.indexOfId(id)).locked);
         QTRY_COMPARE(successor.closeRequests, QList<uint>{call.id});
+    }
+
+    // The launch tick warns before the service has heard from the server: the warning waits
+    // until the server has said what it is, so its text fits.
+    void aWarningAtStartWaitsForTheServersWord()
+    {
+        Localized::setLanguageOverride(false);
+        server->name = u"dunst"_s;
+        server->vendor = u"knopwob"_s;
+        service = std::make_unique<FreedesktopNotificationService>(clientConnection);
+        QVERIFY(!service->knowsServer());
+        StoreFixture files;
+        EphemoraStore& store = files.makeStore();
+        store.addFiles({files.makeFile(u"report.pdf"_s)}, 4, false);
+        ExpiryWarnings warnings(&store, *service);
+        warnings.sendDue(false);
+
+        QTRY_COMPARE(server->calls.size(), 1);
+        QVERIFY(service->knowsServer());
+        QCOMPARE(server->calls.first().body,
+                 u"report.pdf goes to the Recovery folder at 15:34 (in 4 minutes). "
+                 "Middle-click to keep it."_s);
     }
 
     void withoutAServerNothingIsDelivered()
