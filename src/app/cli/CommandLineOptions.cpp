@@ -20,14 +20,14 @@ namespace {
 
 // The help texts stay in English, as Qt's own part of --help does; what goes wrong is said in
 // the user's language.
-struct ScriptOption {
+struct CommandOption {
     CommandAction action;
     const char* name;
     const char* description;
     const char* valueName = nullptr;
 };
 
-constexpr std::array<ScriptOption, 12> scriptOptions{{
+constexpr std::array<CommandOption, 12> commandOptions{{
     {CommandAction::Add, "add",
      "Adds the PATHs with the lifespan --for gives, else with the file-type rules' or the "
      "default one, without starting Ephemora."},
@@ -125,7 +125,7 @@ Parsed parse(const QStringList& arguments, const QString& currentFolder, const Q
     parser.addOption(addSelection);
 
     QList<QCommandLineOption> actions;
-    for (const ScriptOption& option : scriptOptions) {
+    for (const CommandOption& option : commandOptions) {
         QCommandLineOption described(QLatin1String(option.name), QLatin1String(option.description));
         if (option.valueName) {
             described.setValueName(QLatin1String(option.valueName));
@@ -166,8 +166,8 @@ Parsed parse(const QStringList& arguments, const QString& currentFolder, const Q
     std::optional<CommandAction> action;
     for (qsizetype i = 0; i < actions.size(); ++i) {
         if (parser.isSet(actions.at(i))) {
-            chosen.append(optionName(scriptOptions.at(std::size_t(i)).name));
-            action = scriptOptions.at(std::size_t(i)).action;
+            chosen.append(optionName(commandOptions.at(std::size_t(i)).name));
+            action = commandOptions.at(std::size_t(i)).action;
         }
     }
     const QStringList positional = parser.positionalArguments();
@@ -203,7 +203,7 @@ Parsed parse(const QStringList& arguments, const QString& currentFolder, const Q
     }
 
     Parsed parsed;
-    parsed.outcome = Parsed::Outcome::Script;
+    parsed.outcome = Parsed::Outcome::Command;
     parsed.request.action = *action;
     parsed.json = parser.isSet(json);
     if (*action == CommandAction::Add && parser.isSet(forOption)) {

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/dbus/ScriptClient.h"
+#include "platform/dbus/CommandClient.h"
 
 #include "Ephemora1Proxy.h"
-#include "platform/dbus/ScriptMessages.h"
+#include "platform/dbus/CommandMessages.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
@@ -40,7 +40,7 @@ void waitFor(const QDBusPendingCall& call)
 
 QString unreachable(const QDBusError& error)
 {
-    return QCoreApplication::translate("ScriptClient",
+    return QCoreApplication::translate("CommandClient",
                                        "ephemora: the running Ephemora did not answer: %1")
         .arg(error.message());
 }
@@ -53,7 +53,7 @@ PathOutcome outcomeOf(const QString& path, const QDBusPendingCall& call)
         return outcome;
     }
     const QDBusError error = call.error();
-    if (const std::optional<Status> status = ScriptMessages::statusOfError(error.name())) {
+    if (const std::optional<Status> status = CommandMessages::statusOfError(error.name())) {
         outcome.status = *status;
         if (*status == Status::Failed) {
             outcome.reason = error.message();
@@ -68,16 +68,16 @@ PathOutcome outcomeOf(const QString& path, const QDBusPendingCall& call)
 
 } // namespace
 
-ScriptClient::ScriptClient(const QDBusConnection& connection, const QString& service)
-    : m_proxy(std::make_unique<Ephemora1Proxy>(service, QLatin1String(ScriptMessages::objectPath),
+CommandClient::CommandClient(const QDBusConnection& connection, const QString& service)
+    : m_proxy(std::make_unique<Ephemora1Proxy>(service, QLatin1String(CommandMessages::objectPath),
                                                connection))
 {
-    ScriptMessages::registerTypes();
+    CommandMessages::registerTypes();
 }
 
-ScriptClient::~ScriptClient() = default;
+CommandClient::~CommandClient() = default;
 
-QString ScriptClient::dataFolder() const
+QString CommandClient::dataFolder() const
 {
     if (!m_proxy->isValid()) {
         return {};
@@ -90,7 +90,7 @@ QString ScriptClient::dataFolder() const
     return reply.isError() ? QString() : reply.value().toString();
 }
 
-CommandReport ScriptClient::run(const CommandRequest& request)
+CommandReport CommandClient::run(const CommandRequest& request)
 {
     CommandReport report;
     switch (request.action) {
@@ -102,7 +102,7 @@ CommandReport ScriptClient::run(const CommandRequest& request)
             return report;
         }
         for (const QVariantMap& map : reply.value()) {
-            report.items.append(ScriptMessages::itemFromMap(map));
+            report.items.append(CommandMessages::itemFromMap(map));
         }
         return report;
     }
@@ -114,7 +114,7 @@ CommandReport ScriptClient::run(const CommandRequest& request)
             return report;
         }
         for (const QVariantMap& map : reply.value()) {
-            report.records.append(ScriptMessages::recordFromMap(map));
+            report.records.append(CommandMessages::recordFromMap(map));
         }
         return report;
     }
@@ -125,7 +125,7 @@ CommandReport ScriptClient::run(const CommandRequest& request)
             report.problems.append(unreachable(reply.error()));
             return report;
         }
-        report.status = ScriptMessages::statusFromMap(reply.value());
+        report.status = CommandMessages::statusFromMap(reply.value());
         report.status.running = true;
         return report;
     }
