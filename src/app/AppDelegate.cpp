@@ -20,7 +20,7 @@
 #include "platform/desktop/QtDesktopServices.h"
 #include "platform/process/CommandLine.h"
 #include "platform/process/TerminationSignals.h"
-#include "platform/selection/FinderSelectionReader.h"
+#include "platform/selection/FileManagerSelection.h"
 #include "platform/shortcut/HotKeyManager.h"
 #include "platform/x11/X11WindowHints.h"
 #include "platform/xdg/AutostartEntry.h"
@@ -80,7 +80,7 @@ AppDelegate::~AppDelegate()
     }
 }
 
-void AppDelegate::applicationDidFinishLaunching()
+void AppDelegate::launch()
 {
     // First, so that a signal during the launch is handled (by the event loop, once it runs)
     // rather than killing the program before anything is saved.
@@ -313,7 +313,7 @@ void AppDelegate::addFinderSelectionFromShortcut()
     if (!m_store) {
         return;
     }
-    if (FinderSelectionReader::clipboardNeedsFocus()) {
+    if (FileManagerSelection::clipboardNeedsFocus()) {
         // Only the focused window is shown the clipboard: the panel comes up first.
         openPanel();
         if (!m_focusedRead) {
@@ -336,7 +336,7 @@ void AppDelegate::addFinderSelectionFromShortcut()
     }
     // Read before the panel comes up: on X11 the copy is asked of the active window. Added
     // once it is up, so that the new rows are scrolled into sight and marked.
-    const QStringList paths = FinderSelectionReader::selectedFileURLs();
+    const QStringList paths = FileManagerSelection::selectedPaths();
     openPanel();
     addSelection(paths);
 }
@@ -367,7 +367,7 @@ void AppDelegate::openDataFolder()
     // Opened, not revealed: revealing shows its parent, which is all a desktop without a
     // FileManager1 service can do, and the user asked for the folder's contents.
     if (m_desktop) {
-        m_desktop->open(m_paths.applicationSupportDirectory());
+        m_desktop->open(m_paths.dataFolder());
     }
 }
 

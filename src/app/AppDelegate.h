@@ -47,7 +47,7 @@ public:
     explicit AppDelegate(AppPaths paths, bool startedAtLogin = false, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    void applicationDidFinishLaunching();
+    void launch();
 
     // Files opened with the program; held until the store exists.
     void openPaths(const QStringList& paths);

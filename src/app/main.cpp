@@ -210,7 +210,7 @@ int main(int argc, char* argv[])
     // The interface for scripts is on the bus before the name, so that whoever sees the name
     // finds it; its calls wait until the store exists.
     const AppPaths dataPaths = AppPaths::fromEnvironment();
-    auto scripts = std::make_unique<CommandInterface>(dataPaths.applicationSupportDirectory());
+    auto scripts = std::make_unique<CommandInterface>(dataPaths.dataFolder());
     scripts->exportOn(QDBusConnection::sessionBus());
     SingleInstance instance(ApplicationInfo::id());
     if (instance.acquire() == SingleInstance::Role::Secondary) {
@@ -241,7 +241,7 @@ int main(int argc, char* argv[])
                          }
                      });
     delegate->openPaths(launch.paths);
-    delegate->applicationDidFinishLaunching();
+    delegate->launch();
     scripts->attach(*delegate->store());
     if (launch.addSelection) {
         // Once the event loop runs, as a later launch's request would be.

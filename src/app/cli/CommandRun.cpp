@@ -48,7 +48,7 @@ std::optional<CommandReport> throughRunningProgram(const CommandRequest& request
         return std::nullopt;
     }
     CommandClient client(bus, owner.value());
-    if (!sameFolder(client.dataFolder(), paths.applicationSupportDirectory())) {
+    if (!sameFolder(client.dataFolder(), paths.dataFolder())) {
         return std::nullopt; // another data folder's, or one that offers no interface
     }
     return client.run(request);
@@ -127,7 +127,7 @@ bool runOnDataFolder(const CommandRequest& request, const AppPaths& paths, Comma
             QCoreApplication::translate("CommandRun",
                                         "ephemora: the changes could not be written to %1; the "
                                         "system log says why")
-                .arg(paths.applicationSupportDirectory()));
+                .arg(paths.dataFolder()));
     }
     report.status.running = false;
     return true;
