@@ -84,11 +84,33 @@ void AppDelegate::launch()
 {
     // First, so that a signal during the launch is handled (by the event loop, once it runs)
     // rather than killing the program before anything is saved.
+    handleTerminationSignals();
+    // The program is an accessory: no main window, and closing a window never quits it
+    // (QApplication::setQuitOnLastWindowClosed(false) in main).
+    followDesktopLook();
+    makeDesktopServices();
+    makeStore();
+    makeCleanupService();
+    makePanel();
+    installApplicationShortcuts();
+    routeWarningClicks();
+
+    setupStatusItem();
+    SplashWindow::showSplash(SplashWindow::launchDuration, &AppDelegate::keepOutOfTaskbar);
+    m_cleanupService->start();
+    m_hotKeyManager->registerHotKey();
+    followSession();
+}
+
+void AppDelegate::handleTerminationSignals()
+{
     m_signals = std::make_unique<TerminationSignals>();
     connect(m_signals.get(), &TerminationSignals::received, this, &AppDelegate::quit);
     m_signals->install();
-    // The program is an accessory: no main window, and closing a window never quits it
-    // (QApplication::setQuitOnLastWindowClosed(false) in main).
+}
+
+void AppDelegate::followDesktopLook()
+{
     // Title bars and task switchers; on Wayland the desktop file name says it.
     QApplication::setWindowIcon(AppImages::applicationIcon(ApplicationInfo::id()));
     m_theme = std::make_unique<WidgetThemeApplier>();
@@ -99,6 +121,10 @@ void AppDelegate::launch()
                 [this](ColorScheme scheme) { m_theme->setDesktopScheme(scheme); });
         m_colorScheme->start();
     }
+}
+
+void AppDelegate::makeDesktopServices()
+{
     m_trash = std::make_unique<FreedesktopTrash>(m_paths.dataHome(), SystemClock::instance());
     // The data folder is ours (main took its lock), and so are copies half made into the Trash.
     m_trash->removeLeftovers();
@@ -110,7 +136,10 @@ void AppDelegate::launch()
         QCoreApplication::applicationDirPath(), QStringList{folders.dataHome} + folders.dataDirs);
     m_fileManagerActions =
         std::make_unique<FileManagerActions>(folders.dataHome, folders.configHome, templates);
+}
 
+void AppDelegate::makeStore()
+{
     m_settingsStore = std::make_unique<SettingsStore>(m_paths, SystemClock::instance());
     // Saves and disposals run beside the event loop: the panel, the tray and the hot key never
     // wait for the disk.
@@ -129,14 +158,20 @@ void AppDelegate::launch()
         m_store->addFiles(std::exchange(m_heldPaths, {}), std::nullopt, true);
         disconnect(refusals);
     }
+}
 
+void AppDelegate::makeCleanupService()
+{
     if (QDBusConnection::sessionBus().isConnected()) {
         m_notificationService = std::make_unique<FreedesktopNotificationService>();
     } else {
         m_notificationService = std::make_unique<NullNotificationService>();
     }
-
     m_cleanupService = std::make_unique<CleanupService>(m_store.get(), *m_notificationService);
+}
+
+void AppDelegate::makePanel()
+{
     QPointer<AppDelegate> self(this);
     m_hotKeyManager = std::make_unique<HotKeyManager>([self] {
         if (self) {
@@ -154,13 +189,20 @@ void AppDelegate::launch()
     connect(m_panelController.get(), &PanelController::quitRequested, this, &AppDelegate::quit);
     connect(m_panelController.get(), &PanelController::panelClosedByUser, this,
             &AppDelegate::onPanelClosedByUser);
+}
+
+void AppDelegate::installApplicationShortcuts()
+{
     // The status menu's Ctrl+, and Ctrl+Q, in every window of ours.
     m_shortcuts = std::make_unique<ApplicationShortcuts>();
     connect(m_shortcuts.get(), &ApplicationShortcuts::preferencesRequested, this,
             &AppDelegate::openPreferences);
     connect(m_shortcuts.get(), &ApplicationShortcuts::quitRequested, this, &AppDelegate::quit);
     m_shortcuts->install();
+}
 
+void AppDelegate::routeWarningClicks()
+{
     // The warnings lock, snooze or keep by themselves; a click that wants the list lands here.
     connect(&m_cleanupService->warnings(), &ExpiryWarnings::panelRequested, this,
             [this](const QString& itemId) {
@@ -171,12 +213,10 @@ void AppDelegate::launch()
                 }
             });
     m_notificationService->requestAuthorization();
+}
 
-    setupStatusItem();
-    SplashWindow::showSplash(SplashWindow::launchDuration, &AppDelegate::keepOutOfTaskbar);
-    m_cleanupService->start();
-    m_hotKeyManager->registerHotKey();
-
+void AppDelegate::followSession()
+{
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::terminate);
     // The session manager asks us to save; the session may still be cancelled afterwards.
     connect(qApp, &QGuiApplication::commitDataRequest, this,

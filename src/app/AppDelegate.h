@@ -76,7 +76,18 @@ public:
     EphemoraStore* store() const { return m_store.get(); }
 
 private:
+    // The launch, step by step in this order: each step uses what the ones before it made.
+    void handleTerminationSignals();
+    void followDesktopLook();
+    void makeDesktopServices();
+    void makeStore();
+    void makeCleanupService();
+    void makePanel();
+    void installApplicationShortcuts();
+    void routeWarningClicks();
     void setupStatusItem();
+    void followSession();
+
     void updateToolTip();
     void choosePresentation();
     // No tray shows an icon: the panel as a window, once.

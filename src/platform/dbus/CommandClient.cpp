@@ -12,6 +12,8 @@
 #include <QDBusPendingReply>
 #include <QEventLoop>
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -66,6 +68,145 @@ PathOutcome outcomeOf(const QString& path, const QDBusPendingCall& call)
     return outcome;
 }
 
+// One call for the whole request; a call the bus fails is a problem of the report.
+template <class Reply> bool answered(const Reply& reply, CommandReport& report)
+{
+    waitFor(reply);
+    if (reply.isError()) {
+        report.problems.append(unreachable(reply.error()));
+        return false;
+    }
+    return true;
+}
+
+void listItems(Ephemora1Proxy& proxy, CommandReport& report)
+{
+    const QDBusPendingReply<QList<QVariantMap>> reply = proxy.List();
+    if (answered(reply, report)) {
+        for (const QVariantMap& map : reply.value()) {
+            report.items.append(CommandMessages::itemFromMap(map));
+        }
+    }
+}
+
+void listRecords(Ephemora1Proxy& proxy, CommandReport& report)
+{
+    const QDBusPendingReply<QList<QVariantMap>> reply = proxy.Recovery();
+    if (answered(reply, report)) {
+        for (const QVariantMap& map : reply.value()) {
+            report.records.append(CommandMessages::recordFromMap(map));
+        }
+    }
+}
+
+void readStatus(Ephemora1Proxy& proxy, CommandReport& report)
+{
+    const QDBusPendingReply<QVariantMap> reply = proxy.Status();
+    if (answered(reply, report)) {
+        report.status = CommandMessages::statusFromMap(reply.value());
+        report.status.running = true;
+    }
+}
+
+void pauseCountdowns(Ephemora1Proxy& proxy, CommandReport& report)
+{
+    answered(proxy.Pause(), report);
+}
+
+void resumeCountdowns(Ephemora1Proxy& proxy, CommandReport& report)
+{
+    answered(proxy.Resume(), report);
+}
+
+QStringList addedPath(const QDBusPendingCall& call)
+{
+    return {QDBusPendingReply<QString>(call).value()};
+}
+
+QStringList restoredPaths(const QDBusPendingCall& call)
+{
+    return QDBusPendingReply<QStringList>(call).value();
+}
+
+// The actions without paths: one call, its answer read into the report.
+struct WholeCall {
+    CommandAction action;
+    void (*run)(Ephemora1Proxy& proxy, CommandReport& report);
+};
+
+// The actions on paths: one call per path, each answer an outcome.
+struct PathCall {
+    CommandAction action;
+    QDBusPendingCall (*send)(Ephemora1Proxy& proxy, const QString& path, uint minutes);
+    // What a done call answers besides itself: where the path went; none for most.
+    QStringList (*results)(const QDBusPendingCall& call) = nullptr;
+    bool movesFiles = false;
+};
+
+const std::array<WholeCall, 5> wholeCalls{{
+    {CommandAction::List, listItems},
+    {CommandAction::Recovery, listRecords},
+    {CommandAction::Status, readStatus},
+    {CommandAction::Pause, pauseCountdowns},
+    {CommandAction::Resume, resumeCountdowns},
+}};
+
+const std::array<PathCall, 7> pathCalls{{
+    {CommandAction::Add,
+     [](Ephemora1Proxy& proxy, const QString& path, uint minutes) -> QDBusPendingCall {
+         return proxy.Add(path, minutes);
+     },
+     addedPath},
+    {CommandAction::Lock,
+     [](Ephemora1Proxy& proxy, const QString& path, uint) -> QDBusPendingCall {
+         return proxy.Lock(path);
+     }},
+    {CommandAction::Unlock,
+     [](Ephemora1Proxy& proxy, const QString& path, uint) -> QDBusPendingCall {
+         return proxy.Unlock(path);
+     }},
+    {CommandAction::Retime,
+     [](Ephemora1Proxy& proxy, const QString& path, uint minutes) -> QDBusPendingCall {
+         return proxy.Retime(path, minutes);
+     }},
+    {CommandAction::Remove,
+     [](Ephemora1Proxy& proxy, const QString& path, uint) -> QDBusPendingCall {
+         return proxy.Remove(path);
+     }},
+    {CommandAction::DeleteNow,
+     [](Ephemora1Proxy& proxy, const QString& path, uint) -> QDBusPendingCall {
+         return proxy.DeleteNow(path);
+     },
+     nullptr, true},
+    {CommandAction::Restore,
+     [](Ephemora1Proxy& proxy, const QString& path, uint) -> QDBusPendingCall {
+         return proxy.Restore(path);
+     },
+     restoredPaths, true},
+}};
+
+void runPerPath(Ephemora1Proxy& proxy, const PathCall& call, const CommandRequest& request,
+                CommandReport& report)
+{
+    const uint minutes =
+        uint(std::clamp<qint64>(request.minutes.value_or(0), 0, std::numeric_limits<uint>::max()));
+    proxy.setTimeout(call.movesFiles ? noTimeout : -1);
+    QList<QDBusPendingCall> calls;
+    calls.reserve(request.paths.size());
+    for (const QString& path : request.paths) {
+        calls.append(call.send(proxy, path, minutes));
+    }
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        waitFor(calls.at(i));
+        PathOutcome outcome = outcomeOf(request.paths.at(i), calls.at(i));
+        if (outcome.ok() && call.results) {
+            outcome.results = call.results(calls.at(i));
+        }
+        report.outcomes.append(std::move(outcome));
+    }
+    proxy.setTimeout(-1);
+}
+
 } // namespace
 
 CommandClient::CommandClient(const QDBusConnection& connection, const QString& service)
@@ -93,107 +234,17 @@ QString CommandClient::dataFolder() const
 CommandReport CommandClient::run(const CommandRequest& request)
 {
     CommandReport report;
-    switch (request.action) {
-    case CommandAction::List: {
-        QDBusPendingReply<QList<QVariantMap>> reply = m_proxy->List();
-        waitFor(reply);
-        if (reply.isError()) {
-            report.problems.append(unreachable(reply.error()));
+    for (const WholeCall& call : wholeCalls) {
+        if (call.action == request.action) {
+            call.run(*m_proxy, report);
             return report;
         }
-        for (const QVariantMap& map : reply.value()) {
-            report.items.append(CommandMessages::itemFromMap(map));
-        }
-        return report;
     }
-    case CommandAction::Recovery: {
-        QDBusPendingReply<QList<QVariantMap>> reply = m_proxy->Recovery();
-        waitFor(reply);
-        if (reply.isError()) {
-            report.problems.append(unreachable(reply.error()));
+    for (const PathCall& call : pathCalls) {
+        if (call.action == request.action) {
+            runPerPath(*m_proxy, call, request, report);
             return report;
         }
-        for (const QVariantMap& map : reply.value()) {
-            report.records.append(CommandMessages::recordFromMap(map));
-        }
-        return report;
     }
-    case CommandAction::Status: {
-        QDBusPendingReply<QVariantMap> reply = m_proxy->Status();
-        waitFor(reply);
-        if (reply.isError()) {
-            report.problems.append(unreachable(reply.error()));
-            return report;
-        }
-        report.status = CommandMessages::statusFromMap(reply.value());
-        report.status.running = true;
-        return report;
-    }
-    case CommandAction::Pause:
-    case CommandAction::Resume: {
-        QDBusPendingReply<> reply =
-            request.action == CommandAction::Pause ? m_proxy->Pause() : m_proxy->Resume();
-        waitFor(reply);
-        if (reply.isError()) {
-            report.problems.append(unreachable(reply.error()));
-        }
-        return report;
-    }
-    case CommandAction::Add:
-    case CommandAction::Lock:
-    case CommandAction::Unlock:
-    case CommandAction::Retime:
-    case CommandAction::Remove:
-    case CommandAction::DeleteNow:
-    case CommandAction::Restore:
-        break;
-    }
-
-    const uint minutes =
-        uint(std::clamp<qint64>(request.minutes.value_or(0), 0, std::numeric_limits<uint>::max()));
-    const bool movesFiles =
-        request.action == CommandAction::DeleteNow || request.action == CommandAction::Restore;
-    m_proxy->setTimeout(movesFiles ? noTimeout : -1);
-    QList<QDBusPendingCall> calls;
-    calls.reserve(request.paths.size());
-    for (const QString& path : request.paths) {
-        switch (request.action) {
-        case CommandAction::Add:
-            calls.append(m_proxy->Add(path, minutes));
-            break;
-        case CommandAction::Lock:
-            calls.append(m_proxy->Lock(path));
-            break;
-        case CommandAction::Unlock:
-            calls.append(m_proxy->Unlock(path));
-            break;
-        case CommandAction::Retime:
-            calls.append(m_proxy->Retime(path, minutes));
-            break;
-        case CommandAction::Remove:
-            calls.append(m_proxy->Remove(path));
-            break;
-        case CommandAction::DeleteNow:
-            calls.append(m_proxy->DeleteNow(path));
-            break;
-        case CommandAction::Restore:
-            calls.append(m_proxy->Restore(path));
-            break;
-        default:
-            break;
-        }
-    }
-    for (qsizetype i = 0; i < calls.size(); ++i) {
-        QDBusPendingCall& call = calls[i];
-        waitFor(call);
-        PathOutcome outcome = outcomeOf(request.paths.at(i), call);
-        if (outcome.ok() && request.action == CommandAction::Add) {
-            outcome.results.append(QDBusPendingReply<QString>(call).value());
-        } else if (outcome.ok() && request.action == CommandAction::Restore) {
-            outcome.results = QDBusPendingReply<QStringList>(call).value();
-        }
-        report.outcomes.append(std::move(outcome));
-    }
-    m_proxy->setTimeout(-1);
     return report;
 }
