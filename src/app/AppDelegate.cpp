@@ -175,15 +175,15 @@ void AppDelegate::makePanel()
     QPointer<AppDelegate> self(this);
     m_hotKeyManager = std::make_unique<HotKeyManager>([self] {
         if (self) {
-            self->addFinderSelectionFromShortcut();
+            self->addFileManagerSelection();
         }
     });
     m_panelController = std::make_unique<PanelController>(
         *m_store,
         PreferencesServices{*m_startAtLogin, *m_fileManagerActions, m_hotKeyManager.get()});
     m_panelController->setWindowPreparer(&AppDelegate::keepOutOfTaskbar);
-    connect(m_panelController.get(), &PanelController::addFinderSelectionRequested, this,
-            &AppDelegate::addFinderSelectionFromShortcut);
+    connect(m_panelController.get(), &PanelController::addFileManagerSelectionRequested, this,
+            &AppDelegate::addFileManagerSelection);
     connect(m_panelController.get(), &PanelController::openDataFolderRequested, this,
             &AppDelegate::openDataFolder);
     connect(m_panelController.get(), &PanelController::quitRequested, this, &AppDelegate::quit);
@@ -229,8 +229,8 @@ void AppDelegate::setupStatusItem()
     connect(m_tray.get(), &TrayIconHost::activated, this, &AppDelegate::togglePanel);
     connect(m_tray.get(), &TrayIconHost::openPanelRequested, this, &AppDelegate::openPanel);
     connect(m_tray.get(), &TrayIconHost::preferencesRequested, this, &AppDelegate::openPreferences);
-    connect(m_tray.get(), &TrayIconHost::addFinderSelectionRequested, this,
-            &AppDelegate::addFinderSelectionFromShortcut);
+    connect(m_tray.get(), &TrayIconHost::addFileManagerSelectionRequested, this,
+            &AppDelegate::addFileManagerSelection);
     connect(m_tray.get(), &TrayIconHost::openDataFolderRequested, this,
             &AppDelegate::openDataFolder);
     connect(m_tray.get(), &TrayIconHost::recoveryRequested, this, &AppDelegate::openRecovery);
@@ -348,7 +348,7 @@ void AppDelegate::openPreferences()
     }
 }
 
-void AppDelegate::addFinderSelectionFromShortcut()
+void AppDelegate::addFileManagerSelection()
 {
     if (!m_store) {
         return;

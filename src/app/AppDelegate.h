@@ -63,7 +63,7 @@ public:
     void togglePanel();
     void openPanel();
     void openPreferences();
-    void addFinderSelectionFromShortcut();
+    void addFileManagerSelection();
     // Adds what the selection gave, or says in the panel that it gave nothing.
     void addSelection(const QStringList& paths);
     // Under the panel's drop zone; a lasting one stays until the next.

@@ -237,7 +237,7 @@ int main(int argc, char* argv[])
     QObject::connect(&instance, &SingleInstance::actionActivated, delegate.get(),
                      [launched](const QString& action) {
                          if (action == QLatin1String(SingleInstance::addSelectionAction)) {
-                             launched->addFinderSelectionFromShortcut();
+                             launched->addFileManagerSelection();
                          }
                      });
     delegate->openPaths(launch.paths);
@@ -245,7 +245,7 @@ int main(int argc, char* argv[])
     scripts->attach(*delegate->store());
     if (launch.addSelection) {
         // Once the event loop runs, as a later launch's request would be.
-        QTimer::singleShot(0, launched, &AppDelegate::addFinderSelectionFromShortcut);
+        QTimer::singleShot(0, launched, &AppDelegate::addFileManagerSelection);
     }
     const int status = app.exec();
     scripts.reset();
