@@ -271,25 +271,22 @@ def self_test():
     add_module(modules, "QtDBus", ["QDBusConnection"])
     add_module(modules, "QtSvg", ["QSvgRenderer"])
     add_module(modules, "QtTest", ["QTest", "QSignalSpy"])
-    failed = 0
     src_names = {"EphemoraItem.h"}
     tests = {"tests/" + layer: test_rules(layer) for layer in LAYERS}
     tests["tests/support"] = test_rules("core")
+    results = []
     for layer, written, expected in CASES:
         kind, header = written[0], written[1:-1]
         why = breach(layer, kind, header, modules, src_names, tests.get(layer))
-        if bool(why) != expected:
-            failed += 1
-            print(f"self-test: {layer} including {written}: expected "
-                  f"{'a breach' if expected else 'none'}, got {why!r}")
+        results.append((f"{layer} including {written}", expected, why))
     for relative, header, expected in UPWARD_CASES:
         why = upward(relative.replace("/", os.sep), header)
-        if bool(why) != expected:
-            failed += 1
-            print(f"self-test: {relative} including {header}: expected "
-                  f"{'a breach' if expected else 'none'}, got {why!r}")
+        results.append((f"{relative} including {header}", expected, why))
+    failed = [(case, expected, why) for case, expected, why in results if bool(why) != expected]
+    for case, expected, why in failed:
+        print(f"self-test: {case}: expected {'a breach' if expected else 'none'}, got {why!r}")
     if failed:
-        print(f"self-test: {failed} of {len(CASES)} cases failed")
+        print(f"self-test: {len(failed)} of {len(results)} cases failed")
         return 1
     return 0
 
