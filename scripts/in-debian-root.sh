@@ -105,7 +105,9 @@ rm -rf "$root/src"
 mkdir -p "$root/src"
 tar --exclude='./build*' -cf - . | tar -xf - -C "$root/src"
 
-# Inside the new namespaces: the mounts a test run needs, then the command in the root.
+# Inside the new namespaces: the mounts a test run needs, then the command in the root. The
+# shell stays as the PID namespace's init, reaping what the command leaves behind (a program that
+# D-Bus started and a test then ended), as init does on a real machine.
 # shellcheck disable=SC2016 # expanded by the inner shell, not this one
 inner='
 set -e
@@ -118,9 +120,12 @@ mount --rbind /dev "$root/dev"
 mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
 mount -t tmpfs -o mode=0755 tmpfs "$root/run"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
-exec chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 CI="${CI:-}" \
+chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 CI="${CI:-}" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    sh -c "cd /src && exec \"\$@\"" sh "$@"
+    sh -c "cd /src && exec \"\$@\"" sh "$@" &
+command=$!
+trap "kill -TERM $command" TERM INT
+wait "$command"
 '
 started=$SECONDS
 status=0

@@ -119,7 +119,7 @@ int main(int argc, char* argv[])
         QCoreApplication::quit();
     });
 
-    out() << u"Watching "_s << paths.applicationSupportDirectory() << Qt::endl;
+    out() << u"Watching "_s << paths.dataFolder() << Qt::endl;
     cleanup.start();
     report();
     const int status = QCoreApplication::exec();

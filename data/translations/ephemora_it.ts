@@ -39,6 +39,13 @@
     </message>
 </context>
 <context>
+    <name>CommandClient</name>
+    <message>
+        <source>ephemora: the running Ephemora did not answer: %1</source>
+        <translation>ephemora: l&apos;Ephemora in esecuzione non ha risposto: %1</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>ephemora: “%1” was not added: %2</source>
@@ -257,6 +264,13 @@
         <source>running</source>
         <comment>the countdowns</comment>
         <translation>in corso</translation>
+    </message>
+</context>
+<context>
+    <name>CommandRun</name>
+    <message>
+        <source>ephemora: the changes could not be written to %1; the system log says why</source>
+        <translation>ephemora: impossibile scrivere le modifiche in %1; il registro di sistema dice perché</translation>
     </message>
 </context>
 <context>
@@ -943,20 +957,6 @@
     <message>
         <source>Empty Recovery…</source>
         <translation>Svuota Recupero…</translation>
-    </message>
-</context>
-<context>
-    <name>ScriptClient</name>
-    <message>
-        <source>ephemora: the running Ephemora did not answer: %1</source>
-        <translation>ephemora: l&apos;Ephemora in esecuzione non ha risposto: %1</translation>
-    </message>
-</context>
-<context>
-    <name>ScriptRun</name>
-    <message>
-        <source>ephemora: the changes could not be written to %1; the system log says why</source>
-        <translation>ephemora: impossibile scrivere le modifiche in %1; il registro di sistema dice perché</translation>
     </message>
 </context>
 <context>

@@ -20,7 +20,7 @@
 #include "platform/desktop/QtDesktopServices.h"
 #include "platform/process/CommandLine.h"
 #include "platform/process/TerminationSignals.h"
-#include "platform/selection/FinderSelectionReader.h"
+#include "platform/selection/FileManagerSelection.h"
 #include "platform/shortcut/HotKeyManager.h"
 #include "platform/x11/X11WindowHints.h"
 #include "platform/xdg/AutostartEntry.h"
@@ -80,15 +80,37 @@ AppDelegate::~AppDelegate()
     }
 }
 
-void AppDelegate::applicationDidFinishLaunching()
+void AppDelegate::launch()
 {
     // First, so that a signal during the launch is handled (by the event loop, once it runs)
     // rather than killing the program before anything is saved.
+    handleTerminationSignals();
+    // The program is an accessory: no main window, and closing a window never quits it
+    // (QApplication::setQuitOnLastWindowClosed(false) in main).
+    followDesktopLook();
+    makeDesktopServices();
+    makeStore();
+    makeCleanupService();
+    makePanel();
+    installApplicationShortcuts();
+    routeWarningClicks();
+
+    setupStatusItem();
+    SplashWindow::showSplash(SplashWindow::launchDuration, &AppDelegate::keepOutOfTaskbar);
+    m_cleanupService->start();
+    m_hotKeyManager->registerHotKey();
+    followSession();
+}
+
+void AppDelegate::handleTerminationSignals()
+{
     m_signals = std::make_unique<TerminationSignals>();
     connect(m_signals.get(), &TerminationSignals::received, this, &AppDelegate::quit);
     m_signals->install();
-    // The program is an accessory: no main window, and closing a window never quits it
-    // (QApplication::setQuitOnLastWindowClosed(false) in main).
+}
+
+void AppDelegate::followDesktopLook()
+{
     // Title bars and task switchers; on Wayland the desktop file name says it.
     QApplication::setWindowIcon(AppImages::applicationIcon(ApplicationInfo::id()));
     m_theme = std::make_unique<WidgetThemeApplier>();
@@ -99,6 +121,10 @@ void AppDelegate::applicationDidFinishLaunching()
                 [this](ColorScheme scheme) { m_theme->setDesktopScheme(scheme); });
         m_colorScheme->start();
     }
+}
+
+void AppDelegate::makeDesktopServices()
+{
     m_trash = std::make_unique<FreedesktopTrash>(m_paths.dataHome(), SystemClock::instance());
     // The data folder is ours (main took its lock), and so are copies half made into the Trash.
     m_trash->removeLeftovers();
@@ -110,7 +136,10 @@ void AppDelegate::applicationDidFinishLaunching()
         QCoreApplication::applicationDirPath(), QStringList{folders.dataHome} + folders.dataDirs);
     m_fileManagerActions =
         std::make_unique<FileManagerActions>(folders.dataHome, folders.configHome, templates);
+}
 
+void AppDelegate::makeStore()
+{
     m_settingsStore = std::make_unique<SettingsStore>(m_paths, SystemClock::instance());
     // Saves and disposals run beside the event loop: the panel, the tray and the hot key never
     // wait for the disk.
@@ -129,38 +158,51 @@ void AppDelegate::applicationDidFinishLaunching()
         m_store->addFiles(std::exchange(m_heldPaths, {}), std::nullopt, true);
         disconnect(refusals);
     }
+}
 
+void AppDelegate::makeCleanupService()
+{
     if (QDBusConnection::sessionBus().isConnected()) {
         m_notificationService = std::make_unique<FreedesktopNotificationService>();
     } else {
         m_notificationService = std::make_unique<NullNotificationService>();
     }
-
     m_cleanupService = std::make_unique<CleanupService>(m_store.get(), *m_notificationService);
+}
+
+void AppDelegate::makePanel()
+{
     QPointer<AppDelegate> self(this);
     m_hotKeyManager = std::make_unique<HotKeyManager>([self] {
         if (self) {
-            self->addFinderSelectionFromShortcut();
+            self->addFileManagerSelection();
         }
     });
     m_panelController = std::make_unique<PanelController>(
         *m_store,
         PreferencesServices{*m_startAtLogin, *m_fileManagerActions, m_hotKeyManager.get()});
     m_panelController->setWindowPreparer(&AppDelegate::keepOutOfTaskbar);
-    connect(m_panelController.get(), &PanelController::addFinderSelectionRequested, this,
-            &AppDelegate::addFinderSelectionFromShortcut);
+    connect(m_panelController.get(), &PanelController::addFileManagerSelectionRequested, this,
+            &AppDelegate::addFileManagerSelection);
     connect(m_panelController.get(), &PanelController::openDataFolderRequested, this,
             &AppDelegate::openDataFolder);
     connect(m_panelController.get(), &PanelController::quitRequested, this, &AppDelegate::quit);
     connect(m_panelController.get(), &PanelController::panelClosedByUser, this,
             &AppDelegate::onPanelClosedByUser);
+}
+
+void AppDelegate::installApplicationShortcuts()
+{
     // The status menu's Ctrl+, and Ctrl+Q, in every window of ours.
     m_shortcuts = std::make_unique<ApplicationShortcuts>();
     connect(m_shortcuts.get(), &ApplicationShortcuts::preferencesRequested, this,
             &AppDelegate::openPreferences);
     connect(m_shortcuts.get(), &ApplicationShortcuts::quitRequested, this, &AppDelegate::quit);
     m_shortcuts->install();
+}
 
+void AppDelegate::routeWarningClicks()
+{
     // The warnings lock, snooze or keep by themselves; a click that wants the list lands here.
     connect(&m_cleanupService->warnings(), &ExpiryWarnings::panelRequested, this,
             [this](const QString& itemId) {
@@ -171,12 +213,10 @@ void AppDelegate::applicationDidFinishLaunching()
                 }
             });
     m_notificationService->requestAuthorization();
+}
 
-    setupStatusItem();
-    SplashWindow::showSplash(SplashWindow::launchDuration, &AppDelegate::keepOutOfTaskbar);
-    m_cleanupService->start();
-    m_hotKeyManager->registerHotKey();
-
+void AppDelegate::followSession()
+{
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::terminate);
     // The session manager asks us to save; the session may still be cancelled afterwards.
     connect(qApp, &QGuiApplication::commitDataRequest, this,
@@ -189,8 +229,8 @@ void AppDelegate::setupStatusItem()
     connect(m_tray.get(), &TrayIconHost::activated, this, &AppDelegate::togglePanel);
     connect(m_tray.get(), &TrayIconHost::openPanelRequested, this, &AppDelegate::openPanel);
     connect(m_tray.get(), &TrayIconHost::preferencesRequested, this, &AppDelegate::openPreferences);
-    connect(m_tray.get(), &TrayIconHost::addFinderSelectionRequested, this,
-            &AppDelegate::addFinderSelectionFromShortcut);
+    connect(m_tray.get(), &TrayIconHost::addFileManagerSelectionRequested, this,
+            &AppDelegate::addFileManagerSelection);
     connect(m_tray.get(), &TrayIconHost::openDataFolderRequested, this,
             &AppDelegate::openDataFolder);
     connect(m_tray.get(), &TrayIconHost::recoveryRequested, this, &AppDelegate::openRecovery);
@@ -308,12 +348,12 @@ void AppDelegate::openPreferences()
     }
 }
 
-void AppDelegate::addFinderSelectionFromShortcut()
+void AppDelegate::addFileManagerSelection()
 {
     if (!m_store) {
         return;
     }
-    if (FinderSelectionReader::clipboardNeedsFocus()) {
+    if (FileManagerSelection::clipboardNeedsFocus()) {
         // Only the focused window is shown the clipboard: the panel comes up first.
         openPanel();
         if (!m_focusedRead) {
@@ -336,7 +376,7 @@ void AppDelegate::addFinderSelectionFromShortcut()
     }
     // Read before the panel comes up: on X11 the copy is asked of the active window. Added
     // once it is up, so that the new rows are scrolled into sight and marked.
-    const QStringList paths = FinderSelectionReader::selectedFileURLs();
+    const QStringList paths = FileManagerSelection::selectedPaths();
     openPanel();
     addSelection(paths);
 }
@@ -367,7 +407,7 @@ void AppDelegate::openDataFolder()
     // Opened, not revealed: revealing shows its parent, which is all a desktop without a
     // FileManager1 service can do, and the user asked for the folder's contents.
     if (m_desktop) {
-        m_desktop->open(m_paths.applicationSupportDirectory());
+        m_desktop->open(m_paths.dataFolder());
     }
 }
 

@@ -47,7 +47,7 @@ public:
     explicit AppDelegate(AppPaths paths, bool startedAtLogin = false, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    void applicationDidFinishLaunching();
+    void launch();
 
     // Files opened with the program; held until the store exists.
     void openPaths(const QStringList& paths);
@@ -63,7 +63,7 @@ public:
     void togglePanel();
     void openPanel();
     void openPreferences();
-    void addFinderSelectionFromShortcut();
+    void addFileManagerSelection();
     // Adds what the selection gave, or says in the panel that it gave nothing.
     void addSelection(const QStringList& paths);
     // Under the panel's drop zone; a lasting one stays until the next.
@@ -76,7 +76,18 @@ public:
     EphemoraStore* store() const { return m_store.get(); }
 
 private:
+    // The launch, step by step in this order: each step uses what the ones before it made.
+    void handleTerminationSignals();
+    void followDesktopLook();
+    void makeDesktopServices();
+    void makeStore();
+    void makeCleanupService();
+    void makePanel();
+    void installApplicationShortcuts();
+    void routeWarningClicks();
     void setupStatusItem();
+    void followSession();
+
     void updateToolTip();
     void choosePresentation();
     // No tray shows an icon: the panel as a window, once.

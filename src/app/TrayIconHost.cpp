@@ -94,8 +94,8 @@ void TrayIconHost::buildMenu()
     auto* menu = new StatusMenu;
     connect(menu, &StatusMenu::openPanelRequested, this, &TrayIconHost::openPanelRequested);
     connect(menu, &StatusMenu::preferencesRequested, this, &TrayIconHost::preferencesRequested);
-    connect(menu, &StatusMenu::addFinderSelectionRequested, this,
-            &TrayIconHost::addFinderSelectionRequested);
+    connect(menu, &StatusMenu::addFileManagerSelectionRequested, this,
+            &TrayIconHost::addFileManagerSelectionRequested);
     connect(menu, &StatusMenu::openDataFolderRequested, this,
             &TrayIconHost::openDataFolderRequested);
     connect(menu, &StatusMenu::recoveryRequested, this, &TrayIconHost::recoveryRequested);

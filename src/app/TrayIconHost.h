@@ -61,7 +61,7 @@ signals:
     void activated();
     void openPanelRequested();
     void preferencesRequested();
-    void addFinderSelectionRequested();
+    void addFileManagerSelectionRequested();
     void openDataFolderRequested();
     void recoveryRequested();
     void quitRequested();

@@ -6,12 +6,12 @@
 #include "app/DisplayCheck.h"
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/CommandLineOutput.h"
-#include "app/cli/ScriptRun.h"
+#include "app/cli/CommandRun.h"
 #include "core/desktop/Log.h"
 #include "core/storage/DataFolderLock.h"
 #include "core/text/Localized.h"
 #include "core/text/Utf8.h"
-#include "platform/dbus/ScriptInterface.h"
+#include "platform/dbus/CommandInterface.h"
 #include "platform/dbus/SingleInstance.h"
 #include "platform/process/CommandLine.h"
 
@@ -82,7 +82,7 @@ void printOut(const QByteArray& text)
 
 // An option for scripts: through the running instance when it owns our data folder, else on
 // the data folder itself.
-int runScript(const CommandLineOptions::Parsed& parsed)
+int runCommand(const CommandLineOptions::Parsed& parsed)
 {
     for (const CommandLine::Refused& refused : parsed.refused) {
         printLine(CommandLine::unusableLine(refused));
@@ -92,8 +92,8 @@ int runScript(const CommandLineOptions::Parsed& parsed)
     }
     const HandoverBus bus;
     const CommandLineOutput::Printed printed =
-        ScriptRun::run(parsed.request, parsed.json, AppPaths::fromEnvironment(), bus.connection(),
-                       ApplicationInfo::id());
+        CommandRun::run(parsed.request, parsed.json, AppPaths::fromEnvironment(), bus.connection(),
+                        ApplicationInfo::id());
     printOut(printed.out);
     for (const QString& line : printed.errors) {
         printLine(line);
@@ -158,8 +158,8 @@ std::optional<int> prepare(int argc, char* argv[], Launch& launch)
     case CommandLineOptions::Parsed::Outcome::Usage:
         printLine(arguments.text);
         return 2;
-    case CommandLineOptions::Parsed::Outcome::Script:
-        return runScript(arguments);
+    case CommandLineOptions::Parsed::Outcome::Command:
+        return runCommand(arguments);
     case CommandLineOptions::Parsed::Outcome::Launch:
         break;
     }
@@ -210,7 +210,7 @@ int main(int argc, char* argv[])
     // The interface for scripts is on the bus before the name, so that whoever sees the name
     // finds it; its calls wait until the store exists.
     const AppPaths dataPaths = AppPaths::fromEnvironment();
-    auto scripts = std::make_unique<ScriptInterface>(dataPaths.applicationSupportDirectory());
+    auto scripts = std::make_unique<CommandInterface>(dataPaths.dataFolder());
     scripts->exportOn(QDBusConnection::sessionBus());
     SingleInstance instance(ApplicationInfo::id());
     if (instance.acquire() == SingleInstance::Role::Secondary) {
@@ -237,15 +237,15 @@ int main(int argc, char* argv[])
     QObject::connect(&instance, &SingleInstance::actionActivated, delegate.get(),
                      [launched](const QString& action) {
                          if (action == QLatin1String(SingleInstance::addSelectionAction)) {
-                             launched->addFinderSelectionFromShortcut();
+                             launched->addFileManagerSelection();
                          }
                      });
     delegate->openPaths(launch.paths);
-    delegate->applicationDidFinishLaunching();
+    delegate->launch();
     scripts->attach(*delegate->store());
     if (launch.addSelection) {
         // Once the event loop runs, as a later launch's request would be.
-        QTimer::singleShot(0, launched, &AppDelegate::addFinderSelectionFromShortcut);
+        QTimer::singleShot(0, launched, &AppDelegate::addFileManagerSelection);
     }
     const int status = app.exec();
     scripts.reset();

@@ -19,7 +19,7 @@ namespace CommandLineOptions {
 struct Parsed {
     enum class Outcome {
         Launch,  // start the program, or hand paths or the selection to the running one
-        Script,  // one of the options for scripts: request
+        Command, // one of the options for scripts: request
         Help,    // print text and exit 0
         Version, // print text and exit 0
         Usage,   // print problems and exit 2
@@ -31,7 +31,7 @@ struct Parsed {
     bool atLogin = false;
     bool addSelection = false;
 
-    // Script
+    // Command
     CommandRequest request;
     bool json = false;
     // Arguments that name no path (left out of request.paths).

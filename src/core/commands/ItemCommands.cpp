@@ -308,7 +308,7 @@ StoreStatus ItemCommands::status() const
     status.paused = m_store.settings().pauseAllCountdowns;
     status.items = m_store.items().size();
     status.inRecovery = m_store.recoveryItems().size();
-    status.dataFolder = m_store.settingsStore().paths().applicationSupportDirectory();
+    status.dataFolder = m_store.settingsStore().paths().dataFolder();
     const EphemoraItem* next = nullptr;
     for (const EphemoraItem& item : m_store.items()) {
         if (item.locked) {

@@ -57,7 +57,7 @@ EphemoraStore::EphemoraStore(SettingsStore& settingsStore, Services services, QO
             });
     applyAppTheme(settings().theme);
 
-    const QString dataFolder = m_settingsStore.paths().applicationSupportDirectory();
+    const QString dataFolder = m_settingsStore.paths().dataFolder();
     m_ownDataFolders.append(dataFolder);
     if (const std::optional<QString> resolved = FileSystem::resolvePath(dataFolder)) {
         if (*resolved != dataFolder) {

@@ -631,7 +631,7 @@ bool DirectoryReader::next(Entry& entry)
     }
 }
 
-std::optional<Timestamp> DirectoryReader::birthTime(const Entry& entry) const
+std::optional<DirectoryReader::Time> DirectoryReader::birthTime(const Entry& entry) const
 {
     if (!m_state || entry.name.isEmpty() || entry.name.size() > NAME_MAX ||
         entry.name.contains('\0')) {
@@ -648,5 +648,5 @@ std::optional<Timestamp> DirectoryReader::birthTime(const Entry& entry) const
         return std::nullopt;
     }
     using namespace std::chrono;
-    return Timestamp{milliseconds{sx.stx_btime.tv_sec * 1000LL + sx.stx_btime.tv_nsec / 1000000}};
+    return Time{milliseconds{sx.stx_btime.tv_sec * 1000LL + sx.stx_btime.tv_nsec / 1000000}};
 }

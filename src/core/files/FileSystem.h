@@ -3,8 +3,6 @@
 
 #pragma once
 
-#include "core/model/Timestamp.h"
-
 #include <QByteArray>
 #include <QMetaType>
 #include <QString>
@@ -13,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -161,8 +160,10 @@ public:
     // The next entry, or false at the end of the folder or on a read error (see status()).
     bool next(Entry& entry);
 
-    // The entry's creation (birth) time, when the file system keeps one.
-    std::optional<Timestamp> birthTime(const Entry& entry) const;
+    // The entry's creation (birth) time, when the file system keeps one. Plain std::chrono, as
+    // everywhere in this layer; the records call the same type Timestamp.
+    using Time = std::chrono::sys_time<std::chrono::milliseconds>;
+    std::optional<Time> birthTime(const Entry& entry) const;
 
 private:
     struct State;

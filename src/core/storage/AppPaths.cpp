@@ -23,7 +23,7 @@ QString AppPaths::dataDirectoryPath() const
     return m_dataHome + u"/Ephemora"_s;
 }
 
-QString AppPaths::applicationSupportDirectory() const
+QString AppPaths::dataFolder() const
 {
     // A folder that cannot be created is not reported here: the read or write that follows
     // fails and reports it.
@@ -41,7 +41,7 @@ QString AppPaths::recoveryDirectoryPath() const
 
 QString AppPaths::recoveryDirectory() const
 {
-    applicationSupportDirectory();
+    dataFolder();
     const QString path = recoveryDirectoryPath();
     if (!FileSystem::exists(path)) {
         FileSystem::createDirectories(path, 0700);
@@ -51,7 +51,7 @@ QString AppPaths::recoveryDirectory() const
 
 QString AppPaths::dataFilePath(const QString& name) const
 {
-    return applicationSupportDirectory() + u'/' + name;
+    return dataFolder() + u'/' + name;
 }
 
 QString AppPaths::settingsURL() const

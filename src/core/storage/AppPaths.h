@@ -17,7 +17,7 @@ public:
 
     const QString& dataHome() const { return m_dataHome; }
 
-    QString applicationSupportDirectory() const;
+    QString dataFolder() const;
     QString recoveryDirectory() const;
     QString settingsURL() const;
     QString stateURL() const;

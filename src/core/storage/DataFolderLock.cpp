@@ -24,7 +24,7 @@ DataFolderLock::Outcome DataFolderLock::acquire()
     if (isHeld()) {
         return Outcome::Acquired;
     }
-    const QString folder = m_paths.applicationSupportDirectory();
+    const QString folder = m_paths.dataFolder();
     const QString path = folder + u"/.lock"_s;
     const auto native = FileSystem::nativePath(path);
     if (!native) {
@@ -69,7 +69,7 @@ void DataFolderLock::removeLeftovers() const
         return;
     }
     const qsizetype writes =
-        FileSystem::removeTemporaries(m_paths.applicationSupportDirectory(), ".ephemora-write-");
+        FileSystem::removeTemporaries(m_paths.dataFolder(), ".ephemora-write-");
     qsizetype copies = 0;
     if (FileSystem::isDirectory(m_paths.recoveryDirectoryPath())) {
         copies = FileSystem::removeTemporaries(m_paths.recoveryDirectoryPath(), ".ephemora-move-");

@@ -168,7 +168,7 @@ QString preferences()
 {
     return text(QT_TRANSLATE_NOOP("Localized", "Preferences"));
 }
-QString addFinderSelection()
+QString addFileManagerSelection()
 {
     return text(QT_TRANSLATE_NOOP("Localized", "Add File Manager Selection"));
 }

@@ -41,7 +41,7 @@ void setLanguageOverride(std::optional<bool> italian);
 
 QString openEphemora();
 QString preferences();
-QString addFinderSelection();
+QString addFileManagerSelection();
 QString openDataFolder();
 QString quit();
 QString notificationTitle();

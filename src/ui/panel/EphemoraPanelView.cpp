@@ -230,8 +230,8 @@ QMenu* EphemoraPanelView::openMenu()
     menu->setAttribute(Qt::WA_DeleteOnClose);
     connect(menu, &StatusMenu::preferencesRequested, this,
             &EphemoraPanelView::preferencesRequested);
-    connect(menu, &StatusMenu::addFinderSelectionRequested, this,
-            &EphemoraPanelView::addFinderSelectionRequested);
+    connect(menu, &StatusMenu::addFileManagerSelectionRequested, this,
+            &EphemoraPanelView::addFileManagerSelectionRequested);
     connect(menu, &StatusMenu::openDataFolderRequested, this,
             &EphemoraPanelView::openDataFolderRequested);
     connect(menu, &StatusMenu::recoveryRequested, this, &EphemoraPanelView::showRecovery);

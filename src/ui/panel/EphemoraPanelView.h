@@ -88,7 +88,7 @@ public:
 signals:
     void preferencesRequested();
     // The entries of the header's menu.
-    void addFinderSelectionRequested();
+    void addFileManagerSelectionRequested();
     void openDataFolderRequested();
     void quitRequested();
 

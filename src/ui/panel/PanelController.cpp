@@ -83,8 +83,8 @@ void PanelController::ensurePanel()
     window->setFixedSize(EphemoraPanelView::contentSize);
     connect(m_panelView, &EphemoraPanelView::preferencesRequested, this,
             &PanelController::showPreferences);
-    connect(m_panelView, &EphemoraPanelView::addFinderSelectionRequested, this,
-            &PanelController::addFinderSelectionRequested);
+    connect(m_panelView, &EphemoraPanelView::addFileManagerSelectionRequested, this,
+            &PanelController::addFileManagerSelectionRequested);
     connect(m_panelView, &EphemoraPanelView::openDataFolderRequested, this,
             &PanelController::openDataFolderRequested);
     connect(m_panelView, &EphemoraPanelView::quitRequested, this, &PanelController::quitRequested);

@@ -64,7 +64,7 @@ public:
 
 signals:
     // The panel's header menu asks for these; the application does them.
-    void addFinderSelectionRequested();
+    void addFileManagerSelectionRequested();
     void openDataFolderRequested();
     void quitRequested();
     // The panel was closed by the user (its window's close button, Escape), not by a lost focus.

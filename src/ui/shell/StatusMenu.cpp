@@ -18,7 +18,8 @@ StatusMenu::StatusMenu(Place place, QWidget* parent)
         addAction(Localized::preferences(), this, &StatusMenu::preferencesRequested);
     preferences->setShortcut(ApplicationShortcuts::preferences());
     addSeparator();
-    addAction(Localized::addFinderSelection(), this, &StatusMenu::addFinderSelectionRequested);
+    addAction(Localized::addFileManagerSelection(), this,
+              &StatusMenu::addFileManagerSelectionRequested);
     addAction(Localized::openDataFolder(), this, &StatusMenu::openDataFolderRequested);
     // What expired and can still be restored, beside the folder that holds it.
     addAction(tr("Recovery…"), this, &StatusMenu::recoveryRequested);

@@ -21,7 +21,7 @@ public:
 signals:
     void openPanelRequested();
     void preferencesRequested();
-    void addFinderSelectionRequested();
+    void addFileManagerSelectionRequested();
     void openDataFolderRequested();
     // The panel, on its Recovery page.
     void recoveryRequested();

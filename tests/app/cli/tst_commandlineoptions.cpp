@@ -89,7 +89,7 @@ private slots:
         QFETCH(bool, json);
 
         const CommandLineOptions::Parsed parsed = parse(arguments);
-        QCOMPARE(parsed.outcome, Outcome::Script);
+        QCOMPARE(parsed.outcome, Outcome::Command);
         QCOMPARE(parsed.request.action, action);
         QCOMPARE(parsed.request.paths, paths);
         QCOMPARE(parsed.request.minutes, minutes);
@@ -193,7 +193,7 @@ private slots:
         const CommandLineOptions::Parsed parsed =
             parse({u"--lock"_s, u"a"_s, QString(), u"https://example.org/x"_s, u"b\uFFFD"_s},
                   {u"b\uFFFD"_s});
-        QCOMPARE(parsed.outcome, Outcome::Script);
+        QCOMPARE(parsed.outcome, Outcome::Command);
         QCOMPARE(parsed.request.paths, QStringList{u"/here/a"_s});
         QCOMPARE(parsed.refused.size(), 3);
         QCOMPARE(parsed.refused.at(0).reason, CommandLine::Refusal::Empty);

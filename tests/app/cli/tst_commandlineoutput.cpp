@@ -93,15 +93,26 @@ private slots:
             u"NOME                       TEMPO RIMASTO  SCADENZA          BLOCCATO  PERCORSO"_s);
     }
 
+    void saysWhenThereIsNothing_data()
+    {
+        QTest::addColumn<CommandAction>("action");
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("no items") << CommandAction::List << false
+                                  << QByteArray("Nothing is on a countdown.\n");
+        QTest::newRow("no records")
+            << CommandAction::Recovery << false << QByteArray("The Recovery folder is empty.\n");
+        // For scripts, an empty list is an empty list.
+        QTest::newRow("no items, for scripts")
+            << CommandAction::List << true << QByteArray("{\n  \"items\": []\n}\n");
+    }
+
     void saysWhenThereIsNothing()
     {
-        QCOMPARE(CommandLineOutput::print(CommandAction::List, {}, false, now).out,
-                 QByteArray("Nothing is on a countdown.\n"));
-        QCOMPARE(CommandLineOutput::print(CommandAction::Recovery, {}, false, now).out,
-                 QByteArray("The Recovery folder is empty.\n"));
-        // For scripts, an empty list is an empty list.
-        QCOMPARE(CommandLineOutput::print(CommandAction::List, {}, true, now).out,
-                 QByteArray("{\n  \"items\": []\n}\n"));
+        QFETCH(CommandAction, action);
+        QFETCH(bool, json);
+        QFETCH(QByteArray, out);
+        QCOMPARE(CommandLineOutput::print(action, {}, json, now).out, out);
     }
 
     void listsTheRecoveryRecords()
@@ -205,16 +216,32 @@ private slots:
         QCOMPARE(printed.status, 1);
     }
 
+    void linesAreTranslated_data()
+    {
+        QTest::addColumn<CommandAction>("action");
+        QTest::addColumn<Status>("status");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("could not be deleted")
+            << CommandAction::DeleteNow << Status::Failed << u"Permesso negato"_s
+            << u"ephemora: impossibile eliminare \u00ab/a\u00bb: Permesso negato"_s;
+        QTest::newRow("not listed") << CommandAction::Lock << Status::NotListed << QString()
+                                    << u"ephemora: \u00ab/a\u00bb non \u00e8 nella lista"_s;
+    }
+
     void linesAreTranslated()
     {
+        QFETCH(CommandAction, action);
+        QFETCH(Status, status);
+        QFETCH(QString, reason);
+        QFETCH(QString, line);
         LanguageScope italian(true);
-        QCOMPARE(
-            CommandLineOutput::failureLine(CommandAction::DeleteNow,
-                                           outcome(u"/a"_s, Status::Failed, u"Permesso negato"_s)),
-            u"ephemora: impossibile eliminare \u00ab/a\u00bb: Permesso negato"_s);
-        QCOMPARE(CommandLineOutput::failureLine(CommandAction::Lock,
-                                                outcome(u"/a"_s, Status::NotListed)),
-                 u"ephemora: \u00ab/a\u00bb non \u00e8 nella lista"_s);
+        QCOMPARE(CommandLineOutput::failureLine(action, outcome(u"/a"_s, status, reason)), line);
+    }
+
+    void statusIsTranslated()
+    {
+        LanguageScope italian(true);
         // The program runs and the countdowns go on: two words in Italian.
         CommandReport report;
         report.status.running = true;

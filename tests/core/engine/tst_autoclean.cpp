@@ -14,6 +14,24 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 
+namespace {
+
+// A store watching Downloads with a rule made an hour ago, so that what is made there now is
+// new to it.
+struct WatchedDownloads {
+    WatchedDownloads()
+    {
+        fixture.clock.set(SystemClock::instance().now() - 1h);
+        fixture.store->addAutoCleanFolder(folder);
+    }
+
+    StoreFixture fixture;
+    EphemoraStore& store = fixture.makeStore();
+    const QString folder = fixture.makeFolder(u"Downloads"_s);
+};
+
+} // namespace
+
 // The scan of watched folders and the editing of rules and folders.
 class AutoCleanTest : public QObject {
     Q_OBJECT
@@ -48,19 +66,14 @@ private:
     {
         fixture.clock.set(SystemClock::instance().now() + 1h);
     }
-    static void cutOffInThePast(StoreFixture& fixture)
-    {
-        fixture.clock.set(SystemClock::instance().now() - 1h);
-    }
 
 private slots:
     void onlyNewPlainVisibleFilesAreTaken()
     {
-        StoreFixture fixture;
-        EphemoraStore& store = fixture.makeStore();
-        const QString folder = fixture.makeFolder(u"Downloads"_s);
-        cutOffInThePast(fixture);
-        watch(fixture, folder);
+        WatchedDownloads watched;
+        StoreFixture& fixture = watched.fixture;
+        EphemoraStore& store = watched.store;
+        const QString& folder = watched.folder;
 
         fixture.makeFile(u"Downloads/taken.txt"_s);
         fixture.makeFile(u"Downloads/.hidden"_s);
@@ -117,11 +130,9 @@ private slots:
         QFETCH(bool, applyRules);
         QFETCH(QString, name);
         QFETCH(qint64, expected);
-        StoreFixture fixture;
-        EphemoraStore& store = fixture.makeStore();
-        const QString folder = fixture.makeFolder(u"Downloads"_s);
-        cutOffInThePast(fixture);
-        watch(fixture, folder);
+        WatchedDownloads watched;
+        StoreFixture& fixture = watched.fixture;
+        EphemoraStore& store = watched.store;
         changeRule(fixture, [&](EphemoraAutoCleanFolderRule& rule) {
             rule.lifespanMinutes = 333;
             rule.applyFileTypeRules = applyRules;
@@ -137,11 +148,9 @@ private slots:
 
     void removedItemIsTakenAgainButLockedOneIsNot()
     {
-        StoreFixture fixture;
-        EphemoraStore& store = fixture.makeStore();
-        const QString folder = fixture.makeFolder(u"Downloads"_s);
-        cutOffInThePast(fixture);
-        watch(fixture, folder);
+        WatchedDownloads watched;
+        StoreFixture& fixture = watched.fixture;
+        EphemoraStore& store = watched.store;
         fixture.makeFile(u"Downloads/a.txt"_s);
         store.scanAutoCleanFolders();
         const QString firstId = store.items().first().id;
@@ -160,11 +169,9 @@ private slots:
 
     void scanSkipsPausedDisabledAndMissingFolders()
     {
-        StoreFixture fixture;
-        EphemoraStore& store = fixture.makeStore();
-        const QString folder = fixture.makeFolder(u"Downloads"_s);
-        cutOffInThePast(fixture);
-        watch(fixture, folder);
+        WatchedDownloads watched;
+        StoreFixture& fixture = watched.fixture;
+        EphemoraStore& store = watched.store;
         store.addAutoCleanFolder(fixture.work(u"deleted-later"_s));
         fixture.makeFile(u"Downloads/a.txt"_s);
 
@@ -190,11 +197,10 @@ private slots:
 
     void twoRulesOnOneFolderTakeAFileOnce()
     {
-        StoreFixture fixture;
-        EphemoraStore& store = fixture.makeStore();
-        const QString folder = fixture.makeFolder(u"Downloads"_s);
-        cutOffInThePast(fixture);
-        watch(fixture, folder);
+        WatchedDownloads watched;
+        StoreFixture& fixture = watched.fixture;
+        EphemoraStore& store = watched.store;
+        const QString& folder = watched.folder;
         // The same folder under another spelling is a second rule.
         store.addAutoCleanFolder(folder + u"/./"_s);
         fixture.makeFile(u"Downloads/a.txt"_s);

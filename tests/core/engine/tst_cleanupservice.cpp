@@ -13,6 +13,39 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 
+namespace {
+
+// A store with warnings off and a.txt due in a minute: the start of the tests that follow the
+// aim of the service's timer rather than a warning.
+struct OneMinuteLeft {
+    OneMinuteLeft()
+    {
+        fixture.changeSettings(
+            [](EphemoraSettings& settings) { settings.enableExpiryNotifications = false; });
+        store.addFiles({fixture.makeFile(u"a.txt"_s)}, 1, false);
+    }
+
+    StoreFixture fixture;
+    EphemoraStore& store = fixture.makeStore();
+    FakeNotificationService notifications;
+};
+
+// A store with a.txt inside its warning window, and the warning shown by a running service.
+struct WarningShown {
+    WarningShown()
+    {
+        store.addFiles({fixture.makeFile(u"a.txt"_s)}, 4, false);
+        service.start();
+    }
+
+    StoreFixture fixture;
+    EphemoraStore& store = fixture.makeStore();
+    FakeNotificationService notifications;
+    CleanupService service{&store, notifications};
+};
+
+} // namespace
+
 // The once-a-minute tick: scan, warnings, expiry.
 class CleanupServiceTest : public QObject {
     Q_OBJECT
@@ -104,19 +137,14 @@ private slots:
 
     void switchedOffNotificationsStillExpire()
     {
-        StoreFixture fixture;
-        EphemoraStore& store = fixture.makeStore();
-        fixture.changeSettings(
-            [](EphemoraSettings& settings) { settings.enableExpiryNotifications = false; });
-        store.addFiles({fixture.makeFile(u"a.txt"_s)}, 1, false);
-        FakeNotificationService notifications;
-        CleanupService service(&store, notifications);
+        OneMinuteLeft f;
+        CleanupService service(&f.store, f.notifications);
 
         service.tick();
-        QVERIFY(notifications.shown.isEmpty());
-        fixture.clock.advance(1min);
+        QVERIFY(f.notifications.shown.isEmpty());
+        f.fixture.clock.advance(1min);
         service.tick();
-        QVERIFY(store.items().isEmpty());
+        QVERIFY(f.store.items().isEmpty());
     }
 
     void pauseStopsTheWholeTick()
@@ -251,14 +279,12 @@ private slots:
 
     void aimedAgainAfterAChange()
     {
-        StoreFixture fixture;
-        EphemoraStore& store = fixture.makeStore();
-        fixture.changeSettings(
-            [](EphemoraSettings& settings) { settings.enableExpiryNotifications = false; });
+        OneMinuteLeft f;
+        StoreFixture& fixture = f.fixture;
+        EphemoraStore& store = f.store;
+        FakeNotificationService& notifications = f.notifications;
         const Timestamp start = fixture.clock.now();
-        store.addFiles({fixture.makeFile(u"a.txt"_s)}, 1, false);
         const QString a = store.items().last().id;
-        FakeNotificationService notifications;
         CleanupService service(&store, notifications);
         service.start();
         QCOMPARE(service.aimedAt(), start + 60s);
@@ -287,13 +313,10 @@ private slots:
 
     void aimedAgainWhenTheClockJumps()
     {
-        StoreFixture fixture;
-        EphemoraStore& store = fixture.makeStore();
-        fixture.changeSettings(
-            [](EphemoraSettings& settings) { settings.enableExpiryNotifications = false; });
-        store.addFiles({fixture.makeFile(u"a.txt"_s)}, 1, false);
-        FakeNotificationService notifications;
-        CleanupService service(&store, notifications);
+        OneMinuteLeft f;
+        StoreFixture& fixture = f.fixture;
+        EphemoraStore& store = f.store;
+        CleanupService service(&store, f.notifications);
         service.start();
         const std::optional<Timestamp> due = service.aimedAt();
         QCOMPARE(service.aimedIn(), 60s);
@@ -318,14 +341,11 @@ private slots:
 
     void theTimerDisposesWithoutATick()
     {
-        StoreFixture fixture;
-        EphemoraStore& store = fixture.makeStore();
-        fixture.changeSettings(
-            [](EphemoraSettings& settings) { settings.enableExpiryNotifications = false; });
-        store.addFiles({fixture.makeFile(u"a.txt"_s)}, 1, false);
+        OneMinuteLeft f;
+        StoreFixture& fixture = f.fixture;
+        EphemoraStore& store = f.store;
         const QString a = store.items().last().id;
-        FakeNotificationService notifications;
-        CleanupService service(&store, notifications);
+        CleanupService service(&store, f.notifications);
         service.start();
 
         // Its time has come; the change makes the service look again and find it due now.
@@ -338,37 +358,27 @@ private slots:
 
     void aWarningNoOneTookWaitsForTheNextTick()
     {
-        StoreFixture fixture;
-        EphemoraStore& store = fixture.makeStore();
-        store.addFiles({fixture.makeFile(u"a.txt"_s)}, 4, false);
-        FakeNotificationService notifications;
-        CleanupService service(&store, notifications);
-        service.start();
-        QCOMPARE(notifications.shown.size(), 1);
+        WarningShown f;
+        QCOMPARE(f.notifications.shown.size(), 1);
 
-        notifications.answerAll(false);
-        QVERIFY(!store.items().first().fiveMinuteWarningSent);
-        QVERIFY(!service.aimedAt().has_value());
+        f.notifications.answerAll(false);
+        QVERIFY(!f.store.items().first().fiveMinuteWarningSent);
+        QVERIFY(!f.service.aimedAt().has_value());
 
-        service.tick();
-        QCOMPARE(notifications.shown.size(), 2);
-        notifications.answerAll(true);
-        QVERIFY(store.items().first().fiveMinuteWarningSent);
+        f.service.tick();
+        QCOMPARE(f.notifications.shown.size(), 2);
+        f.notifications.answerAll(true);
+        QVERIFY(f.store.items().first().fiveMinuteWarningSent);
     }
 
     void stopTakesTheWarningsOffTheScreen()
     {
-        StoreFixture fixture;
-        EphemoraStore& store = fixture.makeStore();
-        store.addFiles({fixture.makeFile(u"a.txt"_s)}, 4, false);
-        FakeNotificationService notifications;
-        CleanupService service(&store, notifications);
-        service.start();
-        notifications.answerAll();
+        WarningShown f;
+        f.notifications.answerAll();
 
-        service.stop();
-        QCOMPARE(notifications.closedKeys, QStringList{notifications.shown.first().key});
-        QVERIFY(!service.aimedAt().has_value());
+        f.service.stop();
+        QCOMPARE(f.notifications.closedKeys, QStringList{f.notifications.shown.first().key});
+        QVERIFY(!f.service.aimedAt().has_value());
     }
 };
 

@@ -753,7 +753,7 @@ void TestFileSystem::listingGivesBirthTime()
     DirectoryReader::Entry entry;
     QVERIFY(reader.next(entry));
     QCOMPARE(entry.name, QByteArrayView("new.txt"));
-    const std::optional<Timestamp> born = reader.birthTime(entry);
+    const std::optional<DirectoryReader::Time> born = reader.birthTime(entry);
     if (!born) {
         QSKIP("the file system of the temporary folder keeps no creation times");
     }

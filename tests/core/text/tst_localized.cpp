@@ -25,7 +25,7 @@ const Text texts[] = {
     {"openEphemora", Localized::openEphemora, u"Open Ephemora", u"Apri Ephemora"},
     {"preferences", Localized::preferences, u"Preferences", u"Preferenze"},
     // Linux words: the file manager, not another platform's.
-    {"addFinderSelection", Localized::addFinderSelection, u"Add File Manager Selection",
+    {"addFileManagerSelection", Localized::addFileManagerSelection, u"Add File Manager Selection",
      u"Aggiungi la selezione del file manager"},
     {"openDataFolder", Localized::openDataFolder, u"Open data folder", u"Apri cartella dati"},
     {"quit", Localized::quit, u"Quit", u"Esci"},

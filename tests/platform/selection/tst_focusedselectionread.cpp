@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/selection/FinderSelectionReader.h"
+#include "platform/selection/FileManagerSelection.h"
 
 #include <QGuiApplication>
 #include <QTest>

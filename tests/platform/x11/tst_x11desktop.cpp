@@ -4,7 +4,7 @@
 // The X11 backends against a real X server: an Xvfb of the test's own, driven with xdotool and
 // setxkbmap. Without Xvfb or xdotool the tests are skipped.
 #include "LogCapture.h"
-#include "platform/selection/FinderSelectionReader.h"
+#include "platform/selection/FileManagerSelection.h"
 #include "platform/shortcut/HotKeyManager.h"
 #include "platform/shortcut/X11GlobalShortcut.h"
 #include "platform/x11/X11Keyboard.h"
@@ -411,7 +411,7 @@ void TestX11Desktop::selectionComesFromTheActiveFileManager()
 
     startFakeFileManager("copy\nfile:///home/u/a%20b.txt\nfile:///home/u/caf%C3%A9/");
     LogCapture log;
-    const QStringList selected = FinderSelectionReader::selectedFileURLs();
+    const QStringList selected = FileManagerSelection::selectedPaths();
     QCOMPARE(selected, (QStringList{u"/home/u/a b.txt"_s, u"/home/u/caf\u00e9/"_s}));
     QVERIFY2(log.lines.isEmpty(), qPrintable(log.lines.join(u'\n')));
 
@@ -432,7 +432,7 @@ void TestX11Desktop::nothingSelectedGivesAnEmptyList()
 
     startFakeFileManager(QByteArray());
     LogCapture log;
-    QVERIFY(FinderSelectionReader::selectedFileURLs().isEmpty());
+    QVERIFY(FileManagerSelection::selectedPaths().isEmpty());
     QVERIFY2(log.lines.isEmpty(), qPrintable(log.lines.join(u'\n')));
     QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(u"x-special/gnome-copied-files"_s),
              "copy\nfile:///earlier"_ba);
@@ -444,10 +444,10 @@ void TestX11Desktop::withoutFileManagerTheClipboardServes()
     auto* copied = new QMimeData;
     copied->setData(u"text/uri-list"_s, "file:///srv/one\r\nhttps://example.org/\r\n"_ba);
     QGuiApplication::clipboard()->setMimeData(copied);
-    QCOMPARE(FinderSelectionReader::selectedFileURLs(), QStringList{u"/srv/one"_s});
+    QCOMPARE(FileManagerSelection::selectedPaths(), QStringList{u"/srv/one"_s});
 
     QGuiApplication::clipboard()->setText(u"just text"_s);
-    QVERIFY(FinderSelectionReader::selectedFileURLs().isEmpty());
+    QVERIFY(FileManagerSelection::selectedPaths().isEmpty());
 }
 
 int main(int argc, char** argv)

@@ -376,7 +376,8 @@ private slots:
     {
         Fixture f(true);
         f.show();
-        QSignalSpy selection(f.controller.get(), &PanelController::addFinderSelectionRequested);
+        QSignalSpy selection(f.controller.get(),
+                             &PanelController::addFileManagerSelectionRequested);
         QSignalSpy dataFolder(f.controller.get(), &PanelController::openDataFolderRequested);
         QSignalSpy quit(f.controller.get(), &PanelController::quitRequested);
         const QList<QSignalSpy*> spies{&selection, &dataFolder, &quit};

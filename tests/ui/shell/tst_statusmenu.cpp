@@ -127,7 +127,7 @@ private slots:
         const QList<QAction*> actions = menu.actions();
         QSignalSpy open(&menu, &StatusMenu::openPanelRequested);
         QSignalSpy preferences(&menu, &StatusMenu::preferencesRequested);
-        QSignalSpy selection(&menu, &StatusMenu::addFinderSelectionRequested);
+        QSignalSpy selection(&menu, &StatusMenu::addFileManagerSelectionRequested);
         QSignalSpy dataFolder(&menu, &StatusMenu::openDataFolderRequested);
         QSignalSpy recovery(&menu, &StatusMenu::recoveryRequested);
         QSignalSpy quit(&menu, &StatusMenu::quitRequested);

@@ -41,7 +41,7 @@ public slots:
 
 } // namespace
 
-class TestScriptRoutes : public QObject {
+class TestCommandRoutes : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_root;
@@ -391,5 +391,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScriptRoutes)
-#include "tst_scriptroutes.moc"
+QTEST_GUILESS_MAIN(TestCommandRoutes)
+#include "tst_commandroutes.moc"

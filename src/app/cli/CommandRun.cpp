@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/cli/ScriptRun.h"
+#include "app/cli/CommandRun.h"
 
 #include "core/commands/ItemCommands.h"
 #include "core/desktop/Clock.h"
@@ -12,7 +12,7 @@
 #include "core/files/FileSystem.h"
 #include "core/storage/DataFolderLock.h"
 #include "core/storage/SettingsStore.h"
-#include "platform/dbus/ScriptClient.h"
+#include "platform/dbus/CommandClient.h"
 #include "platform/xdg/FreedesktopTrash.h"
 
 #include <QCoreApplication>
@@ -47,8 +47,8 @@ std::optional<CommandReport> throughRunningProgram(const CommandRequest& request
     if (!owner.isValid() || owner.value().isEmpty()) {
         return std::nullopt;
     }
-    ScriptClient client(bus, owner.value());
-    if (!sameFolder(client.dataFolder(), paths.applicationSupportDirectory())) {
+    CommandClient client(bus, owner.value());
+    if (!sameFolder(client.dataFolder(), paths.dataFolder())) {
         return std::nullopt; // another data folder's, or one that offers no interface
     }
     return client.run(request);
@@ -72,7 +72,7 @@ public:
 
 } // namespace
 
-namespace ScriptRun {
+namespace CommandRun {
 
 bool runOnDataFolder(const CommandRequest& request, const AppPaths& paths, CommandReport& report,
                      QString* lockProblem)
@@ -124,10 +124,10 @@ bool runOnDataFolder(const CommandRequest& request, const AppPaths& paths, Comma
     }
     if (!written && changes) {
         report.problems.append(
-            QCoreApplication::translate("ScriptRun",
+            QCoreApplication::translate("CommandRun",
                                         "ephemora: the changes could not be written to %1; the "
                                         "system log says why")
-                .arg(paths.applicationSupportDirectory()));
+                .arg(paths.dataFolder()));
     }
     report.status.running = false;
     return true;
@@ -157,4 +157,4 @@ CommandLineOutput::Printed run(const CommandRequest& request, bool json, const A
     return printed;
 }
 
-} // namespace ScriptRun
+} // namespace CommandRun

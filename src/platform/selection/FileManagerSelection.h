@@ -16,10 +16,10 @@ class QWindow;
 // a file manager we know, it is asked to copy its selection (the hot key's keys released
 // first), the copied file list is read and the user's clipboard is put back as it was.
 // Otherwise a file list already on the clipboard serves.
-namespace FinderSelectionReader {
+namespace FileManagerSelection {
 
 // Possibly empty; never fails towards the caller: a failure is logged and gives an empty list.
-QStringList selectedFileURLs();
+QStringList selectedPaths();
 
 // Whether the clipboard is handed only to the focused window (Wayland), so that it must be
 // read through a FocusedSelectionRead once a window of ours has the focus.
@@ -28,7 +28,7 @@ bool clipboardNeedsFocus();
 // The file list on the clipboard as this process sees it now.
 QStringList clipboardFileList();
 
-} // namespace FinderSelectionReader
+} // namespace FileManagerSelection
 
 // Reads the clipboard's file list once the program holds the keyboard focus: Wayland hands the
 // clipboard only to the focused client, so read without it the copied files go unseen. The
@@ -43,7 +43,7 @@ public:
     // read: the focus came and the clipboard was read (paths may still be empty).
     using Done = std::function<void(const QStringList& paths, bool read)>;
 
-    explicit FocusedSelectionRead(Reader reader = FinderSelectionReader::clipboardFileList,
+    explicit FocusedSelectionRead(Reader reader = FileManagerSelection::clipboardFileList,
                                   std::chrono::milliseconds patience = defaultPatience,
                                   QObject* parent = nullptr);
 

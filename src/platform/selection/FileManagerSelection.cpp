@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/selection/FinderSelectionReader.h"
+#include "platform/selection/FileManagerSelection.h"
 
 #include "core/desktop/Log.h"
 #include "platform/selection/ClipboardFileList.h"
@@ -33,7 +33,7 @@ constexpr int pollIntervalMs = 10;
 
 void logError(const QString& description)
 {
-    Log::write(u"Ephemora Finder selection error: "_s + description);
+    Log::write(u"Ephemora file manager selection error: "_s + description);
 }
 
 // Every format of the clipboard, copied: the owner may be gone by the time it is put back.
@@ -159,9 +159,9 @@ QStringList copySelection(QClipboard& clipboard, X11Keyboard& keyboard)
 
 } // namespace
 
-namespace FinderSelectionReader {
+namespace FileManagerSelection {
 
-QStringList selectedFileURLs()
+QStringList selectedPaths()
 {
     // The hot key pressed again while a copy is awaited finds nothing to add.
     static bool reading = false;
@@ -204,7 +204,7 @@ QStringList clipboardFileList()
     return data ? ClipboardFileList::paths(*data) : QStringList();
 }
 
-} // namespace FinderSelectionReader
+} // namespace FileManagerSelection
 
 FocusedSelectionRead::FocusedSelectionRead(Reader reader, std::chrono::milliseconds patience,
                                            QObject* parent)

@@ -14,7 +14,7 @@
 // What the interface for scripts (io.github.ephemora.Ephemora1) carries, shared by the running
 // program that offers it and the command line that calls it: its names, its errors and the
 // dictionaries its answers are made of. The introspection XML beside this file documents them.
-namespace ScriptMessages {
+namespace CommandMessages {
 
 inline constexpr auto interfaceName = "io.github.ephemora.Ephemora1";
 inline constexpr auto objectPath = "/io/github/ephemora/Ephemora1";
@@ -37,4 +37,4 @@ ListedRecord recordFromMap(const QVariantMap& map);
 QVariantMap toMap(const StoreStatus& status);
 StoreStatus statusFromMap(const QVariantMap& map);
 
-} // namespace ScriptMessages
+} // namespace CommandMessages

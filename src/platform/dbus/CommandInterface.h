@@ -22,18 +22,18 @@ class ItemCommands;
 struct PathOutcome;
 
 // The running program's interface for scripts, io.github.ephemora.Ephemora1 at
-// ScriptMessages::objectPath (see io.github.ephemora.Ephemora1.xml). Its adaptor is generated
+// CommandMessages::objectPath (see io.github.ephemora.Ephemora1.xml). Its adaptor is generated
 // from that file and calls the methods below, each of which hands the work to ItemCommands, as
 // a command line run on the data folder does.
 //
 // It goes on the bus before the program asks for its name, so that no call finds the name
 // owned and the object missing; calls that come before the store is attached wait for it.
-class ScriptInterface : public QObject, protected QDBusContext {
+class CommandInterface : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_PROPERTY(QString DataFolder READ dataFolder)
 public:
-    explicit ScriptInterface(QString dataFolder, QObject* parent = nullptr);
-    ~ScriptInterface() override;
+    explicit CommandInterface(QString dataFolder, QObject* parent = nullptr);
+    ~CommandInterface() override;
 
     // Puts the object on the connection; false when the path is taken or there is no bus.
     bool exportOn(const QDBusConnection& connection);

@@ -15,12 +15,12 @@ class Ephemora1Proxy;
 // The command line's side of the interface for scripts: a request sent to the running program
 // through the proxy generated from io.github.ephemora.Ephemora1.xml, and its answers read back
 // into the report a run on the data folder would give.
-class ScriptClient {
+class CommandClient {
 public:
-    ScriptClient(const QDBusConnection& connection, const QString& service);
-    ~ScriptClient();
-    ScriptClient(const ScriptClient&) = delete;
-    ScriptClient& operator=(const ScriptClient&) = delete;
+    CommandClient(const QDBusConnection& connection, const QString& service);
+    ~CommandClient();
+    CommandClient(const CommandClient&) = delete;
+    CommandClient& operator=(const CommandClient&) = delete;
 
     // The data folder the program on the bus owns; empty when nothing there offers the
     // interface.

@@ -13,7 +13,7 @@
 // An option for scripts, run where the list lives: through the running Ephemora when one on the
 // session bus owns this data folder, else on the data folder itself under its lock, with the
 // same engine code and no display. Either way the files end up as the program leaves them.
-namespace ScriptRun {
+namespace CommandRun {
 
 // bus: the session bus (or none); applicationId: the name the running program owns on it.
 CommandLineOutput::Printed run(const CommandRequest& request, bool json, const AppPaths& paths,
@@ -23,4 +23,4 @@ CommandLineOutput::Printed run(const CommandRequest& request, bool json, const A
 bool runOnDataFolder(const CommandRequest& request, const AppPaths& paths, CommandReport& report,
                      QString* lockProblem = nullptr);
 
-} // namespace ScriptRun
+} // namespace CommandRun

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/dbus/ScriptMessages.h"
+#include "platform/dbus/CommandMessages.h"
 
 #include "core/model/Uuids.h"
 
@@ -28,7 +28,7 @@ constexpr std::array<std::pair<Status, const char*>, 8> errors{{
 
 QString errorPrefix()
 {
-    return QLatin1String(ScriptMessages::interfaceName) + u".Error."_s;
+    return QLatin1String(CommandMessages::interfaceName) + u".Error."_s;
 }
 
 QString dateText(Timestamp time)
@@ -47,7 +47,7 @@ Timestamp dateOf(const QVariant& value)
 
 } // namespace
 
-namespace ScriptMessages {
+namespace CommandMessages {
 
 void registerTypes()
 {
@@ -194,4 +194,4 @@ StoreStatus statusFromMap(const QVariantMap& map)
     return status;
 }
 
-} // namespace ScriptMessages
+} // namespace CommandMessages

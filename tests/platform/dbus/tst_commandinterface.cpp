@@ -9,9 +9,9 @@
 #include "StoreFixture.h"
 #include "core/commands/ItemCommands.h"
 #include "core/engine/DiskWork.h"
-#include "platform/dbus/ScriptClient.h"
-#include "platform/dbus/ScriptInterface.h"
-#include "platform/dbus/ScriptMessages.h"
+#include "platform/dbus/CommandClient.h"
+#include "platform/dbus/CommandInterface.h"
+#include "platform/dbus/CommandMessages.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -37,7 +37,7 @@ public slots:
 
 } // namespace
 
-class TestScriptInterface : public QObject {
+class TestCommandInterface : public QObject {
     Q_OBJECT
 
 private:
@@ -45,14 +45,14 @@ private:
     std::unique_ptr<StoreFixture> m_fixture;
     std::unique_ptr<ThreadedDiskWork> m_disk;
     std::unique_ptr<EphemoraStore> m_store;
-    std::unique_ptr<ScriptInterface> m_interface;
+    std::unique_ptr<CommandInterface> m_interface;
     QDBusConnection m_program{QString()};
 
     // The program's side: the object exported, then the name taken, as the program does.
     void offer(bool attach = true)
     {
         m_program = m_bus->connect(u"program"_s);
-        m_interface = std::make_unique<ScriptInterface>(m_fixture->dataFolder());
+        m_interface = std::make_unique<CommandInterface>(m_fixture->dataFolder());
         QVERIFY(m_interface->exportOn(m_program));
         QVERIFY(m_program.registerService(service));
         if (attach) {
@@ -62,7 +62,7 @@ private:
 
     CommandReport send(const CommandRequest& request)
     {
-        ScriptClient client(m_bus->connect(u"script"_s), service);
+        CommandClient client(m_bus->connect(u"script"_s), service);
         return client.run(request);
     }
 
@@ -70,8 +70,8 @@ private:
     QDBusMessage call(const QString& method, const QVariantList& arguments)
     {
         QDBusMessage message =
-            QDBusMessage::createMethodCall(service, QLatin1String(ScriptMessages::objectPath),
-                                           QLatin1String(ScriptMessages::interfaceName), method);
+            QDBusMessage::createMethodCall(service, QLatin1String(CommandMessages::objectPath),
+                                           QLatin1String(CommandMessages::interfaceName), method);
         message.setArguments(arguments);
         const QDBusPendingCall pending = m_bus->connect(u"gdbus"_s).asyncCall(message);
         if (!BusSync::waitForAnswer(pending)) {
@@ -107,9 +107,9 @@ private slots:
     void tellsItsDataFolder()
     {
         offer();
-        ScriptClient client(m_bus->connect(u"script"_s), service);
+        CommandClient client(m_bus->connect(u"script"_s), service);
         QCOMPARE(client.dataFolder(), m_fixture->dataFolder());
-        ScriptClient nobody(m_bus->connect(u"other"_s), u"io.github.ephemora.Nobody"_s);
+        CommandClient nobody(m_bus->connect(u"other"_s), u"io.github.ephemora.Nobody"_s);
         QCOMPARE(nobody.dataFolder(), QString());
     }
 
@@ -293,9 +293,9 @@ private slots:
         offer(false);
         const QString path = m_fixture->makeFile(u"a.txt"_s);
         m_store->addFiles({path}, 60, false);
-        QDBusMessage lock =
-            QDBusMessage::createMethodCall(service, QLatin1String(ScriptMessages::objectPath),
-                                           QLatin1String(ScriptMessages::interfaceName), u"Lock"_s);
+        QDBusMessage lock = QDBusMessage::createMethodCall(
+            service, QLatin1String(CommandMessages::objectPath),
+            QLatin1String(CommandMessages::interfaceName), u"Lock"_s);
         lock.setArguments({path});
         const QDBusConnection script = m_bus->connect(u"script"_s);
         const QDBusPendingCall pending = QDBusConnection(script).asyncCall(lock);
@@ -320,8 +320,8 @@ private slots:
         const QDBusConnection listener = m_bus->connect(u"listener"_s);
         SignalCounter counter;
         QVERIFY(QDBusConnection(listener).connect(service,
-                                                  QLatin1String(ScriptMessages::objectPath),
-                                                  QLatin1String(ScriptMessages::interfaceName),
+                                                  QLatin1String(CommandMessages::objectPath),
+                                                  QLatin1String(CommandMessages::interfaceName),
                                                   u"ItemsChanged"_s, &counter, SLOT(received())));
         BusSync::flush(listener);
 
@@ -346,5 +346,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScriptInterface)
-#include "tst_scriptinterface.moc"
+QTEST_GUILESS_MAIN(TestCommandInterface)
+#include "tst_commandinterface.moc"

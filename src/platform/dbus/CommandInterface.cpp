@@ -1,88 +1,88 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/dbus/ScriptInterface.h"
+#include "platform/dbus/CommandInterface.h"
 
 #include "Ephemora1Adaptor.h"
 #include "core/commands/ItemCommands.h"
 #include "core/engine/EphemoraStore.h"
-#include "platform/dbus/ScriptMessages.h"
+#include "platform/dbus/CommandMessages.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-ScriptInterface::Call::Call(QDBusConnection connection, QDBusMessage message)
+CommandInterface::Call::Call(QDBusConnection connection, QDBusMessage message)
     : m_connection(std::move(connection))
     , m_message(std::move(message))
 {
 }
 
-void ScriptInterface::Call::reply(const QVariantList& arguments) const
+void CommandInterface::Call::reply(const QVariantList& arguments) const
 {
     QDBusMessage reply = m_message.createReply(arguments);
     m_connection.send(reply);
 }
 
-void ScriptInterface::Call::answer(const PathOutcome& outcome, const QVariantList& arguments) const
+void CommandInterface::Call::answer(const PathOutcome& outcome, const QVariantList& arguments) const
 {
     if (outcome.ok()) {
         reply(arguments);
         return;
     }
-    m_connection.send(m_message.createErrorReply(ScriptMessages::errorName(outcome.status),
-                                                 ScriptMessages::errorMessage(outcome)));
+    m_connection.send(m_message.createErrorReply(CommandMessages::errorName(outcome.status),
+                                                 CommandMessages::errorMessage(outcome)));
 }
 
-ScriptInterface::ScriptInterface(QString dataFolder, QObject* parent)
+CommandInterface::CommandInterface(QString dataFolder, QObject* parent)
     : QObject(parent)
     , m_dataFolder(std::move(dataFolder))
 {
-    ScriptMessages::registerTypes();
+    CommandMessages::registerTypes();
     new Ephemora1Adaptor(this);
     m_itemsChanged.setSingleShot(true);
     m_itemsChanged.setInterval(0);
-    connect(&m_itemsChanged, &QTimer::timeout, this, &ScriptInterface::ItemsChanged);
+    connect(&m_itemsChanged, &QTimer::timeout, this, &CommandInterface::ItemsChanged);
 }
 
-ScriptInterface::~ScriptInterface()
+CommandInterface::~CommandInterface()
 {
     if (m_exported) {
-        m_connection.unregisterObject(QLatin1String(ScriptMessages::objectPath));
+        m_connection.unregisterObject(QLatin1String(CommandMessages::objectPath));
     }
 }
 
-bool ScriptInterface::exportOn(const QDBusConnection& connection)
+bool CommandInterface::exportOn(const QDBusConnection& connection)
 {
     if (m_exported || !connection.isConnected()) {
         return m_exported;
     }
     m_connection = connection;
-    m_exported = m_connection.registerObject(QLatin1String(ScriptMessages::objectPath), this,
+    m_exported = m_connection.registerObject(QLatin1String(CommandMessages::objectPath), this,
                                              QDBusConnection::ExportAdaptors);
     return m_exported;
 }
 
-void ScriptInterface::attach(EphemoraStore& store)
+void CommandInterface::attach(EphemoraStore& store)
 {
     m_store = &store;
     m_commands = std::make_unique<ItemCommands>(store);
     for (const auto signal : {&EphemoraStore::itemsInserted, &EphemoraStore::itemsRemoved}) {
-        connect(&store, signal, this, &ScriptInterface::noteItemsChanged);
+        connect(&store, signal, this, &CommandInterface::noteItemsChanged);
     }
-    connect(&store, &EphemoraStore::itemChanged, this, &ScriptInterface::noteItemsChanged);
-    connect(&store, &EphemoraStore::itemsReset, this, &ScriptInterface::noteItemsChanged);
+    connect(&store, &EphemoraStore::itemChanged, this, &CommandInterface::noteItemsChanged);
+    connect(&store, &EphemoraStore::itemsReset, this, &CommandInterface::noteItemsChanged);
     for (const std::function<void()>& waiting : std::exchange(m_waiting, {})) {
         waiting();
     }
 }
 
-void ScriptInterface::noteItemsChanged()
+void CommandInterface::noteItemsChanged()
 {
     if (!m_itemsChanged.isActive()) {
         m_itemsChanged.start();
     }
 }
 
-void ScriptInterface::handle(Work work)
+void CommandInterface::handle(Work work)
 {
     setDelayedReply(true);
     Call call(connection(), message());
@@ -97,7 +97,7 @@ void ScriptInterface::handle(Work work)
     });
 }
 
-QString ScriptInterface::Add(const QString& path, uint minutes)
+QString CommandInterface::Add(const QString& path, uint minutes)
 {
     handle([path, minutes](ItemCommands& commands, const Call& call) {
         const std::optional<qint64> lifespan =
@@ -108,50 +108,50 @@ QString ScriptInterface::Add(const QString& path, uint minutes)
     return {};
 }
 
-QList<QVariantMap> ScriptInterface::List()
+QList<QVariantMap> CommandInterface::List()
 {
     handle([](ItemCommands& commands, const Call& call) {
         QList<QVariantMap> items;
         for (const ListedItem& item : commands.list()) {
-            items.append(ScriptMessages::toMap(item));
+            items.append(CommandMessages::toMap(item));
         }
         call.reply({QVariant::fromValue(items)});
     });
     return {};
 }
 
-void ScriptInterface::Lock(const QString& path)
+void CommandInterface::Lock(const QString& path)
 {
     handle([path](ItemCommands& commands, const Call& call) { call.answer(commands.lock(path)); });
 }
 
-void ScriptInterface::Unlock(const QString& path)
+void CommandInterface::Unlock(const QString& path)
 {
     handle(
         [path](ItemCommands& commands, const Call& call) { call.answer(commands.unlock(path)); });
 }
 
-void ScriptInterface::Retime(const QString& path, uint minutes)
+void CommandInterface::Retime(const QString& path, uint minutes)
 {
     handle([path, minutes](ItemCommands& commands, const Call& call) {
         call.answer(commands.retime(path, minutes));
     });
 }
 
-void ScriptInterface::Remove(const QString& path)
+void CommandInterface::Remove(const QString& path)
 {
     handle(
         [path](ItemCommands& commands, const Call& call) { call.answer(commands.remove(path)); });
 }
 
-void ScriptInterface::DeleteNow(const QString& path)
+void CommandInterface::DeleteNow(const QString& path)
 {
     handle([path](ItemCommands& commands, const Call& call) {
         commands.deleteNow(path, [call](const PathOutcome& outcome) { call.answer(outcome); });
     });
 }
 
-void ScriptInterface::Pause()
+void CommandInterface::Pause()
 {
     handle([](ItemCommands& commands, const Call& call) {
         commands.setPaused(true);
@@ -159,7 +159,7 @@ void ScriptInterface::Pause()
     });
 }
 
-void ScriptInterface::Resume()
+void CommandInterface::Resume()
 {
     handle([](ItemCommands& commands, const Call& call) {
         commands.setPaused(false);
@@ -167,27 +167,27 @@ void ScriptInterface::Resume()
     });
 }
 
-QVariantMap ScriptInterface::Status()
+QVariantMap CommandInterface::Status()
 {
     handle([](ItemCommands& commands, const Call& call) {
-        call.reply({ScriptMessages::toMap(commands.status())});
+        call.reply({CommandMessages::toMap(commands.status())});
     });
     return {};
 }
 
-QList<QVariantMap> ScriptInterface::Recovery()
+QList<QVariantMap> CommandInterface::Recovery()
 {
     handle([](ItemCommands& commands, const Call& call) {
         QList<QVariantMap> records;
         for (const ListedRecord& record : commands.recovery()) {
-            records.append(ScriptMessages::toMap(record));
+            records.append(CommandMessages::toMap(record));
         }
         call.reply({QVariant::fromValue(records)});
     });
     return {};
 }
 
-QStringList ScriptInterface::Restore(const QString& path)
+QStringList CommandInterface::Restore(const QString& path)
 {
     handle([path](ItemCommands& commands, const Call& call) {
         commands.restore(
