@@ -111,10 +111,11 @@ void AppDelegate::applicationDidFinishLaunching()
     m_fileManagerActions =
         std::make_unique<FileManagerActions>(folders.dataHome, folders.configHome, templates);
 
-    m_settingsStore = std::make_unique<SettingsStore>(m_paths, SystemClock::instance());
     // Saves and disposals run beside the event loop: the panel, the tray and the hot key never
     // wait for the disk.
     m_diskWork = std::make_unique<ThreadedDiskWork>();
+    m_settingsStore =
+        std::make_unique<SettingsStore>(m_paths, SystemClock::instance(), m_diskWork.get());
     m_store = std::make_unique<EphemoraStore>(
         *m_settingsStore, EphemoraStore::Services{SystemClock::instance(), *m_trash, *m_desktop,
                                                   *m_theme, m_diskWork.get()});

@@ -37,16 +37,20 @@ EphemoraStore::EphemoraStore(SettingsStore& settingsStore, Services services, QO
     , m_services(services)
     , m_disk(services.disk ? *services.disk : m_immediateDisk)
     , m_recovery(settingsStore.paths(), services.clock, m_disk)
+    , m_stateFile(settingsStore.paths().stateURL(), u"Ephemora state save failed: "_s, saveDelay,
+                  m_disk, [this]() -> DataFileSaver::Encode {
+                      return [items = itemsForDisk()] { return EphemoraJson::encodeItems(items); };
+                  })
 {
-    // The timers belong to the store: a save pending when it goes away never runs.
-    m_saveTimer.setSingleShot(true);
-    m_saveTimer.setInterval(saveDelay);
-    connect(&m_saveTimer, &QTimer::timeout, this, &EphemoraStore::saveInBackground);
+    // A state save always carries the recovery list with it: moving an item into the Recovery
+    // folder relies on that.
+    m_stateFile.alsoSave(m_recovery.file());
+    connect(&m_stateFile, &DataFileSaver::saved, this, &EphemoraStore::stateSaved);
     connect(&m_recovery, &RecoveryArea::changed, this, [this] {
         emit recoveryItemsChanged();
         emit changed();
     });
-    connect(&m_recovery, &RecoveryArea::saved, this, &EphemoraStore::recoverySaved);
+    connect(&m_recovery.file(), &DataFileSaver::saved, this, &EphemoraStore::recoverySaved);
 
     m_settingsStore.setSettings(EphemoraSettings::sanitize(m_settingsStore.settings()));
     connect(&m_settingsStore, &SettingsStore::settingsChanged, this,
@@ -103,67 +107,46 @@ void EphemoraStore::loadItems()
         m_index.rebuild(m_items);
         return;
     }
-    const FsResult written = FileSystem::writeAtomically(path, EphemoraJson::encodeItems({}));
-    if (!written.ok()) {
-        Log::write(u"Ephemora state save failed: "_s + written.message());
-    }
+    // Only this file: the recovery list is not loaded yet.
+    m_disk.post(
+        [path] {
+            DataFile::save(path, EphemoraJson::encodeItems({}), u"Ephemora state save failed: "_s);
+        },
+        [] {});
 }
 
 void EphemoraStore::saveSoon()
 {
-    m_saveTimer.start();
+    m_stateFile.saveSoon();
 }
 
 void EphemoraStore::saveNow()
 {
-    m_saveTimer.stop();
-    // Whatever is still on its way to the disk lands first; then nothing is in flight.
-    m_disk.drain();
-    const FsResult written = DataFile::save(m_settingsStore.paths().stateURL(),
-                                            EphemoraJson::encodeItems(itemsForDisk()),
-                                            u"Ephemora state save failed: "_s);
-    m_stateSaveFailed = !written.ok();
-    emit stateSaved(written.ok());
-    // A state save always carries the recovery list with it: moving an item into the Recovery
-    // folder relies on that.
-    saveRecoveryNow();
+    m_stateFile.saveNow();
 }
 
 void EphemoraStore::saveInBackground()
 {
-    m_saveTimer.stop();
-    auto written = std::make_shared<bool>(false);
-    m_disk.post(
-        [written, path = m_settingsStore.paths().stateURL(), items = itemsForDisk()] {
-            *written = DataFile::save(path, EphemoraJson::encodeItems(items),
-                                      u"Ephemora state save failed: "_s)
-                           .ok();
-        },
-        [this, written] {
-            m_stateSaveFailed = !*written;
-            emit stateSaved(*written);
-        });
-    m_recovery.saveInBackground();
+    m_stateFile.saveInBackground();
 }
 
 void EphemoraStore::retryFailedSaves()
 {
-    if (m_stateSaveFailed) {
-        saveInBackground(); // writes the recovery list too
-    } else {
-        m_recovery.retryFailedSave();
+    // A state save writes the recovery list too.
+    if (!m_stateFile.retryFailedSave()) {
+        m_recovery.file().retryFailedSave();
     }
     m_settingsStore.retryFailedSave();
 }
 
 void EphemoraStore::saveRecoverySoon()
 {
-    m_recovery.saveSoon();
+    m_recovery.file().saveSoon();
 }
 
 void EphemoraStore::saveRecoveryNow()
 {
-    m_recovery.saveNow();
+    m_recovery.file().saveNow();
 }
 
 void EphemoraStore::purgeExpiredRecovery()
@@ -496,7 +479,7 @@ void EphemoraStore::writeAheadAndDispose(const std::shared_ptr<DisposalPass>& pa
     }
     // Written ahead: the lists as they stand, without any item in flight and with the records
     // of the planned moves, are on disk before a file is touched.
-    m_saveTimer.stop();
+    m_stateFile.cancelPendingSave();
     m_disk.post(
         [pass, statePath = m_settingsStore.paths().stateURL(), items = itemsForDisk(),
          recoveryPath = m_settingsStore.paths().recoveryStateURL(),
@@ -516,18 +499,17 @@ void EphemoraStore::disposeWrittenAhead(const std::shared_ptr<DisposalPass>& pas
             planned.insert(attempt.record.id);
         }
         m_recovery.drop(planned);
-        m_stateSaveFailed = true;
         if (!pass->stateWritten()) {
-            emit stateSaved(false);
+            m_stateFile.noteSaved(false);
         } else {
-            m_recovery.noteSaved(false);
+            m_stateFile.markForRetry();
+            m_recovery.file().noteSaved(false);
         }
         finishPass();
         return;
     }
-    m_stateSaveFailed = false;
-    emit stateSaved(true);
-    m_recovery.noteSaved(true);
+    m_stateFile.noteSaved(true);
+    m_recovery.file().noteSaved(true);
     m_disk.post([pass] { pass->disposeOfFiles(); }, [this, pass] { applyDisposals(pass); });
 }
 

@@ -13,6 +13,7 @@
 #include "core/model/EphemoraItem.h"
 #include "core/model/EphemoraRecoveryItem.h"
 #include "core/model/EphemoraSettings.h"
+#include "core/storage/DataFileSaver.h"
 
 #include <QHash>
 #include <QList>
@@ -78,8 +79,8 @@ public:
     void retryFailedSaves();
     void saveRecoverySoon();
     void saveRecoveryNow();
-    bool hasPendingSave() const { return m_saveTimer.isActive(); }
-    bool hasPendingRecoverySave() const { return m_recovery.hasPendingSave(); }
+    bool hasPendingSave() const { return m_stateFile.hasPendingSave(); }
+    bool hasPendingRecoverySave() const { return m_recovery.file().hasPendingSave(); }
 
     void purgeExpiredRecovery();
 
@@ -226,8 +227,8 @@ private:
     ItemIndex m_index;
     RecoveryArea m_recovery;
     AutoCleanScanner m_scanner;
-    QTimer m_saveTimer;
-    bool m_stateSaveFailed = false;
+    // "state.json"; declared after the Recovery area, whose file it saves as well.
+    DataFileSaver m_stateFile;
     // Ids of the items a pass is disposing of, and how many passes are on their way.
     QSet<QString> m_inFlight;
     int m_passesRunning = 0;

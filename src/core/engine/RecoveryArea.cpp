@@ -25,11 +25,14 @@ RecoveryArea::RecoveryArea(AppPaths paths, const Clock& clock, DiskWork& disk, Q
     , m_paths(std::move(paths))
     , m_clock(clock)
     , m_disk(disk)
+    , m_file(m_paths.recoveryStateURL(), u"Ephemora recovery save failed: "_s, saveDelay, disk,
+             [this]() -> DataFileSaver::Encode {
+                 // The list is shared, not copied: changes made meanwhile go to a copy of their
+                 // own.
+                 return
+                     [records = m_records] { return EphemoraJson::encodeRecoveryItems(records); };
+             })
 {
-    // The timer belongs to the area: a save pending when it goes away never runs.
-    m_saveTimer.setSingleShot(true);
-    m_saveTimer.setInterval(saveDelay);
-    connect(&m_saveTimer, &QTimer::timeout, this, &RecoveryArea::saveInBackground);
 }
 
 void RecoveryArea::load()
@@ -42,51 +45,7 @@ void RecoveryArea::load()
         rebuildIndex();
         return;
     }
-    saveNow();
-}
-
-void RecoveryArea::saveSoon()
-{
-    m_saveTimer.start();
-}
-
-bool RecoveryArea::saveNow()
-{
-    m_saveTimer.stop();
-    m_disk.drain();
-    const bool ok =
-        DataFile::save(m_paths.recoveryStateURL(), EphemoraJson::encodeRecoveryItems(m_records),
-                       u"Ephemora recovery save failed: "_s)
-            .ok();
-    noteSaved(ok);
-    return ok;
-}
-
-void RecoveryArea::saveInBackground()
-{
-    m_saveTimer.stop();
-    // The list is shared, not copied: changes made meanwhile go to a copy of their own.
-    auto written = std::make_shared<bool>(false);
-    m_disk.post(
-        [written, path = m_paths.recoveryStateURL(), records = m_records] {
-            *written = DataFile::save(path, EphemoraJson::encodeRecoveryItems(records),
-                                      u"Ephemora recovery save failed: "_s)
-                           .ok();
-        },
-        [this, written] { noteSaved(*written); });
-}
-
-void RecoveryArea::noteSaved(bool ok)
-{
-    m_saveFailed = !ok;
-    emit saved(ok);
-}
-
-void RecoveryArea::retryFailedSave()
-{
-    if (m_saveFailed) {
-        saveInBackground();
-    }
+    m_file.saveNow();
 }
 
 void RecoveryArea::rebuildIndex()
@@ -152,11 +111,11 @@ bool RecoveryArea::purgeExpired()
             }
             drop(gone);
             if (!gone.isEmpty()) {
-                saveSoon();
+                m_file.saveSoon();
             }
         });
     if (!outside.isEmpty()) {
-        saveSoon();
+        m_file.saveSoon();
     }
     return true;
 }
@@ -310,7 +269,7 @@ void RecoveryArea::restore(const QUuid& id, RestoreDone done)
             if (work->result.ok() || work->result.error == ENOENT) {
                 m_failures.remove(restored);
                 drop({restored});
-                saveSoon();
+                m_file.saveSoon();
             } else {
                 noteFailure(restored, work->result);
             }
@@ -328,7 +287,7 @@ void RecoveryArea::deleteForGood(const QUuid& id)
     }
     if (!isInsideRecoveryFolder(record->recoveryPath)) {
         drop({id}); // as the purge does: the record goes, its path is left alone
-        saveSoon();
+        m_file.saveSoon();
         return;
     }
     m_busy.insert(id);
@@ -340,7 +299,7 @@ void RecoveryArea::deleteForGood(const QUuid& id)
             if (removed->ok() || removed->error == ENOENT) {
                 m_failures.remove(id);
                 drop({id});
-                saveSoon();
+                m_file.saveSoon();
             } else {
                 noteFailure(id, *removed);
             }

@@ -7,13 +7,13 @@
 #include "core/model/EphemoraItem.h"
 #include "core/model/EphemoraRecoveryItem.h"
 #include "core/storage/AppPaths.h"
+#include "core/storage/DataFileSaver.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QTimer>
 #include <QUuid>
 
 #include <chrono>
@@ -82,21 +82,12 @@ public:
     // until its entry is gone.
     bool purgeExpired();
 
-    void saveSoon();
-    // Writes at once, after whatever the DiskWork still has to do; false when the write failed
-    // (logged): the next retryFailedSave() tries again.
-    bool saveNow();
-    // The same through the DiskWork, with the records as they are now.
-    void saveInBackground();
-    bool hasPendingSave() const { return m_saveTimer.isActive(); }
-    void retryFailedSave();
-    // For a caller that wrote the records itself (the expiry pass writes both lists ahead).
-    void noteSaved(bool ok);
+    // "recovery.json": saved a moment after each change, through the DiskWork.
+    DataFileSaver& file() { return m_file; }
+    const DataFileSaver& file() const { return m_file; }
 
 signals:
     void changed();
-    // After each write attempt of "recovery.json"; ok is false on failure.
-    void saved(bool ok);
 
 private:
     // The first free "name", "name-1"... in folder: held by no record, and not among
@@ -122,6 +113,5 @@ private:
     QSet<QUuid> m_busy;
     QHash<QUuid, QString> m_purgeFailures;
     QHash<QUuid, FsResult> m_failures;
-    QTimer m_saveTimer;
-    bool m_saveFailed = false;
+    DataFileSaver m_file;
 };

@@ -4,24 +4,22 @@
 #include "core/storage/SettingsStore.h"
 
 #include "core/desktop/Clock.h"
-#include "core/desktop/Log.h"
-#include "core/files/FileSystem.h"
 #include "core/storage/DataFile.h"
 #include "core/storage/JsonCoding.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-SettingsStore::SettingsStore(AppPaths paths, const Clock& clock, QObject* parent)
+SettingsStore::SettingsStore(AppPaths paths, const Clock& clock, DiskWork* disk, QObject* parent)
     : QObject(parent)
     , m_paths(std::move(paths))
     , m_clock(clock)
     , m_settings(EphemoraSettings::defaults())
+    , m_file(m_paths.settingsURL(), u"Ephemora settings save failed: "_s, saveDelay,
+             disk ? *disk : m_immediateDisk, [this]() -> DataFileSaver::Encode {
+                 return [settings = m_settings] { return EphemoraJson::encodeSettings(settings); };
+             })
 {
-    // The timer belongs to the store, so a save still pending when the store goes away
-    // neither runs nor keeps it alive.
-    m_saveTimer.setSingleShot(true);
-    m_saveTimer.setInterval(saveDelay);
-    connect(&m_saveTimer, &QTimer::timeout, this, &SettingsStore::saveNow);
+    connect(&m_file, &DataFileSaver::saved, this, &SettingsStore::saved);
     load();
 }
 
@@ -44,28 +42,4 @@ void SettingsStore::setSettings(EphemoraSettings settings)
     m_settings = std::move(settings);
     scheduleSave();
     emit settingsChanged(m_settings);
-}
-
-void SettingsStore::scheduleSave()
-{
-    m_saveTimer.start();
-}
-
-void SettingsStore::saveNow()
-{
-    m_saveTimer.stop();
-    const FsResult written = FileSystem::writeAtomically(m_paths.settingsURL(),
-                                                         EphemoraJson::encodeSettings(m_settings));
-    if (!written.ok()) {
-        Log::write(u"Ephemora settings save failed: "_s + written.message());
-    }
-    m_saveFailed = !written.ok();
-    emit saved(written.ok());
-}
-
-void SettingsStore::retryFailedSave()
-{
-    if (m_saveFailed) {
-        saveNow();
-    }
 }
