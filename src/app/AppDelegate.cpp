@@ -122,12 +122,13 @@ void AppDelegate::applicationDidFinishLaunching()
     if (!m_heldPaths.isEmpty()) {
         // The command line that started us says what of its own it could not add.
         const QMetaObject::Connection refusals = connect(
-            m_store.get(), &EphemoraStore::ownDataRefused, this, [](const QStringList& paths) {
+            &m_store->admission(), &ItemAdmission::ownDataRefused, this,
+            [](const QStringList& paths) {
                 for (const QString& path : paths) {
                     std::fprintf(stderr, "%s\n", qPrintable(CommandLine::ownDataLine(path)));
                 }
             });
-        m_store->addFiles(std::exchange(m_heldPaths, {}), std::nullopt, true);
+        m_store->admission().addFiles(std::exchange(m_heldPaths, {}), std::nullopt, true);
         disconnect(refusals);
     }
 
@@ -352,7 +353,7 @@ void AppDelegate::addSelection(const QStringList& paths)
     if (EphemoraPanelView* panel = m_panelController->panelView()) {
         panel->clearNotice();
     }
-    m_store->addFiles(paths, std::nullopt, true);
+    m_store->admission().addFiles(paths, std::nullopt, true);
 }
 
 void AppDelegate::showPanelNotice(const QString& text, bool lasting)
@@ -381,7 +382,7 @@ void AppDelegate::openPaths(const QStringList& paths)
         m_heldPaths += paths;
         return;
     }
-    m_store->addFiles(paths, std::nullopt, true);
+    m_store->admission().addFiles(paths, std::nullopt, true);
 }
 
 void AppDelegate::saveEverythingNow()

@@ -231,6 +231,7 @@ void RecoveryArea::restore(const QUuid& id, RestoreDone done)
 {
     const EphemoraRecoveryItem* record = find(id);
     const auto fail = [&](const FsResult& failure) {
+        emit restoreFailed(id, failure);
         if (done) {
             done(failure, {});
         }
@@ -263,20 +264,41 @@ void RecoveryArea::restore(const QUuid& id, RestoreDone done)
             }
         },
         [this, work, done = std::move(done)] {
-            const QUuid& restored = work->record.id;
-            m_busy.remove(restored);
+            const QUuid& recordId = work->record.id;
+            m_busy.remove(recordId);
             // Gone from the Recovery folder (taken out by hand): nothing is left to restore.
             if (work->result.ok() || work->result.error == ENOENT) {
-                m_failures.remove(restored);
-                drop({restored});
+                m_failures.remove(recordId);
+                drop({recordId});
                 m_file.saveSoon();
             } else {
-                noteFailure(restored, work->result);
+                noteFailure(recordId, work->result);
+            }
+            if (work->result.ok()) {
+                emit restored(recordId, work->placedAt);
+            } else {
+                emit restoreFailed(recordId, work->result);
             }
             if (done) {
                 done(work->result, work->placedAt);
             }
         });
+}
+
+void RecoveryArea::restoreAll()
+{
+    const QList<EphemoraRecoveryItem> records = m_records;
+    for (const EphemoraRecoveryItem& record : records) {
+        restore(record.id);
+    }
+}
+
+void RecoveryArea::deleteAll()
+{
+    const QList<EphemoraRecoveryItem> records = m_records;
+    for (const EphemoraRecoveryItem& record : records) {
+        deleteForGood(record.id);
+    }
 }
 
 void RecoveryArea::deleteForGood(const QUuid& id)
@@ -304,29 +326,6 @@ void RecoveryArea::deleteForGood(const QUuid& id)
                 noteFailure(id, *removed);
             }
         });
-}
-
-FsResult RecoveryArea::moveIn(const EphemoraItem& item, qint64 retentionHours)
-{
-    OpenedEntry source;
-    if (FsResult opened = OpenedEntry::open(item.path, source); !opened.ok()) {
-        return opened;
-    }
-    const EphemoraRecoveryItem record =
-        plan({item}, retentionHours, listNames(m_paths.recoveryDirectoryPath())).constFirst();
-    // The data folder may lie behind a link (a data home on another disk): followed there.
-    FolderCache targets(FolderCache::Links::FollowedInFolders);
-    bool complete = false;
-    const FsResult moved = execute(record, source, targets, &complete);
-    if (!moved.ok() && !complete) {
-        drop({record.id});
-    }
-    return moved;
-}
-
-QString RecoveryArea::uniqueURL(const QString& path) const
-{
-    return freePath(PathNames::parentPath(path), PathNames::lastComponent(path), nullptr);
 }
 
 QString RecoveryArea::freePath(const QString& folder, const QString& name,

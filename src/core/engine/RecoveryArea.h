@@ -40,9 +40,6 @@ public:
 
     const QList<EphemoraRecoveryItem>& records() const { return m_records; }
 
-    // Moves the item's file or folder in and appends its record; on failure nothing is recorded.
-    FsResult moveIn(const EphemoraItem& item, qint64 retentionHours);
-
     // The two halves of moves for a caller that writes the records to disk before anything
     // moves: plan() appends a record for each item (its name now held), execute() moves an
     // entry to its record's place, and drop() takes back the records of moves that did not
@@ -61,17 +58,17 @@ public:
                             FolderCache& targets, bool* targetComplete = nullptr);
     void drop(const QSet<QUuid>& recordIds);
 
-    // The path itself when nothing holds it, else the first free "name-1.ext", "name-2.ext"...
-    QString uniqueURL(const QString& path) const;
-
     // Puts the record's file or folder back where it came from, through the DiskWork: beside it
     // under a numbered name when that place is taken, its folder made again when gone, refused
     // when a folder on the way is now a link. The record goes only once the move succeeded (or
-    // once its entry turns out to be gone); done() then hears the outcome and where it went.
+    // once its entry turns out to be gone); restored() or restoreFailed() tell of it, and then
+    // done() hears the outcome and where it went.
     using RestoreDone = std::function<void(const FsResult& result, const QString& restoredPath)>;
     void restore(const QUuid& id, RestoreDone done = {});
+    void restoreAll();
     // Deletes the record's file or folder for good, then the record.
     void deleteForGood(const QUuid& id);
+    void deleteAll();
     // Why the last restore or deletion of this record failed, while it stays.
     std::optional<FsResult> failure(const QUuid& id) const;
     // Whether a restore, deletion or purge of the record is on its way.
@@ -88,6 +85,11 @@ public:
 
 signals:
     void changed();
+    // A record's file or folder is back, at path.
+    void restored(const QUuid& id, const QString& path);
+    // A restore of the record that did not put it back: the record stays and says why
+    // (failure()), or it is gone because its entry was (ENOENT).
+    void restoreFailed(const QUuid& id, const FsResult& why);
 
 private:
     // The first free "name", "name-1"... in folder: held by no record, and not among

@@ -4,8 +4,11 @@
 #include "core/storage/SettingsStore.h"
 
 #include "core/desktop/Clock.h"
+#include "core/desktop/ThemeApplier.h"
 #include "core/storage/DataFile.h"
 #include "core/storage/JsonCoding.h"
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,5 +44,58 @@ void SettingsStore::setSettings(EphemoraSettings settings)
 {
     m_settings = std::move(settings);
     scheduleSave();
+    applyCurrentTheme();
     emit settingsChanged(m_settings);
+}
+
+void SettingsStore::update(const EphemoraSettings& settings)
+{
+    setSettings(EphemoraSettings::sanitize(settings));
+}
+
+void SettingsStore::addFileTypeRule()
+{
+    EphemoraSettings changed = m_settings;
+    changed.fileTypeRules.prepend(EphemoraFileTypeRule::newRule());
+    update(changed);
+}
+
+void SettingsStore::removeFileTypeRule(const QUuid& id)
+{
+    EphemoraSettings changed = m_settings;
+    changed.fileTypeRules.removeIf([&](const EphemoraFileTypeRule& rule) { return rule.id == id; });
+    update(changed);
+}
+
+void SettingsStore::addAutoCleanFolder(const QString& path, Timestamp now)
+{
+    EphemoraSettings changed = m_settings;
+    const bool known = std::any_of(
+        changed.autoCleanFolders.cbegin(), changed.autoCleanFolders.cend(),
+        [&](const EphemoraAutoCleanFolderRule& rule) { return rule.folderPath == path; });
+    if (!known) {
+        changed.autoCleanFolders.prepend(EphemoraAutoCleanFolderRule::newRule(path, now));
+    }
+    update(changed);
+}
+
+void SettingsStore::removeAutoCleanFolder(const QUuid& id)
+{
+    EphemoraSettings changed = m_settings;
+    changed.autoCleanFolders.removeIf(
+        [&](const EphemoraAutoCleanFolderRule& rule) { return rule.id == id; });
+    update(changed);
+}
+
+void SettingsStore::followTheme(ThemeApplier* theme)
+{
+    m_theme = theme;
+    applyCurrentTheme();
+}
+
+void SettingsStore::applyCurrentTheme()
+{
+    if (m_theme) {
+        m_theme->applyTheme(m_settings.theme);
+    }
 }

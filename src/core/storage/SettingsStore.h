@@ -9,8 +9,10 @@
 #include "core/storage/DataFileSaver.h"
 
 #include <QObject>
+#include <QUuid>
 
 class Clock;
+class ThemeApplier;
 
 // The single owner of the live settings record. Loads "settings.json" once when created, tells
 // observers of every assignment, and writes the record 0.35 s after the last change, through
@@ -27,6 +29,21 @@ public:
     const EphemoraSettings& settings() const { return m_settings; }
     // Every assignment is published and schedules a save; no value is changed here.
     void setSettings(EphemoraSettings settings);
+
+    // Stores the sanitized form of settings: what the preferences write.
+    void update(const EphemoraSettings& settings);
+    // Rule editing; each stores the changed record as update() does.
+    void addFileTypeRule();
+    void removeFileTypeRule(const QUuid& id);
+    // path is standardized; a folder watched already is not added twice.
+    void addAutoCleanFolder(const QString& path, Timestamp now);
+    void removeAutoCleanFolder(const QUuid& id);
+
+    // From now on the theme of every assigned record is applied (the current one at once), before
+    // settingsChanged tells of it; none: no longer. theme must outlive the store or be replaced.
+    void followTheme(ThemeApplier* theme);
+    // Again, after something else changed how the program looks (a window shown).
+    void applyCurrentTheme();
 
     // A save saveDelay from now, replacing any save already scheduled.
     void scheduleSave() { m_file.saveSoon(); }
@@ -51,6 +68,7 @@ private:
     AppPaths m_paths;
     const Clock& m_clock;
     EphemoraSettings m_settings;
+    ThemeApplier* m_theme = nullptr;
     ImmediateDiskWork m_immediateDisk;
     DataFileSaver m_file;
 };

@@ -65,11 +65,12 @@ void ScriptInterface::attach(EphemoraStore& store)
 {
     m_store = &store;
     m_commands = std::make_unique<ItemCommands>(store);
-    for (const auto signal : {&EphemoraStore::itemsInserted, &EphemoraStore::itemsRemoved}) {
-        connect(&store, signal, this, &ScriptInterface::noteItemsChanged);
+    const ItemList* list = &store.list();
+    for (const auto signal : {&ItemList::rowsInserted, &ItemList::rowsRemoved}) {
+        connect(list, signal, this, &ScriptInterface::noteItemsChanged);
     }
-    connect(&store, &EphemoraStore::itemChanged, this, &ScriptInterface::noteItemsChanged);
-    connect(&store, &EphemoraStore::itemsReset, this, &ScriptInterface::noteItemsChanged);
+    connect(list, &ItemList::dataChanged, this, &ScriptInterface::noteItemsChanged);
+    connect(list, &ItemList::modelReset, this, &ScriptInterface::noteItemsChanged);
     for (const std::function<void()>& waiting : std::exchange(m_waiting, {})) {
         waiting();
     }

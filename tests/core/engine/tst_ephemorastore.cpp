@@ -44,7 +44,7 @@ private slots:
         EphemoraStore& store = fixture.makeStore();
 
         QVERIFY(store.items().isEmpty());
-        QVERIFY(store.recoveryItems().isEmpty());
+        QVERIFY(store.recovery().records().isEmpty());
         QCOMPARE(EphemoraJson::decodeItems(fixture.readDataFile(u"state.json"_s)),
                  QList<EphemoraItem>());
         QCOMPARE(EphemoraJson::decodeRecoveryItems(fixture.readDataFile(u"recovery.json"_s)),
@@ -72,7 +72,7 @@ private slots:
 
         QVERIFY(store.items().isEmpty());
         QCOMPARE(fixture.readDataFile(u"state.json"_s), EphemoraJson::encodeItems({}));
-        QCOMPARE(store.recoveryItems(), QList<EphemoraRecoveryItem>{record});
+        QCOMPARE(store.recovery().records(), QList<EphemoraRecoveryItem>{record});
         QCOMPARE(fixture.readDataFile(u"recovery.json"_s), recovery);
         // What the user had is kept beside the reset file.
         const QStringList kept =
@@ -135,7 +135,7 @@ private slots:
         QSignalSpy recoverySaved(&store, &EphemoraStore::recoverySaved);
 
         for (int i = 0; i < 10; ++i) {
-            store.addFiles({fixture.makeFile(u"file%1.txt"_s.arg(i))});
+            store.admission().addFiles({fixture.makeFile(u"file%1.txt"_s.arg(i))});
         }
         QVERIFY(stateSaved.wait(5000));
         QCOMPARE(stateSaved.size(), 1);
@@ -148,13 +148,13 @@ private slots:
     {
         StoreFixture fixture;
         EphemoraStore& store = fixture.makeStore();
-        store.addFiles({fixture.makeFile(u"a.txt"_s)});
+        store.admission().addFiles({fixture.makeFile(u"a.txt"_s)});
         QVERIFY(store.hasPendingSave());
         QSignalSpy stateSaved(&store, &EphemoraStore::stateSaved);
         store.saveNow();
         QCOMPARE(stateSaved.size(), 1);
         QVERIFY(!store.hasPendingSave());
-        QVERIFY(!store.hasPendingRecoverySave());
+        QVERIFY(!store.recovery().file().hasPendingSave());
     }
 
     void startPurgesExpiredRecoveryRecords()
@@ -195,46 +195,46 @@ private slots:
 
         EphemoraStore& store = fixture.makeStore();
 
-        QCOMPARE(store.recoveryItems(), QList<EphemoraRecoveryItem>{records.at(2)});
+        QCOMPARE(store.recovery().records(), QList<EphemoraRecoveryItem>{records.at(2)});
         QVERIFY(!QFileInfo::exists(stale));
         QVERIFY(QFileInfo::exists(fresh));
         QVERIFY(QFileInfo::exists(byHand));
         QVERIFY(QFileInfo::exists(outside));
         QVERIFY(QFileInfo::exists(victim));
-        QVERIFY(store.hasPendingRecoverySave());
+        QVERIFY(store.recovery().file().hasPendingSave());
         QSignalSpy saved(&store, &EphemoraStore::recoverySaved);
         QVERIFY(saved.wait(5000));
         QCOMPARE(EphemoraJson::decodeRecoveryItems(fixture.readDataFile(u"recovery.json"_s)),
-                 store.recoveryItems());
+                 store.recovery().records());
     }
 
     void listModelSignalsMatchTheChanges()
     {
         StoreFixture fixture;
         EphemoraStore& store = fixture.makeStore();
-        QSignalSpy inserted(&store, &EphemoraStore::itemsInserted);
-        QSignalSpy removed(&store, &EphemoraStore::itemsRemoved);
-        QSignalSpy changedRow(&store, &EphemoraStore::itemChanged);
+        QSignalSpy inserted(&store.list(), &ItemList::rowsInserted);
+        QSignalSpy removed(&store.list(), &ItemList::rowsRemoved);
+        QSignalSpy changedRow(&store.list(), &ItemList::dataChanged);
 
         const QStringList files{fixture.makeFile(u"a"_s), fixture.makeFile(u"b"_s),
                                 fixture.makeFile(u"c"_s)};
-        store.addFiles(files);
+        store.admission().addFiles(files);
         QCOMPARE(inserted.size(), 1);
-        QCOMPARE(inserted.at(0).at(0).value<qsizetype>(), 0);
-        QCOMPARE(inserted.at(0).at(1).value<qsizetype>(), 2);
+        QCOMPARE(inserted.at(0).at(1).toInt(), 0);
+        QCOMPARE(inserted.at(0).at(2).toInt(), 2);
 
         store.lockItem(store.items().at(1).id);
         QCOMPARE(changedRow.size(), 1);
-        QCOMPARE(changedRow.at(0).at(0).value<qsizetype>(), 1);
+        QCOMPARE(changedRow.at(0).at(0).toModelIndex().row(), 1);
 
         store.removeFromList(store.items().at(1));
         QCOMPARE(removed.size(), 1);
-        QCOMPARE(removed.at(0).at(0).value<qsizetype>(), 1);
+        QCOMPARE(removed.at(0).at(1).toInt(), 1);
         QCOMPARE(store.items().size(), 2);
         QCOMPARE(store.items().at(1).path, files.at(2));
         // The indexes follow the removal: the last file is found at its new row.
         store.lockItem(store.items().at(1).id);
-        QCOMPARE(changedRow.last().at(0).value<qsizetype>(), 1);
+        QCOMPARE(changedRow.last().at(0).toModelIndex().row(), 1);
     }
 };
 
@@ -247,7 +247,7 @@ private slots:
     {
         StoreFixture fixture;
         EphemoraStore& store = fixture.makeStore();
-        store.addFiles({fixture.work(u"not-there.txt"_s), QString()});
+        store.admission().addFiles({fixture.work(u"not-there.txt"_s), QString()});
         QVERIFY(store.items().isEmpty());
         QVERIFY(!store.hasPendingSave());
     }
@@ -311,7 +311,8 @@ private slots:
         });
         const QString path = folder ? fixture.makeFolder(name) : fixture.makeFile(name);
 
-        store.addFiles({path}, fixed < 0 ? std::nullopt : std::optional<qint64>(fixed), applyRules);
+        store.admission().addFiles({path}, fixed < 0 ? std::nullopt : std::optional<qint64>(fixed),
+                                   applyRules);
 
         QCOMPARE(store.items().size(), 1);
         QCOMPARE(minutesLeft(store.items().first(), fixture.clock.now()), expected);
@@ -324,7 +325,7 @@ private slots:
         const QString file = fixture.makeFile(u"b.txt"_s);
         fixture.makeFolder(u"x"_s);
 
-        store.addFiles({fixture.work(u"x/../b.txt"_s)});
+        store.admission().addFiles({fixture.work(u"x/../b.txt"_s)});
 
         const EphemoraItem& item = store.items().first();
         QCOMPARE(item.path, file);
@@ -342,13 +343,13 @@ private slots:
         StoreFixture fixture;
         EphemoraStore& store = fixture.makeStore();
         const QString file = fixture.makeFile(u"a.txt"_s);
-        store.addFiles({file}, 60, false);
+        store.admission().addFiles({file}, 60, false);
         const Timestamp firstAdded = fixture.clock.now();
         store.lockItem(store.items().first().id);
         store.markWarningSent(store.items().first().id);
 
         fixture.clock.advance(10min);
-        store.addFiles({file}, 60, false);
+        store.admission().addFiles({file}, 60, false);
 
         QCOMPARE(store.items().size(), 1);
         const EphemoraItem& item = store.items().first();
@@ -363,7 +364,7 @@ private slots:
         StoreFixture fixture;
         EphemoraStore& store = fixture.makeStore();
         const QString file = fixture.makeFile(u"a.txt"_s);
-        store.addFiles({file, file + u"/"_s});
+        store.admission().addFiles({file, file + u"/"_s});
         QCOMPARE(store.items().size(), 1);
     }
 
@@ -373,7 +374,7 @@ private slots:
         EphemoraStore& store = fixture.makeStore();
         const QString file = fixture.makeFile(u"a.txt"_s);
         LogCapture log;
-        store.addFiles({file + QChar(u'\0') + u"ignored"_s});
+        store.admission().addFiles({file + QChar(u'\0') + u"ignored"_s});
         QVERIFY(store.items().isEmpty());
         QCOMPARE(log.lines.size(), 1);
     }
@@ -396,7 +397,7 @@ private:
 
     static EphemoraItem addExpiring(StoreFixture& fixture, const QString& path, qint64 minutes = 1)
     {
-        fixture.store->addFiles({path}, minutes, false);
+        fixture.store->admission().addFiles({path}, minutes, false);
         return fixture.store->items().last();
     }
 
@@ -445,9 +446,9 @@ private slots:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("keep me"));
         QCOMPARE(fixture.trash.trashed.size(), mode == Trash ? 1 : 0);
-        QCOMPARE(store.recoveryItems().size(), mode == Recovery ? 1 : 0);
+        QCOMPARE(store.recovery().records().size(), mode == Recovery ? 1 : 0);
         if (mode == Recovery) {
-            const EphemoraRecoveryItem& record = store.recoveryItems().first();
+            const EphemoraRecoveryItem& record = store.recovery().records().first();
             QCOMPARE(record.originalPath, path);
             QCOMPARE(record.recoveryPath, fixture.recoveryFolder() + u'/' + path.section(u'/', -1));
             QCOMPARE(FileSystem::kind(record.recoveryPath), kind == u"folder"_s
@@ -467,7 +468,7 @@ private slots:
         addExpiring(fixture, fixture.makeFile(u"a.txt"_s));
         fixture.clock.advance(2min);
         fixture.store->deleteExpiredItems();
-        QCOMPARE(fixture.store->recoveryItems().size(), 1);
+        QCOMPARE(fixture.store->recovery().records().size(), 1);
         QVERIFY(fixture.trash.trashed.isEmpty());
     }
 
@@ -523,7 +524,7 @@ private slots:
 
         store.deleteExpiredItems();
         QVERIFY(store.items().isEmpty());
-        QVERIFY(store.recoveryItems().isEmpty());
+        QVERIFY(store.recovery().records().isEmpty());
         QVERIFY(log.lines.isEmpty());
     }
 
@@ -549,8 +550,8 @@ private slots:
 
         store.deleteExpiredItems();
         QCOMPARE(store.items().size(), 1);
-        QVERIFY(store.disposalFailure(item.id));
-        QVERIFY(store.recoveryItems().isEmpty());
+        QVERIFY(store.disposals().failure(item.id));
+        QVERIFY(store.recovery().records().isEmpty());
         QVERIFY(FileSystem::exists(item.path));
         QCOMPARE(log.lines.size(), 1);
         QVERIFY(log.contains(u"Ephemora failed to delete "_s + item.path + u": "_s));
@@ -571,7 +572,7 @@ private slots:
         fixture.clock.advance(1min);
         store.deleteExpiredItems();
         QVERIFY(store.items().isEmpty());
-        QVERIFY(!store.disposalFailure(item.id));
+        QVERIFY(!store.disposals().failure(item.id));
         QVERIFY(!FileSystem::exists(item.path));
     }
 
@@ -591,7 +592,7 @@ private slots:
         QCOMPARE(stateSaved.size(), 1);
         QCOMPARE(recoverySaved.size(), 1);
         QVERIFY(!store.hasPendingSave());
-        QVERIFY(!store.hasPendingRecoverySave());
+        QVERIFY(!store.recovery().file().hasPendingSave());
         QCOMPARE(EphemoraJson::decodeItems(fixture.readDataFile(u"state.json"_s))->size(), 0);
         QCOMPARE(
             EphemoraJson::decodeRecoveryItems(fixture.readDataFile(u"recovery.json"_s))->size(), 2);
@@ -605,7 +606,7 @@ private slots:
         store.saveNow();
         store.deleteExpiredItems();
         QVERIFY(!store.hasPendingSave());
-        QVERIFY(!store.hasPendingRecoverySave());
+        QVERIFY(!store.recovery().file().hasPendingSave());
     }
 
     void markWarningSentUnknownIdChangesNothing()
@@ -647,7 +648,10 @@ private slots:
         for (const QString& existing : taken) {
             QFile(fixture.recoveryFolder() + u'/' + existing).open(QIODevice::WriteOnly);
         }
-        QCOMPARE(store.uniqueURL(fixture.recoveryFolder() + u'/' + name),
+        EphemoraItem item;
+        item.path = fixture.work(name);
+        item.displayName = name;
+        QCOMPARE(store.recovery().plan({item}, 1, std::nullopt).first().recoveryPath,
                  fixture.recoveryFolder() + u'/' + expected);
     }
 
@@ -659,20 +663,20 @@ private slots:
         addExpiring(fixture, fixture.makeFile(u"two/notes.txt"_s, "2"));
         fixture.clock.advance(1min);
         store.deleteExpiredItems();
-        QCOMPARE(store.recoveryItems().at(0).recoveryPath,
+        QCOMPARE(store.recovery().records().at(0).recoveryPath,
                  fixture.recoveryFolder() + u"/notes.txt"_s);
-        QCOMPARE(store.recoveryItems().at(1).recoveryPath,
+        QCOMPARE(store.recovery().records().at(1).recoveryPath,
                  fixture.recoveryFolder() + u"/notes-1.txt"_s);
 
         fixture.clock.advance(24h);
-        store.purgeExpiredRecovery();
-        QVERIFY(store.recoveryItems().isEmpty());
+        store.recovery().purgeExpired();
+        QVERIFY(store.recovery().records().isEmpty());
         QVERIFY(!FileSystem::exists(fixture.recoveryFolder() + u"/notes.txt"_s));
 
         addExpiring(fixture, fixture.makeFile(u"three/notes.txt"_s, "3"));
         fixture.clock.advance(1min);
         store.deleteExpiredItems();
-        QCOMPARE(store.recoveryItems().at(0).recoveryPath,
+        QCOMPARE(store.recovery().records().at(0).recoveryPath,
                  fixture.recoveryFolder() + u"/notes.txt"_s);
     }
 
@@ -684,20 +688,20 @@ private slots:
         fixture.clock.advance(1min);
         store.deleteExpiredItems();
         // The user takes the file back; its record stays until its purge time.
-        QVERIFY(
-            QFile::rename(store.recoveryItems().first().recoveryPath, fixture.work(u"back.pdf"_s)));
+        QVERIFY(QFile::rename(store.recovery().records().first().recoveryPath,
+                              fixture.work(u"back.pdf"_s)));
 
         fixture.clock.advance(1h);
         addExpiring(fixture, fixture.makeFile(u"two/report.pdf"_s, "new"));
         fixture.clock.advance(1min);
         store.deleteExpiredItems();
-        const QString newcomer = store.recoveryItems().last().recoveryPath;
+        const QString newcomer = store.recovery().records().last().recoveryPath;
         QCOMPARE(newcomer, fixture.recoveryFolder() + u"/report-1.pdf"_s);
 
         // The first record's purge leaves the newcomer alone.
         fixture.clock.advance(23h);
-        store.purgeExpiredRecovery();
-        QCOMPARE(store.recoveryItems().size(), 1);
+        store.recovery().purgeExpired();
+        QCOMPARE(store.recovery().records().size(), 1);
         QVERIFY(FileSystem::exists(newcomer));
     }
 
@@ -709,7 +713,7 @@ private slots:
         fixture.makeFile(u"folder/a/b.txt"_s);
         fixture.clock.advance(1min);
         store.deleteExpiredItems();
-        const QString moved = store.recoveryItems().first().recoveryPath;
+        const QString moved = store.recovery().records().first().recoveryPath;
 
         fixture.clock.advance(24h - 1s);
         store.deleteExpiredItems();
@@ -717,7 +721,7 @@ private slots:
         fixture.clock.advance(1s);
         store.deleteExpiredItems();
         QVERIFY(!FileSystem::exists(moved));
-        QVERIFY(store.recoveryItems().isEmpty());
+        QVERIFY(store.recovery().records().isEmpty());
     }
 
     void displayNameCannotLeaveTheRecoveryFolder()
@@ -730,9 +734,9 @@ private slots:
         EphemoraStore& store = fixture.makeStore();
 
         store.deleteExpiredItems();
-        QCOMPARE(store.recoveryItems().first().recoveryPath,
+        QCOMPARE(store.recovery().records().first().recoveryPath,
                  fixture.recoveryFolder() + u"/a.txt"_s);
-        QCOMPARE(store.recoveryItems().first().displayName, item.displayName);
+        QCOMPARE(store.recovery().records().first().displayName, item.displayName);
     }
 };
 
@@ -777,13 +781,13 @@ private slots:
     {
         StoreFixture fixture;
         EphemoraStore& store = fixture.makeStore();
-        store.addFiles({fixture.makeFile(u"a.txt"_s)});
+        store.admission().addFiles({fixture.makeFile(u"a.txt"_s)});
         store.lockItem(store.items().first().id);
         const EphemoraItem item = store.items().first();
 
         store.deleteNow(item);
         QVERIFY(store.items().isEmpty());
-        QCOMPARE(store.recoveryItems().size(), 1);
+        QCOMPARE(store.recovery().records().size(), 1);
         QVERIFY(!FileSystem::exists(item.path));
 
         // The lists were written before the file moved.
@@ -796,12 +800,12 @@ private slots:
     {
         StoreFixture fixture;
         EphemoraStore& store = fixture.makeStore();
-        store.addFiles({fixture.makeFile(u"a.txt"_s)});
+        store.admission().addFiles({fixture.makeFile(u"a.txt"_s)});
         QFile::remove(store.items().first().path);
         LogCapture log;
         store.deleteNow(store.items().first());
         QVERIFY(store.items().isEmpty());
-        QVERIFY(store.recoveryItems().isEmpty());
+        QVERIFY(store.recovery().records().isEmpty());
         QVERIFY(log.lines.isEmpty());
     }
 
@@ -809,7 +813,7 @@ private slots:
     {
         StoreFixture fixture;
         EphemoraStore& store = fixture.makeStore();
-        store.addFiles({fixture.makeFile(u"a.txt"_s)});
+        store.admission().addFiles({fixture.makeFile(u"a.txt"_s)});
         const EphemoraItem stale = store.items().first();
         store.toggleLock(stale);
         QVERIFY(store.items().first().locked);
@@ -821,7 +825,7 @@ private slots:
     {
         StoreFixture fixture;
         EphemoraStore& store = fixture.makeStore();
-        store.addFiles({fixture.makeFile(u"a.txt"_s)});
+        store.admission().addFiles({fixture.makeFile(u"a.txt"_s)});
         store.saveNow();
         EphemoraItem stranger = store.items().first();
         stranger.id = u"other"_s;
@@ -837,7 +841,7 @@ private slots:
     {
         StoreFixture fixture;
         EphemoraStore& store = fixture.makeStore();
-        store.addFiles({fixture.makeFile(u"a.txt"_s)}, 60, false);
+        store.admission().addFiles({fixture.makeFile(u"a.txt"_s)}, 60, false);
         const QString id = store.items().first().id;
         store.lockItem(id);
         store.markWarningSent(id);
@@ -851,7 +855,7 @@ private slots:
         QVERIFY(store.hasPendingSave());
     }
 
-    void desktopOperations_data()
+    void folderOfAnItem_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("expectedFolder"); // relative to the work folder
@@ -860,7 +864,7 @@ private slots:
         QTest::newRow("missing") << u"missing"_s << u"docs"_s;
     }
 
-    void desktopOperations()
+    void folderOfAnItem()
     {
         QFETCH(QString, kind);
         QFETCH(QString, expectedFolder);
@@ -868,20 +872,13 @@ private slots:
         EphemoraStore& store = fixture.makeStore();
         const QString path =
             kind == u"folder"_s ? fixture.makeFolder(u"docs/x"_s) : fixture.makeFile(u"docs/x"_s);
-        store.addFiles({path});
+        store.admission().addFiles({path});
         const EphemoraItem item = store.items().first();
         if (kind == u"missing"_s) {
             QFile::remove(path);
         }
 
-        store.copyFolderPath(item);
-        QCOMPARE(fixture.desktop.clipboard, fixture.work(expectedFolder));
-        store.copyFilePath(item);
-        QCOMPARE(fixture.desktop.clipboard, path);
-        store.open(item);
-        store.reveal(item);
-        QCOMPARE(fixture.desktop.opened, QStringList{path});
-        QCOMPARE(fixture.desktop.revealed, QStringList{path});
+        QCOMPARE(item.folderPath(), fixture.work(expectedFolder));
     }
 };
 

@@ -46,14 +46,14 @@ struct WarningFixture {
     // A file on a countdown of the given minutes; its id.
     QString add(const QString& name, qint64 minutes)
     {
-        store.addFiles({files.makeFile(name)}, minutes, false);
+        store.admission().addFiles({files.makeFile(name)}, minutes, false);
         return store.items().last().id;
     }
     const EphemoraItem& item(const QString& id) const
     {
-        return store.items().at(store.indexOfId(id));
+        return store.items().at(store.list().rowOfId(id));
     }
-    bool has(const QString& id) const { return store.indexOfId(id) >= 0; }
+    bool has(const QString& id) const { return store.list().rowOfId(id) >= 0; }
 };
 
 class ExpiryWarningsTest : public QObject {
@@ -429,7 +429,7 @@ private slots:
         }
         fixture.warnings.sendDue(true);
         fixture.desktop.answerAll();
-        QSignalSpy reset(fixture.files.store.get(), &EphemoraStore::itemsReset);
+        QSignalSpy reset(&fixture.files.store->list(), &ItemList::modelReset);
 
         fixture.files.clock.advance(2min);
         fixture.store.deleteExpiredItems();

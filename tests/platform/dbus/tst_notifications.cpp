@@ -468,7 +468,7 @@ private slots:
         Localized::setLanguageOverride(false);
         StoreFixture files;
         EphemoraStore& store = files.makeStore();
-        store.addFiles({files.makeFile(u"report.pdf"_s)}, 4, false);
+        store.admission().addFiles({files.makeFile(u"report.pdf"_s)}, 4, false);
         const QString id = store.items().first().id;
         ExpiryWarnings warnings(&store, *service);
         QSignalSpy panel(&warnings, &ExpiryWarnings::panelRequested);
