@@ -54,6 +54,13 @@ void measure(benchmark::State& state, const std::string& name, Setup setup, Body
     record(name, total / double(state.iterations()));
 }
 
+// The same without anything to prepare between iterations.
+template <class Body> void measure(benchmark::State& state, const std::string& name, Body body)
+{
+    measure(
+        state, name, [] {}, body);
+}
+
 // A figure to hold against a target: its value and unit, and how it was reached.
 struct Figure {
     double value = 0;
@@ -174,7 +181,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.error_occurred) {
+            if (failedRun(run)) {
                 m_failed.push_back(run.benchmark_name());
             }
         }
@@ -185,6 +192,16 @@ public:
     const std::vector<std::string>& failed() const { return m_failed; }
 
 private:
+    // Google Benchmark 1.8 replaced the error flag with a skip reason; SkipWithError sets either.
+    template <typename R> static bool failedRun(const R& run)
+    {
+        if constexpr (requires { run.skipped; }) {
+            return run.skipped != 0;
+        } else {
+            return run.error_occurred;
+        }
+    }
+
     benchmark::BenchmarkReporter* m_display = benchmark::CreateDefaultDisplayReporter();
     std::vector<std::string> m_failed;
 };

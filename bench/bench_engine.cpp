@@ -106,8 +106,7 @@ void tickOverListedFolder(benchmark::State& state)
     Engine engine(data.dataHome, SystemClock::instance());
     watch(*engine.store, data.folder, true, SystemClock::instance().now());
     CleanupService service(engine.store.get(), engine.notifications);
-    BenchSupport::measure(
-        state, "tick listed", [] {}, [&] { service.tick(); });
+    BenchSupport::measure(state, "tick listed", [&] { service.tick(); });
     if (engine.store->items().size() != 100'000) {
         state.SkipWithError("the tick changed the list");
     }
@@ -200,8 +199,7 @@ void saveOfTakenFiles(benchmark::State& state)
     QTemporaryDir dataHome;
     Engine engine(dataHome.path(), SystemClock::instance());
     engine.store->admission().addFiles(listPaths(NewFiles::shared().folder));
-    BenchSupport::measure(
-        state, "save 10k", [] {}, [&] { engine.store->saveNow(); });
+    BenchSupport::measure(state, "save 10k", [&] { engine.store->saveNow(); });
 }
 
 const BenchSupport::Info newFilesTickWithSave{
@@ -265,8 +263,7 @@ void saveOfLongList(benchmark::State& state)
                 dataHome.path() + u"/Ephemora/state.json"_s);
     Engine engine(dataHome.path(), SystemClock::instance());
     engine.store->admission().addFiles(listPaths(NewFiles::shared().folder));
-    BenchSupport::measure(
-        state, "save 110k", [] {}, [&] { engine.store->saveNow(); });
+    BenchSupport::measure(state, "save 110k", [&] { engine.store->saveNow(); });
 }
 
 const BenchSupport::Info addFilesWithSave{

@@ -78,8 +78,7 @@ void dueRun(benchmark::State& state)
     CleanupService service(list.store.get(), list.notifications);
     service.start();
     // What a wakeup does besides the auto-clean scan: warnings, expiry pass, the new aim.
-    BenchSupport::measure(
-        state, "due run", [] {}, [&] { service.clockChanged(); });
+    BenchSupport::measure(state, "due run", [&] { service.clockChanged(); });
     if (list.store->items().size() != itemCount || service.aimedAt().has_value()) {
         state.SkipWithError("something was due");
     }

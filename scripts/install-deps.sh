@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Ephemora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian 12 packages that building, running and testing Ephemora need.
+# Installs the Debian packages that building, running and testing Ephemora need, on Debian 12
+# (bookworm) or Debian 13 (trixie): the names that differ are chosen from /etc/os-release.
 # Safe to run again: it only calls apt-get when a package is missing.
 set -euo pipefail
 
@@ -20,11 +21,23 @@ test_packages=(
     trash-cli dbus-daemon python3
     xvfb x11-xkb-utils xauth openbox tint2 dunst libnotify-bin xdotool xclip x11-utils imagemagick
     desktop-file-utils appstream libglib2.0-bin dpkg-dev man-db
-    lxqt-panel clang-format-14 shellcheck
+    lxqt-panel shellcheck
     # Plasma on Wayland for tests/desktop/plasma-wayland.sh, and what drives it
-    kwin-wayland plasma-workspace-wayland plasma-desktop kactivitymanagerd kded5
+    kwin-wayland plasma-workspace plasma-desktop kactivitymanagerd
     wl-clipboard plasma-wayland-protocols libwayland-dev libwayland-bin
 )
+
+release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+case "$release" in
+bookworm)
+    # Plasma 5: the Wayland session and the daemon are packaged apart
+    test_packages+=(plasma-workspace-wayland kded5 clang-format-14)
+    ;;
+*)
+    # Debian 13 and later: Plasma 6 merged the Wayland session into plasma-workspace
+    test_packages+=(kded6 clang-format-19)
+    ;;
+esac
 
 wanted=("${build_packages[@]}" "${runtime_packages[@]}")
 if [[ "${1:-}" == "--tests" ]]; then

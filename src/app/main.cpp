@@ -3,10 +3,10 @@
 
 #include "app/AppDelegate.h"
 #include "app/ApplicationInfo.h"
-#include "app/CommandLineOptions.h"
-#include "app/CommandLineOutput.h"
 #include "app/DisplayCheck.h"
-#include "app/ScriptRun.h"
+#include "app/cli/CommandLineOptions.h"
+#include "app/cli/CommandLineOutput.h"
+#include "app/cli/ScriptRun.h"
 #include "core/desktop/Log.h"
 #include "core/storage/DataFolderLock.h"
 #include "core/text/Localized.h"

@@ -8,56 +8,17 @@
 #
 #   tests/desktop/command-line.sh [BUILD_DIR]
 #
-# A picture of the panel after the command line's restore stays in the logs' folder.
+# A picture of the panel after the command line's restore stays in $EPHEMORA_DESKTOP_OUT
+# (default: a new temporary folder), with the logs.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
-source_dir="$(cd "$here/../.." && pwd)"
-build_dir="$(cd "${1:-$source_dir/build}" && pwd)"
-
-if [[ -z "${EPHEMORA_CLI_INNER:-}" ]]; then
-    export EPHEMORA_CLI_INNER=1
-    exec dbus-run-session -- "$0" "$build_dir"
-fi
-
-for tool in Xvfb openbox tint2 xdotool xprop xwininfo import identify dbus-send python3 man; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work="$(mktemp -d /tmp/ephemora-cli.XXXXXX)"
-prefix="$work/prefix"
-mkdir -p "$work/data" "$work/config" "$work/runtime" "$work/files"
-chmod 700 "$work/runtime"
-pids=()
-failures=0
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$prefix"
-    echo "logs: $work"
-}
-trap cleanup EXIT
-
 source "$here/session.sh"
-
-cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log"
+begin_session cli "${1:-}" Xvfb openbox tint2 xdotool xprop xwininfo import identify dbus-send \
+    python3 man
 export PATH="$prefix/bin:$PATH"
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
-export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-start_x11 "$work"
-cat >"$work/tint2rc" <<'TINT2'
-panel_items = S
-panel_position = top right horizontal
-panel_size = 100% 32
-panel_background_id = 1
-background_color = #303030 100
-systray_padding = 4 2 4
-systray_icon_size = 22
-TINT2
-tint2 -c "$work/tint2rc" >"$work/tint2.log" 2>&1 &
-pids+=($!)
+start_x11 "$out"
+start_tint2 "$out"
 wait_for 60 tray_running || {
     fail "tint2 did not take the tray"
     exit 1
@@ -74,11 +35,9 @@ for item in json.load(sys.stdin)["items"]:
 running() { [[ "$(ephemora --status --json | python3 -c 'import json,sys; print(json.load(sys.stdin)["running"])')" == "$1" ]]; }
 
 cd "$work/files"
-ephemora >"$work/ephemora.log" 2>&1 &
-app=$!
-pids+=("$app")
-if ! wait_for 60 name_has_owner io.github.ephemora.Ephemora || ! wait_for 60 tray_icon; then
-    fail "the program did not start: $(tail -n 5 "$work/ephemora.log")"
+start_program
+if ! wait_for 60 program_up || ! wait_for 60 tray_icon; then
+    fail "the program did not start: $(tail -n 5 "$out/ephemora.log")"
     exit 1
 fi
 
@@ -112,8 +71,8 @@ ephemora --add report.txt --for 1d
 ephemora
 if wait_for 15 panel_window; then
     wait_for 15 splash_gone || true
-    picture "$work/panel-after-restore.png" "$(panel_window)"
-    pass "the panel opens with the item (picture: $work/panel-after-restore.png)"
+    picture "$out/panel-after-restore.png" "$(panel_window)"
+    pass "the panel opens with the item (picture: $out/panel-after-restore.png)"
 else
     fail "the panel did not open"
 fi
@@ -132,9 +91,8 @@ else
 fi
 
 kill -TERM "$app"
-wait_for 30 exited "$app" || fail "the program ignored SIGTERM"
-name_free() { ! name_has_owner io.github.ephemora.Ephemora; }
-wait_for 30 name_free || fail "the program's bus name outlived it"
+wait_for 30 program_ended || fail "the program ignored SIGTERM"
+wait_for 30 not program_up || fail "the program's bus name outlived it"
 
 # Without the program: the same data folder, directly.
 if running False && [[ "$(listed "$work/files/report.txt" path)" == "\"$work/files/report.txt\"" ]]; then
@@ -149,7 +107,7 @@ if ephemora --delete-now report.txt && [[ ! -e report.txt ]] &&
 else
     fail "--delete-now or --restore failed without the program"
 fi
-if ! name_has_owner io.github.ephemora.Ephemora; then
+if ! program_up; then
     pass "no option for scripts starts the program"
 else
     fail "an option for scripts started the program"

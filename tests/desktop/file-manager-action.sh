@@ -11,59 +11,17 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
-source_dir="$(cd "$here/../.." && pwd)"
-build_dir="$(cd "${1:-$source_dir/build}" && pwd)"
-
-for tool in Xvfb openbox tint2 xdotool xprop xwininfo import identify gdbus dbus-send python3; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-# Installed before the bus starts, so that the bus finds the installed D-Bus service.
-if [[ -z "${EPHEMORA_FM_WORK:-}" ]]; then
-    work="$(mktemp -d /tmp/ephemora-fm.XXXXXX)"
-    cmake --install "$build_dir" --prefix "$work/prefix" >"$work/install.log"
-    export EPHEMORA_FM_WORK="$work"
-    export XDG_DATA_DIRS="$work/prefix/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
-    exec dbus-run-session -- "$0" "$build_dir"
-fi
-
-work="$EPHEMORA_FM_WORK"
-prefix="$work/prefix"
-mkdir -p "$work/data" "$work/config" "$work/runtime" "$work/files"
-chmod 700 "$work/runtime"
-pids=()
-failures=0
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    # The logs stay; the installed program does not.
-    rm -rf "$prefix"
-    echo "logs: $work"
-}
-trap cleanup EXIT
-
 source "$here/session.sh"
-
+# D-Bus activation below starts the installed program.
+bus_finds_program=1
+begin_session fm "${1:-}" Xvfb openbox tint2 xdotool xprop xwininfo import identify gdbus \
+    dbus-send python3
 export PATH="$prefix/bin:$PATH"
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
-export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-start_x11 "$work"
+start_x11 "$out"
 # The activated program inherits the bus's environment, not ours.
 dbus-update-activation-environment DISPLAY XDG_DATA_HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR \
-    QT_QPA_PLATFORM LANG LC_ALL ASAN_OPTIONS PATH 2>/dev/null || true
-cat >"$work/tint2rc" <<'TINT2'
-panel_items = S
-panel_position = top right horizontal
-panel_size = 100% 32
-panel_background_id = 1
-background_color = #303030 100
-systray_padding = 4 2 4
-systray_icon_size = 22
-TINT2
-tint2 -c "$work/tint2rc" >"$work/tint2.log" 2>&1 &
-pids+=($!)
+    QT_QPA_PLATFORM LANG ASAN_OPTIONS PATH 2>/dev/null || true
+start_tint2 "$out"
 # The tray first: a program that finds none within its short wait opens its panel as a window,
 # and the click on the icon below would close it instead of opening it.
 wait_for 60 tray_running || {
@@ -71,9 +29,9 @@ wait_for 60 tray_running || {
     exit 1
 }
 
-state="$work/data/Ephemora/state.json"
+state="$XDG_DATA_HOME/Ephemora/state.json"
 # True when the item list holds exactly this path.
-state_has() {
+lists_path() {
     python3 - "$state" "$1" <<'PY'
 import json, sys
 try:
@@ -99,24 +57,22 @@ run_exec_line() {
     (cd / && timeout 30 sh -c "$exec")
 }
 
-(cd "$work/files" && exec ephemora) >"$work/ephemora.log" 2>&1 &
-app=$!
-pids+=("$app")
-if ! wait_for 60 name_has_owner io.github.ephemora.Ephemora; then
-    fail "the program did not start: $(tail -n 5 "$work/ephemora.log")"
+start_program
+if ! wait_for 60 program_up; then
+    fail "the program did not start: $(tail -n 5 "$out/ephemora.log")"
     exit 1
 fi
 if ! wait_for 60 tray_icon || ! wait_for 30 viewable "$(tray_icon)"; then
-    fail "the program started but its tray icon did not show: $(tail -n 5 "$work/ephemora.log")"
+    fail "the program started but its tray icon did not show: $(tail -n 5 "$out/ephemora.log")"
     exit 1
 fi
 
 echo one >"$work/files/from nemo.txt"
 mkdir -p "$work/files/a folder"
 if run_exec_line "$prefix/share/nemo/actions/ephemora.nemo_action" \
-    "$work/files/from nemo.txt" "$work/files/a folder" >>"$work/actions.log" 2>&1 &&
-    wait_for 15 state_has "$work/files/from nemo.txt" &&
-    wait_for 15 state_has "$work/files/a folder"; then
+    "$work/files/from nemo.txt" "$work/files/a folder" >>"$out/actions.log" 2>&1 &&
+    wait_for 15 lists_path "$work/files/from nemo.txt" &&
+    wait_for 15 lists_path "$work/files/a folder"; then
     pass "the Nemo action adds a file and a folder to the running instance"
 else
     fail "the Nemo action did not add its selection"
@@ -124,8 +80,8 @@ fi
 
 echo two >"$work/files/-from nautilus.txt"
 if (cd / && NAUTILUS_SCRIPT_SELECTED_FILE_PATHS="$work/files/-from nautilus.txt"$'\n' \
-    timeout 30 "$prefix/share/ephemora/nautilus-script") >>"$work/actions.log" 2>&1 &&
-    wait_for 15 state_has "$work/files/-from nautilus.txt"; then
+    timeout 30 "$prefix/share/ephemora/nautilus-script") >>"$out/actions.log" 2>&1 &&
+    wait_for 15 lists_path "$work/files/-from nautilus.txt"; then
     pass "the Nautilus script adds its selection"
 else
     fail "the Nautilus script did not add its selection"
@@ -140,8 +96,8 @@ else
     fail "the Dolphin service menu is not executable: $(stat -c %A "$service_menu")"
 fi
 if run_exec_line "$prefix/share/kio/servicemenus/io.github.ephemora.Ephemora.servicemenu.desktop" \
-    "$work/files/from dolphin.txt" >>"$work/actions.log" 2>&1 &&
-    wait_for 15 state_has "$work/files/from dolphin.txt"; then
+    "$work/files/from dolphin.txt" >>"$out/actions.log" 2>&1 &&
+    wait_for 15 lists_path "$work/files/from dolphin.txt"; then
     pass "the Dolphin service menu adds its selection"
 else
     fail "the Dolphin service menu did not add its selection"
@@ -150,7 +106,7 @@ fi
 echo four >"$work/files/from thunar.txt"
 thunar_command="$(sed -n 's:.*<command>\(.*\)</command>.*:\1:p' "$prefix/share/ephemora/thunar-action.xml")"
 if (cd / && timeout 30 sh -c "${thunar_command//%F/\"$work/files/from thunar.txt\"}") \
-    >>"$work/actions.log" 2>&1 && wait_for 15 state_has "$work/files/from thunar.txt"; then
+    >>"$out/actions.log" 2>&1 && wait_for 15 lists_path "$work/files/from thunar.txt"; then
     pass "the Thunar action's command adds its selection"
 else
     fail "the Thunar action's command did not add its selection"
@@ -178,18 +134,17 @@ else
 fi
 
 kill -TERM "$app"
-wait_for 30 exited "$app" || fail "the program ignored SIGTERM"
+wait_for 30 program_ended || fail "the program ignored SIGTERM"
 # Its name goes when the bus sees it go: a call before that would still be routed to it.
-name_free() { ! name_has_owner io.github.ephemora.Ephemora; }
-wait_for 30 name_free || fail "the program's bus name outlived it"
+wait_for 30 not program_up || fail "the program's bus name outlived it"
 
 # No instance: opening a file over D-Bus starts the program through the installed service.
 echo five >"$work/files/activated.txt"
 uri="file://$work/files/activated.txt"
 if timeout 60 gdbus call --session --timeout 60 --dest io.github.ephemora.Ephemora \
     --object-path /io/github/ephemora/Ephemora --method org.freedesktop.Application.Open \
-    "['$uri']" '{}' >>"$work/actions.log" 2>&1 &&
-    wait_for 30 state_has "$work/files/activated.txt"; then
+    "['$uri']" '{}' >>"$out/actions.log" 2>&1 &&
+    wait_for 30 lists_path "$work/files/activated.txt"; then
     pass "D-Bus activation starts the program and opens the file"
 else
     fail "D-Bus activation did not open the file"

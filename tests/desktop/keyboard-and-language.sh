@@ -14,42 +14,12 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
-source_dir="$(cd "$here/../.." && pwd)"
-build_dir="$(cd "${1:-$source_dir/build}" && pwd)"
-
-if [[ -z "${EPHEMORA_DESKTOP_INNER:-}" ]]; then
-    export EPHEMORA_DESKTOP_INNER=1
-    exec dbus-run-session -- "$0" "$build_dir"
-fi
-
-for tool in Xvfb openbox tint2 dunst dunstctl xdotool xprop import compare convert python3; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work="$(mktemp -d /tmp/ephemora-keyboard.XXXXXX)"
-out="${EPHEMORA_DESKTOP_OUT:-$work/out}"
-mkdir -p "$out" "$work/prefix" "$work/runtime" "$work/files" "$work/bin"
-chmod 700 "$work/runtime"
-pids=()
-failures=0
-tint2=
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work/prefix"
-    echo "screenshots and logs: $out"
-}
-trap cleanup EXIT
-
-log() { printf '== %s\n' "$*"; }
 source "$here/session.sh"
-shot() { import -window root "$out/$1.png" 2>/dev/null || true; }
-
-cmake --install "$build_dir" --prefix "$work/prefix" >"$out/install.log"
-program="$work/prefix/bin/ephemora"
-[[ -x "$program" ]] || { echo "FAIL: no installed program"; exit 1; }
+begin_session keyboard "${1:-}" Xvfb openbox tint2 dunst dunstctl xdotool xprop import compare \
+    convert python3
 
 # "Open data folder" without a file manager service ends in xdg-open: ours says what it got.
+mkdir -p "$work/bin"
 cat >"$work/bin/xdg-open" <<SH
 #!/bin/sh
 printf '%s\n' "\$@" >>"$work/opened.log"
@@ -57,47 +27,23 @@ SH
 chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
 
-export XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 start_x11 "$out"
 start_dunst "$out" || { echo "FAIL: dunst did not start"; exit 1; }
 
-# Each case has a data folder and settings of its own.
-fresh_home() {
-    export XDG_DATA_HOME="$work/$1/data" XDG_CONFIG_HOME="$work/$1/config"
-    mkdir -p "$XDG_DATA_HOME/Ephemora" "$XDG_CONFIG_HOME"
-    chmod 700 "$XDG_DATA_HOME/Ephemora"
-}
-start_program() {
-    (cd "$work/files" && exec "$program" "$@") >>"$out/ephemora.log" 2>&1 &
-    app=$!
-    pids+=("$app")
-}
-program_ended() { ! kill -0 "$app" 2>/dev/null; }
-stop_program() {
-    kill -TERM "$app" 2>/dev/null || true
-    wait_for 10 program_ended || kill -KILL "$app" 2>/dev/null || true
-    wait "$app" 2>/dev/null || true
-}
-panel_visible() { panel_window >/dev/null; }
-panel_hidden() { ! panel_visible; }
-notices() { dunstctl count displayed; }
-menu_visible() {
-    local id geometry
-    for id in $(xdotool search --onlyvisible --class ephemora 2>/dev/null); do
-        geometry="$(xdotool getwindowgeometry "$id" 2>/dev/null)"
-        [[ "$geometry" == *"Geometry: 430x560"* || "$geometry" == *"Geometry: 500x500"* ]] &&
-            continue
-        [[ "$geometry" =~ Geometry:\ ([0-9]+)x([0-9]+) ]] && ((BASH_REMATCH[1] > 100)) &&
-            ((BASH_REMATCH[2] > 60)) && return 0
-    done
-    return 1
-}
+displayed() { [[ "$(dunstctl count displayed)" == "$1" ]]; }
 # The panel's window as an image, cropped to x,y,w,h of the panel.
 panel_crop() { import -window "$(panel_window)" -crop "$3x$4+$1+$2" "$out/$5.png" 2>/dev/null; }
 differs() { [[ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" =~ ^[0-9]+$ ]] &&
     (($(compare -metric AE "$1" "$2" null: 2>&1 || true) > 20)); }
+# The panel's crop x,y,w,h ($1-$4) differs from the picture $5 by more than a few pixels.
+panel_crop_differs() { panel_crop "$1" "$2" "$3" "$4" "$5-now" && differs "$out/$5.png" "$out/$5-now.png"; }
+# The panel, once it has the keyboard and holds still.
+panel_ready() {
+    xdotool windowactivate --sync "$1" 2>/dev/null || true
+    wait_for 5 focused "$1" || true
+    last_look=""
+    wait_for 5 painted "$1" || true
+}
 
 echo one >"$work/files/report.pdf"
 echo two >"$work/files/notes.txt"
@@ -109,15 +55,13 @@ start_program
 if wait_for 15 panel_visible; then
     panel="$(panel_window)"
     pass "without any tray the panel opens as a window"
-    xdotool windowactivate --sync "$panel" 2>/dev/null || true
-    sleep 0.5
+    panel_ready "$panel"
     # Qt focuses the window's first control, the Recovery button; Tab goes on to the gear and
     # the menu button.
     xdotool key --clearmodifiers Tab Tab space
     if wait_for 5 menu_visible; then
         pass "the header's menu button opens from the keyboard"
-        sleep 0.5
-        shot 20-window-menu
+        shot 20-window-menu "$(menu_window || true)"
     else
         fail "the header's menu did not open"
     fi
@@ -138,8 +82,7 @@ if wait_for 15 panel_visible; then
     else
         fail "closing the window did not leave the program running"
     fi
-    one_displayed() { [[ "$(dunstctl count displayed)" == 1 ]]; }
-    if wait_for 5 one_displayed; then
+    if wait_for 5 displayed 1; then
         pass "closing it says once how to get it back"
         shot 21-background-notice
     else
@@ -151,12 +94,10 @@ if wait_for 15 panel_visible; then
         fail "launching again did not open the window"
     xdotool windowactivate --sync "$(panel_window)" key --clearmodifiers alt+F4 || true
     wait_for 5 panel_hidden || true
-    sleep 1
-    [[ "$(notices)" == 0 ]] && pass "the notice comes only once" ||
+    never_within 3 not displayed 0 && pass "the notice comes only once" ||
         fail "the notice came again"
     timeout 10 "$program" && wait_for 5 panel_visible || true
-    xdotool windowactivate --sync "$(panel_window)" 2>/dev/null || true
-    sleep 0.3
+    panel_ready "$(panel_window)"
     # The focus is where it was left: on the menu button.
     xdotool key --clearmodifiers space
     wait_for 5 menu_visible || true
@@ -182,25 +123,22 @@ start_tint2 "$out"
 start_program "$work/files/report.pdf" "$work/files/notes.txt" "$work/files/photo.png"
 if wait_for 15 tray_icon; then
     icon="$(tray_icon)"
-    sleep 2 # the splash card fades out
+    wait_for 15 splash_gone || fail "the launch card stayed on screen"
     eval "$(xdotool getwindowgeometry --shell "$icon")"
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
     if wait_for 5 panel_visible; then
         panel="$(panel_window)"
         xdotool mousemove 10 790 # the pointer away: no hover look
-        sleep 0.5
+        panel_ready "$panel"
         panel_crop 320 18 96 48 header-before
         xdotool key --clearmodifiers Tab
-        sleep 0.3
-        panel_crop 320 18 96 48 header-after
-        differs "$out/header-before.png" "$out/header-after.png" &&
+        wait_for 5 panel_crop_differs 320 18 96 48 header-before &&
             pass "Tab shows where the focus is (the header button draws its ring)" ||
             fail "nothing shows the focus after Tab"
         shot 22-focus-header
         # On from the gear: the menu button, the drop zone, the list; Down to the second row.
         xdotool key --clearmodifiers Tab Tab Tab Down
-        sleep 0.3
-        import -window "$panel" "$out/23-focus-row.png" 2>/dev/null || true
+        picture "$out/23-focus-row.png" "$panel"
         shot 23-focus-row-screen
         # Enter opens the current item (xdg-open says which).
         : >"$work/opened.log"
@@ -266,7 +204,7 @@ fresh_home italian
 export LANGUAGE=it LANG=it_IT.UTF-8
 start_program
 if wait_for 15 tray_icon; then
-    sleep 2
+    wait_for 15 splash_gone || fail "the launch card stayed on screen"
     icon="$(tray_icon)"
     eval "$(xdotool getwindowgeometry --shell "$icon")"
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
@@ -274,16 +212,15 @@ if wait_for 15 tray_icon; then
         xdotool mousemove 10 790
         # The drop zone from the keyboard (after the Recovery button, the gear and the menu
         # button): its menu, then "File…".
-        xdotool windowactivate --sync "$(panel_window)" 2>/dev/null || true
+        panel_ready "$(panel_window)"
         xdotool key --clearmodifiers Tab Tab Tab space
-        sleep 0.5
+        wait_for 5 menu_visible || true
         shot 25-italian-chooser
         xdotool key --clearmodifiers Down Return
         if wait_for 10 xdotool search --onlyvisible --name '^Aggiungi file$'; then
             pass "the file dialog is titled in Italian for what it does"
-            sleep 1
-            shot 26-italian-file-dialog
             dialog="$(xdotool search --onlyvisible --name '^Aggiungi file$' | head -1)"
+            shot 26-italian-file-dialog "$dialog"
             xprop -id "$dialog" _NET_WM_STATE | grep -q SKIP_TASKBAR &&
                 pass "the panel's file dialog has no taskbar entry of its own" ||
                 fail "the panel's file dialog shows in the taskbar"

@@ -11,29 +11,14 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
-build_dir="$(cd "$1" && pwd)"
-items="${2:-1000}"
-idle_seconds="${3:-300}"
-
-if [[ -z "${EPHEMORA_MEASURE_INNER:-}" ]]; then
-    export EPHEMORA_MEASURE_INNER=1
-    exec dbus-run-session -- "$0" "$build_dir" "$items" "$idle_seconds"
-fi
-
-work="$(mktemp -d /tmp/ephemora-measure.XXXXXX)"
-pids=()
-failures=0
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# Through the session's restart on its own bus.
+export EPHEMORA_MEASURE_ITEMS="${EPHEMORA_MEASURE_ITEMS:-${2:-1000}}"
+export EPHEMORA_MEASURE_IDLE="${EPHEMORA_MEASURE_IDLE:-${3:-300}}"
+items="$EPHEMORA_MEASURE_ITEMS"
+idle_seconds="$EPHEMORA_MEASURE_IDLE"
 source "$here/session.sh"
-
-cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb
-start_x11 "$work"
+begin_session measure "$1" Xvfb openbox python3 c++ pkg-config
+start_x11 "$out"
 
 # The items: real files, far from expiry, none due for a warning.
 mkdir -p "$work/files" "$work/data/Ephemora"
@@ -53,8 +38,8 @@ for i in range(count):
 json.dump(entries, open(state, "w"), indent=2, sort_keys=True)
 PY
 
-build_sni_watcher "$work/sni-watcher"
-"$work/sni-watcher" >"$work/items.log" &
+build_sni_watcher "$work/tools/sni-watcher"
+"$work/tools/sni-watcher" >"$work/items.log" &
 pids+=($!)
 wait_for 30 name_has_owner org.kde.StatusNotifierWatcher || {
     echo "the watcher did not start"
@@ -62,9 +47,7 @@ wait_for 30 name_has_owner org.kde.StatusNotifierWatcher || {
 }
 
 start_ms=$(($(date +%s%N) / 1000000))
-"$work/prefix/bin/ephemora" >"$work/ephemora.log" 2>&1 &
-app=$!
-pids+=("$app")
+start_program
 # The watcher notes the time of the registration itself: the poll's period does not count.
 wait_for 60 test -s "$work/items.log" || {
     echo "no registration"

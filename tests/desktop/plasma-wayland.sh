@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Ephemora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The installed program on a real Plasma 5.27 Wayland session of its own: kwin_wayland on a
+# The installed program on a real Plasma (5.27 or 6) Wayland session of its own: kwin_wayland on a
 # virtual screen with plasmashell, on a private session bus and fresh home folders. Keys go in
 # through KWin's fake-input protocol, so they take the compositor's own path to its global
 # shortcuts. Checks that the hot key adds a file list copied to the clipboard, that the key
 # is registered with KDE's service as its default, and that a key the user chose survives
-# restarts of the program and of the whole session. Exit status 77 when the session cannot
-# start on this machine.
+# restarts of the program and of the whole session. Exit status 77 when a part of Plasma is
+# not installed.
 #
 #   tests/desktop/plasma-wayland.sh [BUILD_DIR]
 #
@@ -15,19 +15,9 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
-source_dir="$(cd "$here/../.." && pwd)"
-build_dir="$(cd "${1:-$source_dir/build}" && pwd)"
-
-if [[ -z "${EPHEMORA_DESKTOP_INNER:-}" ]]; then
-    export EPHEMORA_DESKTOP_INNER=1
-    exec dbus-run-session -- "$0" "$build_dir"
-fi
-
-skip() { echo "SKIP: $*"; exit 77; }
-for tool in kwin_wayland plasmashell kded5 kbuildsycoca5 wl-copy wayland-scanner pkg-config \
-    dbus-send; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+source "$here/session.sh"
+begin_session plasma "${1:-}" kwin_wayland plasmashell wl-copy wayland-scanner pkg-config \
+    dbus-send
 activity_manager=/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd
 fake_input_xml=/usr/share/plasma-wayland-protocols/fake-input.xml
 [[ -x "$activity_manager" ]] || skip "kactivitymanagerd is not installed"
@@ -36,32 +26,17 @@ pkg-config --exists wayland-client Qt6DBus Qt6Gui || skip "no Wayland or Qt deve
 compgen -G "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-*.so" >/dev/null ||
     skip "Qt's Wayland platform plugin (qt6-wayland) is not installed"
 
-work="$(mktemp -d /tmp/ephemora-plasma.XXXXXX)"
-out="${EPHEMORA_DESKTOP_OUT:-$work/out}"
-mkdir -p "$out" "$work/prefix" "$work/home" "$work/data/applications" "$work/config" \
-    "$work/cache" "$work/runtime" "$work/files" "$work/tools"
-chmod 700 "$work/runtime"
-pids=()
-failures=0
-app=""
-kwin=""
-plasma=""
-
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work/prefix" "$work/tools" "$work/runtime"
-    echo "screenshots and logs: $out"
-}
-trap cleanup EXIT
-
-log() { printf '== %s\n' "$*"; }
-source "$here/session.sh"
-
-log "installing into $work/prefix"
-cmake --install "$build_dir" --prefix "$work/prefix" >"$out/install.log"
-program="$work/prefix/bin/ephemora"
-[[ -x "$program" ]] || { echo "FAIL: no installed program"; exit 1; }
+# A plain copy: the installed binary carries a file capability a container may refuse.
+cp "$(command -v kwin_wayland)" "$work/tools/kwin_wayland"
+# The KDE Frameworks that KWin is built on choose the helpers and the session's version:
+# kded5 and kbuildsycoca5 with Plasma 5.27, kded6 and kbuildsycoca6 with Plasma 6.
+plasma_version="$(ldd "$work/tools/kwin_wayland" | sed -n 's/.*libKF\([0-9]*\)CoreAddons\.so.*/\1/p')"
+[[ "$plasma_version" == 5 || "$plasma_version" == 6 ]] ||
+    skip "kwin_wayland is built on KDE Frameworks '$plasma_version', which this test does not know"
+for tool in "kded$plasma_version" "kbuildsycoca$plasma_version"; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+log "Plasma $plasma_version"
 
 log "building the test's own tools"
 wayland-scanner client-header "$fake_input_xml" "$work/tools/fake-input-client-protocol.h"
@@ -74,16 +49,20 @@ c++ -std=c++20 -I"$work/tools" -o "$work/tools/WaylandFakeKeys" "$here/WaylandFa
     "$work/tools/fake-input-protocol.o" "${wayland_flags[@]}"
 c++ -std=c++20 -fPIC -o "$work/tools/KWinScreenshot" "$here/KWinScreenshot.cpp" "${qt_flags[@]}"
 
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
-export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
+mkdir -p "$work/home" "$work/data/applications" "$work/config" "$work/cache"
+export HOME="$work/home" XDG_CACHE_HOME="$work/cache"
+export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION="$plasma_version"
 export XDG_SESSION_TYPE=wayland KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# KWin 6 grants fake input only to clients it trusts; the test's key sender is not one.
+if ((plasma_version >= 6)); then
+    export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
+fi
 # As if installed: the desktop finds our icons (the tray's symbolic one) there.
-export XDG_DATA_DIRS="$work/prefix/share:/usr/local/share:/usr/share"
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME XDG_ACTIVATION_TOKEN
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+export XDG_DATA_DIRS="$prefix/share:/usr/local/share:/usr/share"
+unset DISPLAY QT_QPA_PLATFORM XDG_ACTIVATION_TOKEN
 socket="ephemora-wl"
+kwin=""
+plasma=""
 
 # KWin offers fake input only to a program whose desktop entry asks for it.
 cat >"$work/data/applications/ephemora-test-keys.desktop" <<ENTRY
@@ -94,15 +73,7 @@ Exec=$work/tools/WaylandFakeKeys
 NoDisplay=true
 X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input
 ENTRY
-kbuildsycoca5 >"$out/kbuildsycoca.log" 2>&1 || true
-
-name_has_owner() {
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q 'boolean true'
-}
-
-# A plain copy: the installed binary carries a file capability a container may refuse.
-cp "$(command -v kwin_wayland)" "$work/tools/kwin_wayland"
+"kbuildsycoca$plasma_version" >"$out/kbuildsycoca.log" 2>&1 || true
 
 # One login: KWin (which runs KDE's global shortcut service in itself), then the shell.
 start_plasma() {
@@ -116,7 +87,7 @@ start_plasma() {
     if ! name_has_owner org.kde.ActivityManager; then
         "$activity_manager" >>"$out/kactivitymanagerd.log" 2>&1 &
         pids+=("$!")
-        kded5 >>"$out/kded.log" 2>&1 &
+        "kded$plasma_version" >>"$out/kded.log" 2>&1 &
         pids+=("$!")
     fi
     QT_QPA_PLATFORM=wayland plasmashell --no-respawn >>"$out/plasmashell.log" 2>&1 &
@@ -127,10 +98,11 @@ start_plasma() {
 
 end_plasma() {
     kill "$plasma" "$kwin" 2>/dev/null || true
-    wait_for 10 bash -c "! kill -0 $kwin" || kill -KILL "$kwin" 2>/dev/null || true
+    wait_for 10 exited "$kwin" || kill -KILL "$kwin" 2>/dev/null || true
     rm -f "$XDG_RUNTIME_DIR/$socket" "$XDG_RUNTIME_DIR/$socket.lock"
 }
 
+# No X server here: KWin takes the pictures.
 shot() { "$work/tools/KWinScreenshot" "$out/$1.png" 2>>"$out/screenshot.log" || true; }
 
 # Evdev key codes.
@@ -162,34 +134,28 @@ registered() {
 }
 unregistered() { ! registered; }
 
-data="$work/data/Ephemora"
-state_has() { grep -q -- "$1" "$data/state.json" 2>/dev/null; }
 copy_files() {
     local uris="" path
     for path in "$@"; do uris+="file://$path"$'\r\n'; done
     printf '%s' "$uris" | wl-copy -t text/uri-list
 }
 
-start_program() {
-    (cd "$work/files" && QT_QPA_PLATFORM=wayland exec "$program") >>"$out/ephemora.log" 2>&1 &
-    app=$!
-    pids+=("$app")
-    wait_for 15 name_has_owner io.github.ephemora.Ephemora
-}
-stop_program() {
-    kill -TERM "$app" 2>/dev/null || true
-    wait_for 10 bash -c "! kill -0 $app" || kill -KILL "$app" 2>/dev/null || true
+# On Wayland, up once it has taken its name on the bus.
+start_wayland_program() {
+    QT_QPA_PLATFORM=wayland start_program
+    wait_for 15 program_up
 }
 
 log "starting Plasma on kwin_wayland"
 if ! start_plasma; then
     tail -5 "$out/kwin.log" "$out/plasmashell.log" 2>/dev/null || true
-    skip "the Plasma Wayland session did not start here"
+    echo "FAIL: the Plasma Wayland session did not start"
+    exit 1
 fi
 shot 00-plasma
 
 log "starting $program"
-start_program || fail "the program did not start"
+start_wayland_program || fail "the program did not start"
 if wait_for 10 active_is "$meta_shift_y"; then
     pass "Meta+Shift+Y is the action's key in KDE's global shortcuts"
 else
@@ -222,7 +188,7 @@ wait_for 5 active_is "$meta_shift_u" || fail "the service did not take the user'
 stop_program
 wait_for 10 unregistered ||
     fail "the action stayed in use after the program ended"
-start_program || fail "the program did not start again"
+start_wayland_program || fail "the program did not start again"
 # Once the program has registered again, the key must still be the user's.
 wait_for 10 registered || fail "the program did not register again"
 if active_is "$meta_shift_u"; then
@@ -246,7 +212,7 @@ wait_for 10 grep -q "add-selection=Meta+Shift+U,Meta+Shift+Y" \
     "$work/config/kglobalshortcutsrc" || fail "the user's key was not written down"
 end_plasma
 if start_plasma; then
-    start_program || fail "the program did not start in the new session"
+    start_wayland_program || fail "the program did not start in the new session"
     wait_for 10 registered || fail "the program did not register in the new session"
     if active_is "$meta_shift_u" && [[ "$(keys_of defaultShortcutKeys)" == "$meta_shift_y" ]]; then
         pass "the user's key and our default survive a new login"

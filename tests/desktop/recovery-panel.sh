@@ -15,45 +15,13 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
-source_dir="$(cd "$here/../.." && pwd)"
-build_dir="$(cd "${1:-$source_dir/build}" && pwd)"
-
-if [[ -z "${EPHEMORA_DESKTOP_INNER:-}" ]]; then
-    export EPHEMORA_DESKTOP_INNER=1
-    exec dbus-run-session -- "$0" "$build_dir"
-fi
-
-for tool in Xvfb openbox tint2 dunst xdotool xprop xwininfo import identify python3; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work="$(mktemp -d /tmp/ephemora-recovery.XXXXXX)"
-out="${EPHEMORA_DESKTOP_OUT:-$work/out}"
-mkdir -p "$out" "$work/prefix" "$work/runtime" "$work/home"
-chmod 700 "$work/runtime"
-pids=()
-failures=0
-tint2=
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work/prefix"
-    echo "screenshots and logs: $out"
-}
-trap cleanup EXIT
-
-log() { printf '== %s\n' "$*"; }
 source "$here/session.sh"
-
-cmake --install "$build_dir" --prefix "$work/prefix" >"$out/install.log"
-program="$work/prefix/bin/ephemora"
-[[ -x "$program" ]] || { echo "FAIL: no installed program"; exit 1; }
+begin_session recovery "${1:-}" Xvfb openbox tint2 dunst xdotool xprop xwininfo import identify \
+    python3
 
 # The rows write the home folder "~".
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP LANGUAGE
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+export HOME="$work/home"
+mkdir -p "$HOME"
 start_x11 "$out"
 start_dunst "$out" || { echo "FAIL: dunst did not start"; exit 1; }
 start_tint2 "$out"
@@ -110,21 +78,8 @@ if extra:
     json.dump(settings, open(os.path.join(data, 'settings.json'), 'w'), indent=2)
 PY
 }
-start_program() {
-    (cd "$HOME" && exec "$program") >>"$out/ephemora.log" 2>&1 &
-    app=$!
-    pids+=("$app")
-}
-program_ended() { ! kill -0 "$app" 2>/dev/null; }
-stop_program() {
-    kill -TERM "$app" 2>/dev/null || true
-    wait_for 10 program_ended || kill -KILL "$app" 2>/dev/null || true
-    wait "$app" 2>/dev/null || true
-}
-panel_visible() { panel_window >/dev/null; }
 record_listed() { grep -q -- "\"displayName\": \"$1\"" "$XDG_DATA_HOME/Ephemora/recovery.json"; }
 item_listed() { grep -q -- "\"displayName\": \"$1\"" "$XDG_DATA_HOME/Ephemora/state.json"; }
-not() { ! "$@"; }
 
 # Clicks at x,y of the panel once it holds still (a click during a redraw may land on a row
 # that is moving).
@@ -147,7 +102,6 @@ open_panel() {
     wait_for 10 panel_visible || return 1
     panel="$(panel_window)"
 }
-shot() { picture "$out/$1.png" "$panel"; }
 page_changed() { pixels_changed "$panel" "" "$1"; }
 
 # Where the panel's controls are: the header's Recovery button, the first Recovery row's
@@ -170,7 +124,7 @@ if open_panel; then
     wait_for 10 page_changed "${before%% *}" &&
         pass "the header's Recovery button shows the Recovery view" ||
         fail "the Recovery button changed nothing"
-    shot 30-recovery-en-light
+    shot 30-recovery-en-light "$panel"
     # The newest record is the first row: quarterly-report.pdf, from ~/Documents, which is gone.
     click_panel "${first_restore[@]}"
     if wait_for 10 test -f "$HOME/Documents/quarterly-report.pdf" &&
@@ -182,7 +136,7 @@ if open_panel; then
     item_listed report.pdf && ! item_listed quarterly-report.pdf &&
         pass "the restored file is not on a countdown again" ||
         fail "the restored file went on the list"
-    shot 31-restored
+    shot 31-restored "$panel"
 
     log "the tray menu's Recovery… and the keyboard"
     xdotool key --clearmodifiers Escape
@@ -218,7 +172,7 @@ if open_panel; then
     click_panel "${first_remove[@]}"
     if wait_for 10 not item_listed report.pdf; then
         pass "Remove from list takes the item off the list"
-        shot 32-undo-bar
+        shot 32-undo-bar "$panel"
         click_panel "${undo_button[@]}"
         wait_for 10 item_listed report.pdf &&
             pass "Undo in the bar puts the item back" ||
@@ -239,9 +193,9 @@ if open_panel; then
     click_panel "${recovery_button[@]}"
     # The whole list goes back at once; the Italian caption takes two lines.
     wait_for 10 grep -q '"displayName"' "$XDG_DATA_HOME/Ephemora/recovery.json" || true
-    shot 33-recovery-it-dark
+    shot 33-recovery-it-dark "$panel"
     xdotool key --clearmodifiers End
-    shot 34-recovery-long-list-end
+    shot 34-recovery-long-list-end "$panel"
     # Restore All ("Ripristina tutto"), beside the count.
     click_panel 180 127
     wait_for 15 not grep -q '"displayName"' "$XDG_DATA_HOME/Ephemora/recovery.json" &&
@@ -250,7 +204,7 @@ if open_panel; then
     restored=$(find "$HOME" -path "$HOME/Documents/*" -o -path "$HOME/Desktop/*" | wc -l)
     ((restored > 0)) && pass "the files are back in their folders" ||
         fail "nothing came back into the home folder"
-    shot 35-recovery-empty-it
+    shot 35-recovery-empty-it "$panel"
 else
     fail "the Italian panel did not open"
 fi

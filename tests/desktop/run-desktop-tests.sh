@@ -11,81 +11,10 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
-source_dir="$(cd "$here/../.." && pwd)"
-build_dir="$(cd "${1:-$source_dir/build}" && pwd)"
-
-# Everything below runs on a bus of its own.
-if [[ -z "${EPHEMORA_DESKTOP_INNER:-}" ]]; then
-    export EPHEMORA_DESKTOP_INNER=1
-    exec dbus-run-session -- "$0" "$build_dir"
-fi
-
-for tool in Xvfb openbox tint2 dunst dunstctl dunstify xdotool xclip xprop xwininfo import identify python3; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work="$(mktemp -d /tmp/ephemora-desktop.XXXXXX)"
-out="${EPHEMORA_DESKTOP_OUT:-$work/out}"
-mkdir -p "$out" "$work/prefix" "$work/data" "$work/config" "$work/runtime" "$work/files"
-chmod 700 "$work/runtime"
-pids=()
-failures=0
-
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    # The screenshots and logs stay; the installed program does not.
-    rm -rf "$work/prefix" "$work/sni-watcher"
-    echo "screenshots and logs: $out"
-}
-trap cleanup EXIT
-
-log() { printf '== %s\n' "$*"; }
 source "$here/session.sh"
-
-# A picture of the whole screen as $1.png, once window $2 (if given) and then the screen are
-# painted.
-shot() {
-    if [[ -n "${2:-}" ]]; then
-        last_look=""
-        wait_for 10 painted "$2" || true
-    fi
-    picture "$out/$1.png"
-}
-
-log "installing into $work/prefix"
-cmake --install "$build_dir" --prefix "$work/prefix" >"$out/install.log"
-program="$work/prefix/bin/ephemora"
-[[ -x "$program" ]] || { echo "FAIL: no installed program"; exit 1; }
-
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
-export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
-# Sanitizer builds: leaks of the desktop libraries are not ours to judge here.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-
+begin_session desktop "${1:-}" Xvfb openbox tint2 dunst dunstctl dunstify xdotool xclip xprop \
+    xwininfo import identify python3
 start_x11 "$out"
-
-cat >"$work/tint2rc" <<'TINT2'
-panel_items = TS
-panel_position = top right horizontal
-panel_size = 100% 32
-panel_margin = 0 0
-panel_padding = 4 2 4
-panel_background_id = 1
-wm_menu = 0
-panel_dock = 0
-panel_layer = top
-strut_policy = follow_size
-rounded = 0
-border_width = 0
-background_color = #303030 100
-border_color = #000000 0
-taskbar_mode = single_desktop
-systray_padding = 4 2 4
-systray_icon_size = 22
-systray_monitor = 1
-TINT2
 
 cat >"$work/dunstrc" <<'DUNST'
 [global]
@@ -138,7 +67,6 @@ cat >"$data/state.json" <<JSON
 ]
 JSON
 
-state_has() { grep -q -- "$1" "$data/state.json" 2>/dev/null; }
 item_locked() {
     python3 - "$data/state.json" "$1" <<'PY'
 import json, sys
@@ -147,14 +75,8 @@ sys.exit(0 if any(i["id"] == sys.argv[2] and i["locked"] for i in items) else 1)
 PY
 }
 
-# The panel is the program's window of the panel's size.
-panel_visible() { panel_window >/dev/null; }
-panel_hidden() { ! panel_visible; }
-
 log "starting $program"
-(cd "$work/files" && exec "$program") >"$out/ephemora.log" 2>&1 &
-app=$!
-pids+=("$app")
+start_program
 
 # No tray yet: after a short wait the panel opens as an ordinary window.
 if wait_for 30 panel_visible; then
@@ -179,8 +101,9 @@ else
 fi
 
 # The tray comes up after the program, as at login: the icon follows.
-tint2 -c "$work/tint2rc" >"$out/tint2.log" 2>&1 &
-pids+=($!)
+start_tint2 "$out" "panel_items = TS" "panel_margin = 0 0" "wm_menu = 0" "panel_dock = 0" \
+    "panel_layer = top" "strut_policy = follow_size" "taskbar_mode = single_desktop" \
+    "systray_monitor = 1"
 if wait_for 30 tray_icon && wait_for 15 viewable "$(tray_icon)"; then
     icon="$(tray_icon)"
     pass "the tray icon appears once a tray comes up"
@@ -351,9 +274,7 @@ else
 fi
 
 log "no instance left: a launch without a running one starts it"
-(cd "$work/files" && exec "$program") >>"$out/ephemora.log" 2>&1 &
-app=$!
-pids+=("$app")
+start_program
 if wait_for 30 tray_icon; then
     pass "the program starts again"
     if timeout 30 "$program"; then
@@ -390,17 +311,15 @@ else
 fi
 
 log "StatusNotifierItem host: a watcher of our own on the bus"
-build_sni_watcher "$work/sni-watcher"
-"$work/sni-watcher" >"$out/sni-items.log" 2>"$out/sni-watcher.log" &
+build_sni_watcher "$work/tools/sni-watcher"
+"$work/tools/sni-watcher" >"$out/sni-items.log" 2>"$out/sni-watcher.log" &
 pids+=($!)
 wait_for 30 name_has_owner org.kde.StatusNotifierWatcher || fail "the watcher did not start"
 # The watcher prints a line for each item that registers; an item of another process than
 # the one named $1 (none: any).
 item_registered() { grep -q -v -F -e "${1:-no item yet}" "$out/sni-items.log"; }
 start_ms=$(($(date +%s%N) / 1000000))
-(cd "$work/files" && exec "$program") >>"$out/ephemora.log" 2>&1 &
-app=$!
-pids+=("$app")
+start_program
 if wait_for 30 item_registered; then
     read -r registered_ms item_service item_path <"$out/sni-items.log"
     pass "the icon registers as a StatusNotifierItem ($((registered_ms - start_ms)) ms after the start)"
@@ -441,9 +360,7 @@ else
 fi
 
 log "the end of the X11 session: the X server goes away"
-(cd "$work/files" && exec "$program") >>"$out/ephemora.log" 2>&1 &
-app=$!
-pids+=("$app")
+start_program
 if wait_for 30 item_registered "${item_service:-}"; then
     echo last >"$work/files/last.txt"
     timeout 30 "$program" "$work/files/last.txt" || fail "the last second launch failed"

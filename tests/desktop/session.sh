@@ -1,15 +1,104 @@
 # SPDX-FileCopyrightText: 2026 The Ephemora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
-# Shared by the desktop tests, sourced after `set -euo pipefail`: the checks' reporting, waiting,
-# an X server with a window manager, finding the program's windows and taking pictures of them.
-# The caller sets `pids=()` and `failures=0`.
+# Shared by the desktop tests, sourced after `set -euo pipefail`: the session's preamble
+# (begin_session), the checks' reporting, waiting, starting and stopping the program, an X server
+# with a window manager, finding the program's windows and taking pictures of them.
+
+pids=()
+failures=0
+app=""
 
 pass() { printf 'PASS: %s\n' "$*"; }
 fail() {
     printf 'FAIL: %s\n' "$*"
     failures=$((failures + 1))
 }
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+log() { printf '== %s\n' "$*"; }
+
+# begin_session NAME BUILD_DIR TOOL...: skips (77) when a tool is missing; installs the build
+# into a temporary prefix and runs the test again on a session bus of its own, with fresh
+# XDG folders. Sets work (the test's folder, under $TMPDIR), out (pictures and logs:
+# $EPHEMORA_DESKTOP_OUT or a folder in work), prefix and program. With bus_finds_program set,
+# the bus can start the installed program by D-Bus activation.
+begin_session() {
+    local name="$1" build="$2" tool
+    shift 2
+    source_dir="$(cd "${BASH_SOURCE[0]%/*}/../.." && pwd)"
+    build_dir="$(cd "${build:-$source_dir/build}" && pwd)"
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || skip "$tool is not installed"
+    done
+    if [[ -z "${EPHEMORA_SESSION_WORK:-}" ]]; then
+        # Installed before the bus starts, so that the bus sees the installed D-Bus service.
+        work="$(mktemp -d -t "ephemora-$name.XXXXXX")"
+        cmake --install "$build_dir" --prefix "$work/prefix" >"$work/install.log"
+        if [[ -n "${bus_finds_program:-}" ]]; then
+            export XDG_DATA_DIRS="$work/prefix/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
+        fi
+        EPHEMORA_SESSION_WORK="$work" exec dbus-run-session -- "$0" "$build_dir"
+    fi
+    work="$EPHEMORA_SESSION_WORK"
+    unset EPHEMORA_SESSION_WORK
+    prefix="$work/prefix"
+    program="$prefix/bin/ephemora"
+    out="${EPHEMORA_DESKTOP_OUT:-$work/out}"
+    mkdir -p "$out" "$work/runtime" "$work/files" "$work/tools"
+    chmod 700 "$work/runtime"
+    mv "$work/install.log" "$out/install.log"
+    trap end_session EXIT
+    [[ -x "$program" ]] || {
+        echo "FAIL: no installed program"
+        exit 1
+    }
+    export XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+    export LANG=C.UTF-8 QT_QPA_PLATFORM=xcb
+    unset LC_ALL LANGUAGE WAYLAND_DISPLAY QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
+    # Sanitizer builds: leaks of the desktop libraries are not ours to judge here.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+}
+
+# Ends what the test started. The pictures and logs stay; the installed program does not.
+end_session() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$prefix" "$work/tools" "$work/runtime"
+    echo "screenshots and logs: $out"
+}
+
+# A data folder and settings of their own for the case $1.
+fresh_home() {
+    export XDG_DATA_HOME="$work/$1/data" XDG_CONFIG_HOME="$work/$1/config"
+    mkdir -p "$XDG_DATA_HOME/Ephemora" "$XDG_CONFIG_HOME"
+    chmod 700 "$XDG_DATA_HOME/Ephemora"
+}
+
+# The program with the arguments given, from the folder of the test's files; its pid is in app.
+start_program() {
+    (cd "$work/files" && exec "$program" "$@") >>"$out/ephemora.log" 2>&1 &
+    app=$!
+    pids+=("$app")
+    # shellcheck disable=SC2034 # read by the tests that time the start
+    started_ms=$(now_ms)
+}
+program_ended() { exited "$app"; }
+# The program has taken its name on the bus.
+program_up() { name_has_owner io.github.ephemora.Ephemora; }
+stop_program() {
+    kill -TERM "$app" 2>/dev/null || true
+    wait_for 10 program_ended || kill -KILL "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+}
+
+# The program's list holds something that matches $1.
+state_has() { grep -q -- "$1" "$XDG_DATA_HOME/Ephemora/state.json" 2>/dev/null; }
 
 # Waits up to $1 seconds for the command after it to succeed. Every wait of the desktop tests
 # is one of these, never a fixed sleep: a wait ends as soon as its condition holds, so the
@@ -25,6 +114,12 @@ wait_for() {
         sleep 0.1
     done
 }
+
+# For what must not happen: true when the command after $1 stays false for $1 seconds. It ends
+# at once when the command succeeds.
+never_within() { ! wait_for "$@"; }
+
+not() { ! "$@"; }
 
 # Whether process $1 is gone.
 exited() { ! kill -0 "$1" 2>/dev/null; }
@@ -105,6 +200,26 @@ tray_icon() {
     return 1
 }
 
+panel_visible() { panel_window >/dev/null; }
+panel_hidden() { ! panel_visible; }
+
+# A menu of ours by its size: a visible window that is neither the panel nor the launch card
+# and is larger than a tooltip.
+menu_visible() {
+    local id geometry
+    for id in $(xdotool search --onlyvisible --class ephemora 2>/dev/null); do
+        geometry="$(xdotool getwindowgeometry "$id" 2>/dev/null)"
+        [[ "$geometry" == *"Geometry: 430x560"* || "$geometry" == *"Geometry: 500x500"* ]] &&
+            continue
+        [[ "$geometry" =~ Geometry:\ ([0-9]+)x([0-9]+) ]] && ((BASH_REMATCH[1] > 100)) &&
+            ((BASH_REMATCH[2] > 60)) && return 0
+    done
+    return 1
+}
+
+# Window $1 is the one with the keyboard focus.
+focused() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]; }
+
 # Window $1 is mapped and shown.
 viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 
@@ -119,13 +234,14 @@ splash_gone() {
 }
 
 # A menu of ours is open: a shown window of the program that bypasses the window manager and
-# has a type of one window only, not the tray icon's override type or a tooltip's (Qt 6.4 gives
-# its menus the normal type).
+# whose window type is a menu's, not the tray icon's override type or a tooltip's. The type is a
+# list, most wanted first: Qt 6.4 gives its menus NORMAL alone, Qt 6.8 POPUP_MENU, NORMAL.
 menu_window() {
     local id type
     for id in $(xdotool search --onlyvisible --class ephemora 2>/dev/null); do
         type="$(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null)" || continue
-        if [[ "$type" =~ =\ _NET_WM_WINDOW_TYPE_(NORMAL|POPUP_MENU|DROPDOWN_MENU)$ ]] &&
+        type="${type#*= }"
+        if [[ "${type%%,*}" =~ ^_NET_WM_WINDOW_TYPE_(NORMAL|POPUP_MENU|DROPDOWN_MENU)$ ]] &&
             xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes'; then
             echo "$id"
             return 0
@@ -170,6 +286,16 @@ picture() {
     import -window "${2:-root}" "$1" 2>/dev/null || true
 }
 
+# A picture of the whole screen as $out/$1.png, once window $2 (if given) and then the screen
+# hold still.
+shot() {
+    if [[ -n "${2:-}" ]]; then
+        last_look=""
+        wait_for 10 painted "$2" || true
+    fi
+    picture "$out/$1.png"
+}
+
 # Builds the StatusNotifierWatcher stand-in (beside this file) as the executable $1.
 build_sni_watcher() {
     local qt_dbus
@@ -207,18 +333,18 @@ DUNST
     wait_for 10 name_has_owner org.freedesktop.Notifications
 }
 
-# tint2 as an X11 (XEmbed) tray at the top right; its pid is in $tint2.
+# tint2 as an X11 (XEmbed) tray at the top right, its configuration and log in $1, with the
+# further configuration lines given; its pid is in $tint2.
 start_tint2() {
-    cat >"$1/tint2rc" <<'TINT2'
-panel_items = S
-panel_position = top right horizontal
-panel_size = 100% 32
-panel_background_id = 1
-background_color = #303030 100
-systray_padding = 4 2 4
-systray_icon_size = 22
-TINT2
-    tint2 -c "$1/tint2rc" >>"$1/tint2.log" 2>&1 &
+    local folder="$1"
+    shift
+    {
+        printf '%s\n' "panel_items = S" "panel_position = top right horizontal" \
+            "panel_size = 100% 32" "panel_background_id = 1" "background_color = #303030 100" \
+            "systray_padding = 4 2 4" "systray_icon_size = 22"
+        printf '%s\n' "$@"
+    } >"$folder/tint2rc"
+    tint2 -c "$folder/tint2rc" >>"$folder/tint2.log" 2>&1 &
     tint2=$!
     pids+=("$tint2")
 }

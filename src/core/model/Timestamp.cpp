@@ -3,6 +3,8 @@
 
 #include "core/model/Timestamp.h"
 
+#include <QTimeZone>
+
 #include <algorithm>
 
 namespace {
@@ -96,7 +98,7 @@ Timestamp fromDateTime(const QDateTime& dateTime)
 
 QDateTime toDateTime(Timestamp time)
 {
-    return QDateTime::fromMSecsSinceEpoch(time.time_since_epoch().count(), Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(time.time_since_epoch().count(), QTimeZone::utc());
 }
 
 } // namespace Timestamps

@@ -4,8 +4,8 @@
 #include "platform/dbus/ScriptInterface.h"
 
 #include "Ephemora1Adaptor.h"
+#include "core/commands/ItemCommands.h"
 #include "core/engine/EphemoraStore.h"
-#include "core/engine/ItemCommands.h"
 #include "platform/dbus/ScriptMessages.h"
 
 using namespace Qt::Literals::StringLiterals;

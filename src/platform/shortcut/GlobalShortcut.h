@@ -5,11 +5,14 @@
 
 #include "core/desktop/HotKeyStatus.h"
 
+#include <QObject>
+
 #include <functional>
 
 // One system-wide key combination, taken from the desktop by a backend that suits the session.
 // The handler given at creation runs on the main thread, once per press.
-class GlobalShortcut {
+class GlobalShortcut : public QObject {
+    Q_OBJECT
 public:
     using Handler = std::function<void()>;
     using Backend = HotKeyStatus::Backend;
@@ -22,7 +25,11 @@ public:
     };
     using StatusHandler = std::function<void(Status)>;
 
-    virtual ~GlobalShortcut() = default;
+    explicit GlobalShortcut(Handler handler = {}, QObject* parent = nullptr)
+        : QObject(parent)
+        , m_handler(std::move(handler))
+    {
+    }
 
     // Asks the desktop for the combination; a second call while taken changes nothing.
     virtual void take() = 0;
@@ -47,7 +54,23 @@ protected:
         }
     }
 
+    // A press the backend saw. The handler runs from the event loop, not from inside the event
+    // filter or D-Bus dispatch that saw it (it may run an event loop of its own), and not at
+    // all when the key has been given back by then.
+    void reportPress()
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_status != Status::Released && m_handler) {
+                    m_handler();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
 private:
+    Handler m_handler;
     Status m_status = Status::Released;
     StatusHandler m_statusHandler;
 };

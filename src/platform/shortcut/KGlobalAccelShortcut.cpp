@@ -28,9 +28,8 @@ QString componentName()
 
 KGlobalAccelShortcut::KGlobalAccelShortcut(const QDBusConnection& connection, Handler handler,
                                            QObject* parent)
-    : QObject(parent)
+    : GlobalShortcut(std::move(handler), parent)
     , m_connection(connection)
-    , m_handler(std::move(handler))
 {
 }
 
@@ -139,13 +138,5 @@ void KGlobalAccelShortcut::handlePressed(const QString& component, const QString
     if (component != componentName() || action != QLatin1String(actionName)) {
         return;
     }
-    // Not from inside the D-Bus dispatch: the handler may run an event loop of its own.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_taken && m_handler) {
-                m_handler();
-            }
-        },
-        Qt::QueuedConnection);
+    reportPress();
 }

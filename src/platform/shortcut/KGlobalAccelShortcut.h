@@ -6,14 +6,13 @@
 #include "platform/shortcut/GlobalShortcut.h"
 
 #include <QDBusConnection>
-#include <QObject>
 #include <QStringList>
 
 // Meta+Shift+Y through KDE's global accelerator service (org.kde.kglobalaccel), which Plasma
 // runs on Wayland and X11 alike. Every call is asynchronous. Meta+Shift+Y is registered as the
 // action's default; the user may give the action another key (or none) in the desktop's
 // settings, and that key is kept at every later start and is the one that fires.
-class KGlobalAccelShortcut final : public QObject, public GlobalShortcut {
+class KGlobalAccelShortcut final : public GlobalShortcut {
     Q_OBJECT
 public:
     static constexpr auto service = "org.kde.kglobalaccel";
@@ -42,7 +41,6 @@ private:
     void stopListening();
 
     QDBusConnection m_connection;
-    Handler m_handler;
     bool m_taken = false;
     // Answers to an earlier take() are ignored.
     quint64 m_generation = 0;

@@ -10,7 +10,6 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QMetaObject>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -50,9 +49,8 @@ const QString requestInterface = u"org.freedesktop.portal.Request"_s;
 
 PortalGlobalShortcut::PortalGlobalShortcut(const QDBusConnection& connection, Handler handler,
                                            QObject* parent)
-    : QObject(parent)
+    : GlobalShortcut(std::move(handler), parent)
     , m_connection(connection)
-    , m_handler(std::move(handler))
 {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<QList<PortalShortcut>>();
@@ -168,14 +166,7 @@ void PortalGlobalShortcut::handleActivated(const QDBusObjectPath& session, const
     if (!m_taken || session.path() != m_session || shortcut != QLatin1String(shortcutId)) {
         return;
     }
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_taken && m_handler) {
-                m_handler();
-            }
-        },
-        Qt::QueuedConnection);
+    reportPress();
 }
 
 void PortalGlobalShortcut::fail(const QString& reason)

@@ -7,14 +7,13 @@
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
-#include <QObject>
 #include <QVariantMap>
 
 // Super+Shift+Y through the desktop portal's GlobalShortcuts interface, for Wayland desktops
 // that offer it. The portal asks the user to confirm the key (or choose another) once; the key
 // it reports is the one that fires. Every call is asynchronous; a portal without the interface
 // is found out when the key is taken, and logged once.
-class PortalGlobalShortcut final : public QObject, public GlobalShortcut {
+class PortalGlobalShortcut final : public GlobalShortcut {
     Q_OBJECT
 public:
     static constexpr auto service = "org.freedesktop.portal.Desktop";
@@ -44,7 +43,6 @@ private:
     void closeSession();
 
     QDBusConnection m_connection;
-    Handler m_handler;
     bool m_taken = false;
     bool m_reported = false;
     quint64 m_generation = 0;

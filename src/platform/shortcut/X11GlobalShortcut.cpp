@@ -20,10 +20,9 @@ using namespace Qt::Literals::StringLiterals;
 
 X11GlobalShortcut::X11GlobalShortcut(xcb_connection_t* connection, const char* position,
                                      Handler handler, QObject* parent)
-    : QObject(parent)
+    : GlobalShortcut(std::move(handler), parent)
     , m_keyboard(std::make_unique<X11Keyboard>(connection))
     , m_position(position)
-    , m_handler(std::move(handler))
 {
 }
 
@@ -88,8 +87,12 @@ void X11GlobalShortcut::grab()
 
     xcb_connection_t* connection = m_keyboard->connection();
     QList<xcb_void_cookie_t> cookies;
+    // Not owner_events: with it, the server reports the key to a window of ours that has the
+    // focus instead of the root. A press while the panel has the focus would go unseen, and so
+    // would the release of a press that brought the panel up, after which the next press looks
+    // like the key held down.
     for (const uint16_t locks : lockVariants()) {
-        cookies.append(xcb_grab_key_checked(connection, 1, m_keyboard->rootWindow(),
+        cookies.append(xcb_grab_key_checked(connection, 0, m_keyboard->rootWindow(),
                                             uint16_t(m_modifiers | locks), m_keycode,
                                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
@@ -160,15 +163,7 @@ bool X11GlobalShortcut::nativeEventFilter(const QByteArray& eventType, void* mes
         const bool repeat = m_keyDown || (m_lastRelease != 0 && key->time == m_lastRelease);
         m_keyDown = true;
         if (!repeat) {
-            // Not from inside the event filter: the handler may run an event loop of its own.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (m_taken && m_handler) {
-                        m_handler();
-                    }
-                },
-                Qt::QueuedConnection);
+            reportPress();
         }
         return true;
     }

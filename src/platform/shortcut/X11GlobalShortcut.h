@@ -7,7 +7,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QList>
-#include <QObject>
 
 #include <xcb/xcb.h>
 
@@ -19,9 +18,7 @@ class X11Keyboard;
 // the root window. The key is found by position, so it stays the same physical key whatever
 // the layout, and it is grabbed again whenever the keyboard map changes. A grab matches the
 // modifier state exactly, so every combination of NumLock and CapsLock is grabbed too.
-class X11GlobalShortcut final : public QObject,
-                                public GlobalShortcut,
-                                public QAbstractNativeEventFilter {
+class X11GlobalShortcut final : public GlobalShortcut, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     // position is an XKB key name, such as "AD06" (where a US layout has Y).
@@ -46,7 +43,6 @@ private:
 
     std::unique_ptr<X11Keyboard> m_keyboard;
     const char* m_position;
-    Handler m_handler;
     bool m_taken = false;
     bool m_regrabQueued = false;
     bool m_reportedBusy = false;

@@ -4,7 +4,7 @@
 // What each command line asks for, and which ones are usage errors (exit status 2).
 
 #include "LanguageScope.h"
-#include "app/CommandLineOptions.h"
+#include "app/cli/CommandLineOptions.h"
 
 #include <QTest>
 

@@ -5,7 +5,7 @@
 // that was not done, and the exit status.
 
 #include "LanguageScope.h"
-#include "app/CommandLineOutput.h"
+#include "app/cli/CommandLineOutput.h"
 
 #include <QTest>
 

@@ -138,7 +138,7 @@ void TestDisposalSafety::crashMidPassNeverHitsAWrongFile()
     if (crash == CrashPoint::DuringACopy) {
         otherDisk = std::make_unique<TemporaryMount>(16 * 1024 * 1024);
         if (!otherDisk->isMounted()) {
-            QSKIP(qPrintable(otherDisk->whyNot()));
+            SKIP_WITHOUT_MOUNT(otherDisk->whyNot());
         }
         fixture.dataHomeOverride = otherDisk->path();
     }
@@ -362,7 +362,7 @@ void TestDisposalSafety::unremovableFileStaysListedWithoutCopies()
     // folder at each tick and the copy left unrecorded.
     TemporaryMount mount(1024 * 1024);
     if (!mount.isMounted()) {
-        QSKIP(qPrintable(mount.whyNot()));
+        SKIP_WITHOUT_MOUNT(mount.whyNot());
     }
     makeFile(mount.path() + u"/old.iso"_s, "image");
     QCOMPARE(::mount(nullptr, native(mount.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
@@ -391,7 +391,7 @@ void TestDisposalSafety::wholeCopyWhoseSourceStaysKeepsItsRecord()
     TemporaryMount dataDisk(8 * 1024 * 1024);
     TemporaryMount itemDisk(1024 * 1024);
     if (!dataDisk.isMounted() || !itemDisk.isMounted()) {
-        QSKIP(qPrintable(dataDisk.whyNot()));
+        SKIP_WITHOUT_MOUNT(dataDisk.whyNot());
     }
     StoreFixture fixture;
     fixture.dataHomeOverride = dataDisk.path();
@@ -559,5 +559,5 @@ void TestDisposalSafety::unreadableStateFileIsLoggedWithItsCause()
              qPrintable(log.lines.first()));
 }
 
-QTEST_GUILESS_MAIN(TestDisposalSafety)
+EPHEMORA_MOUNTING_TEST_MAIN(TestDisposalSafety)
 #include "tst_disposalsafety.moc"

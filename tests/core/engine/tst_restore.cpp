@@ -135,7 +135,7 @@ private slots:
     {
         TemporaryMount dataDisk(8 * 1024 * 1024);
         if (!dataDisk.isMounted()) {
-            QSKIP(qPrintable(dataDisk.whyNot()));
+            SKIP_WITHOUT_MOUNT(dataDisk.whyNot());
         }
         StoreFixture fixture;
         fixture.dataHomeOverride = dataDisk.path();
@@ -263,5 +263,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRestore)
+EPHEMORA_MOUNTING_TEST_MAIN(TestRestore)
 #include "tst_restore.moc"

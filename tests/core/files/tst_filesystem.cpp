@@ -416,7 +416,7 @@ void TestFileSystem::movesAcrossFileSystems()
     QString whyNot;
     const QString other = otherFileSystem(dir, whyNot);
     if (other.isEmpty()) {
-        QSKIP(qPrintable(whyNot));
+        SKIP_WITHOUT_MOUNT(whyNot);
     }
     const QString outside = dir.filePath(u"outside"_s);
     makeFolder(outside);
@@ -463,7 +463,7 @@ void TestFileSystem::moveFailsLeavingEverythingAsItWas()
         QString whyNot;
         targetFolder = otherFileSystem(dir, whyNot);
         if (targetFolder.isEmpty()) {
-            QSKIP(qPrintable(whyNot));
+            SKIP_WITHOUT_MOUNT(whyNot);
         }
     } else {
         makeFolder(targetFolder);
@@ -504,7 +504,7 @@ void TestFileSystem::moveRefusesSpecialFilesAcrossFileSystems()
     QString whyNot;
     const QString other = otherFileSystem(dir, whyNot);
     if (other.isEmpty()) {
-        QSKIP(qPrintable(whyNot));
+        SKIP_WITHOUT_MOUNT(whyNot);
     }
     const QString source = dir.filePath(u"item"_s);
     buildSample(sample, source, dir.path());
@@ -534,7 +534,7 @@ void TestFileSystem::moveIntoFullFileSystemLeavesSourceWhole()
     QFETCH(Sample, sample);
     TemporaryMount small(256 * 1024);
     if (!small.isMounted()) {
-        QSKIP(qPrintable(small.whyNot()));
+        SKIP_WITHOUT_MOUNT(small.whyNot());
     }
     QTemporaryDir dir;
     const QString source = dir.filePath(u"item"_s);
@@ -646,7 +646,7 @@ void TestFileSystem::failedWriteKeepsOldFile()
 {
     TemporaryMount small(256 * 1024);
     if (!small.isMounted()) {
-        QSKIP(qPrintable(small.whyNot()));
+        SKIP_WITHOUT_MOUNT(small.whyNot());
     }
     const QString path = small.path() + u"/state.json"_s;
     makeFile(path, "old");
@@ -782,5 +782,5 @@ void TestFileSystem::listingOfMissingFolderFails()
     QCOMPARE(notAFolder.status().error, ENOTDIR);
 }
 
-QTEST_GUILESS_MAIN(TestFileSystem)
+EPHEMORA_MOUNTING_TEST_MAIN(TestFileSystem)
 #include "tst_filesystem.moc"

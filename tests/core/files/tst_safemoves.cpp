@@ -184,7 +184,7 @@ void TestSafeMoves::crossFileSystemMoveRemovesOnlyWhatItCopied()
     QString whyNot;
     const QString to = otherFileSystem(whyNot);
     if (to.isEmpty()) {
-        QSKIP(qPrintable(whyNot));
+        SKIP_WITHOUT_MOUNT(whyNot);
     }
     QTemporaryDir dir;
     const bool folderItem = meanwhile == Meanwhile::NewFileInTheFolder;
@@ -259,7 +259,7 @@ void TestSafeMoves::unremovableSourceIsRefusedBeforeCopying()
     QString whyNot;
     const QString to = otherFileSystem(whyNot);
     if (to.isEmpty()) {
-        QSKIP(qPrintable(whyNot));
+        SKIP_WITHOUT_MOUNT(whyNot);
     }
     QTemporaryDir dir;
     QString item = dir.filePath(u"folder/item"_s);
@@ -325,7 +325,7 @@ void TestSafeMoves::deepTreesNeedFewDescriptors()
         QString whyNot;
         to = otherFileSystem(whyNot);
         if (to.isEmpty()) {
-            QSKIP(qPrintable(whyNot));
+            SKIP_WITHOUT_MOUNT(whyNot);
         }
     }
 
@@ -356,16 +356,16 @@ void TestSafeMoves::removalNeverEntersAMountedFileSystem()
     makeFolder(item);
     makeFile(item + u"/own.txt"_s, "x");
     makeFolder(item + u"/mounted"_s);
-    if (::geteuid() != 0) {
-        QSKIP("mounting needs root");
+    auto mounted = std::make_unique<TemporaryMount>(1024 * 1024, item + u"/mounted"_s);
+    if (!mounted->isMounted()) {
+        SKIP_WITHOUT_MOUNT(mounted->whyNot());
     }
-    QCOMPARE(::mount("tmpfs", native(item + u"/mounted"_s).constData(), "tmpfs", 0, "size=1m"), 0);
     makeFile(item + u"/mounted/someone-elses.txt"_s, "must survive");
 
     const FsResult removed = FileSystem::removeRecursively(item);
     const QByteArray survivor = contentOf(item + u"/mounted/someone-elses.txt"_s);
     const bool ownGone = !QFile::exists(item + u"/own.txt"_s);
-    ::umount2(native(item + u"/mounted"_s).constData(), MNT_DETACH);
+    mounted.reset();
 
     QCOMPARE(removed.error, EBUSY);
     QCOMPARE(survivor, QByteArray("must survive"));
@@ -484,5 +484,5 @@ void TestSafeMoves::removeTemporariesTakesOnlyThoseNames()
     QCOMPARE(entries(dir.path()), (QStringList{u"ephemora-write-not-hidden"_s, u"state.json"_s}));
 }
 
-QTEST_GUILESS_MAIN(TestSafeMoves)
+EPHEMORA_MOUNTING_TEST_MAIN(TestSafeMoves)
 #include "tst_safemoves.moc"

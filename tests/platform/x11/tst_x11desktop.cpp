@@ -153,6 +153,8 @@ private slots:
 
     void hotKeyFires_data();
     void hotKeyFires();
+    void everyPressFiresWhileThePanelTakesTheFocus_data();
+    void everyPressFiresWhileThePanelTakesTheFocus();
     void otherCombinationsDoNotFire();
     void unregisterReleasesTheKey();
     void hotKeyStaysInThePositionOfY();
@@ -163,9 +165,11 @@ private slots:
     void withoutFileManagerTheClipboardServes();
 
 private:
-    // Presses keys with xdotool, then a sentinel key of our own: once the sentinel fired, every
-    // key pressed before it has been handled.
+    // Presses keys (if any) with xdotool, then a sentinel key of our own: once the sentinel
+    // fired, every key event before it has been handled.
     void press(const QString& keys);
+    // One xdotool action ("keydown", "keyup") on keys, without a sentinel.
+    void xdotool(const QString& action, const QString& keys);
     void run(const QString& program, const QStringList& arguments);
     void startFakeFileManager(const QByteArray& copied);
 
@@ -198,6 +202,11 @@ void TestX11Desktop::initTestCase()
 void TestX11Desktop::cleanup()
 {
     m_hotKey.reset();
+    // A test that failed while holding the hot key's keys lets go of them for the next, and
+    // the sentinel starts afresh.
+    xdotool(u"keyup"_s, u"super+shift+y"_s);
+    m_sentinel->release();
+    m_sentinel->take();
     if (m_fileManager) {
         m_fileManager->kill();
         m_fileManager->waitForFinished(5000);
@@ -222,10 +231,17 @@ void TestX11Desktop::press(const QString& keys)
 {
     const int sentinels = m_sentinels;
     QStringList arguments{u"key"_s, u"--clearmodifiers"_s};
-    arguments += keys.split(u' ');
+    if (!keys.isEmpty()) {
+        arguments += keys.split(u' ');
+    }
     arguments += u"super+shift+u"_s;
     run(u"xdotool"_s, arguments);
     QTRY_COMPARE_WITH_TIMEOUT(m_sentinels, sentinels + 1, 5000);
+}
+
+void TestX11Desktop::xdotool(const QString& action, const QString& keys)
+{
+    run(u"xdotool"_s, {action, keys});
 }
 
 void TestX11Desktop::hotKeyFires_data()
@@ -258,6 +274,54 @@ void TestX11Desktop::hotKeyFires()
 
     press(u"super+shift+y super+shift+y"_s);
     QCOMPARE(m_fired, 3);
+}
+
+void TestX11Desktop::everyPressFiresWhileThePanelTakesTheFocus_data()
+{
+    QTest::addColumn<bool>("closedBetweenPresses");
+
+    // The user goes back to the file manager after each press.
+    QTest::newRow("the panel opens at every press") << true;
+    QTest::newRow("the panel stays open and focused") << false;
+}
+
+void TestX11Desktop::everyPressFiresWhileThePanelTakesTheFocus()
+{
+    QFETCH(bool, closedBetweenPresses);
+    m_fired = 0;
+    // What the program does at a press: the panel comes up and takes the focus while the
+    // user still holds the keys.
+    QRasterWindow panel;
+    panel.setGeometry(300, 200, 200, 150);
+    const auto openPanel = [&] {
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        xcb_set_input_focus(connection(), XCB_INPUT_FOCUS_PARENT, xcb_window_t(panel.winId()),
+                            XCB_CURRENT_TIME);
+        const XcbPointer<xcb_get_input_focus_reply_t> focus(
+            xcb_get_input_focus_reply(connection(), xcb_get_input_focus(connection()), nullptr));
+        QVERIFY(focus && focus->focus == xcb_window_t(panel.winId()));
+    };
+    m_hotKey = std::make_unique<X11GlobalShortcut>(connection(), HotKeyManager::keyPosition, [&] {
+        ++m_fired;
+        openPanel();
+    });
+    m_hotKey->take();
+
+    for (int presses = 1; presses <= 6; ++presses) {
+        xdotool(u"keydown"_s, u"super+shift+y"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(m_fired, presses, 5000);
+        xdotool(u"keyup"_s, u"super+shift+y"_s);
+        if (closedBetweenPresses) {
+            panel.hide();
+            xcb_set_input_focus(connection(), XCB_INPUT_FOCUS_POINTER_ROOT, rootWindow(),
+                                XCB_CURRENT_TIME);
+            xcb_flush(connection());
+        }
+        // The release has been handled before the next press.
+        press(QString());
+    }
+    m_hotKey.reset();
 }
 
 void TestX11Desktop::otherCombinationsDoNotFire()

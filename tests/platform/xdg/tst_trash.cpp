@@ -83,6 +83,29 @@ mode_t modeOf(const QString& path)
     return ::lstat(native(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
+uid_t ownerOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(native(path).constData(), &st) == 0 ? st.st_uid : uid_t(-1);
+}
+
+// The original path that an info file in the trash of the mount at topFolder names: its Path
+// key, percent-decoded, relative to that folder unless absolute.
+QString originalPathOf(const QString& infoFile, const QString& topFolder)
+{
+    const QList<QByteArray> lines = readFile(infoFile).split('\n');
+    if (lines.value(0) != "[Trash Info]") {
+        return u"<no [Trash Info] group>"_s;
+    }
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("Path=")) {
+            const QString decoded = QFile::decodeName(QByteArray::fromPercentEncoding(line.mid(5)));
+            return decoded.startsWith(u'/') ? decoded : topFolder + u'/' + decoded;
+        }
+    }
+    return u"<no Path key>"_s;
+}
+
 QStringList entriesOf(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
@@ -125,30 +148,6 @@ QString listed(const QString& path, const QString& date = listedDeletionDate)
 {
     return date + u' ' + path;
 }
-
-// A small tmpfs, so that a file lives on another mount than the home trash.
-class TmpfsMount {
-public:
-    explicit TmpfsMount(const QString& path)
-        : m_path(native(path))
-    {
-        m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", 0, "size=4m,mode=0755") == 0;
-    }
-    ~TmpfsMount()
-    {
-        if (m_mounted) {
-            ::umount2(m_path.constData(), MNT_DETACH);
-        }
-    }
-    TmpfsMount(const TmpfsMount&) = delete;
-    TmpfsMount& operator=(const TmpfsMount&) = delete;
-
-    bool mounted() const { return m_mounted; }
-
-private:
-    QByteArray m_path;
-    bool m_mounted = false;
-};
 
 enum class Kind { File, Folder, LinkToFile, DanglingLink, LinkToFolder };
 
@@ -542,15 +541,11 @@ void TestTrash::usesTheTrashOfAnotherMount()
     QFETCH(QString, expectedTrash);
     QFETCH(QString, untouched);
 
-    if (::geteuid() != 0) {
-        QSKIP("mounting a tmpfs needs root");
-    }
     const QString mountPoint = path(u"mnt"_s);
     QVERIFY(makeFolder(mountPoint));
-    TmpfsMount mount(mountPoint);
-    if (!mount.mounted()) {
-        QSKIP(
-            qPrintable(u"cannot mount a tmpfs here: "_s + QString::fromLocal8Bit(strerror(errno))));
+    TemporaryMount mount(4 * 1024 * 1024, mountPoint);
+    if (!mount.isMounted()) {
+        SKIP_WITHOUT_MOUNT(mount.whyNot());
     }
     const auto onMount = [&](const QString& relative) { return mountPoint + u'/' + relative; };
     const QString own = onMount(u".Trash-"_s + QString::number(::getuid()));
@@ -573,12 +568,21 @@ void TestTrash::usesTheTrashOfAnotherMount()
         break;
     case TopLayout::OwnIsSomeoneElses:
         QVERIFY(makeFolder(own, 0700));
-        QCOMPARE(::chown(native(own).constData(), 12345, 12345), 0);
+        if (::chown(native(own).constData(), 12345, 12345) != 0) {
+            // Without root nothing can be given away; in our user namespace root's own folder,
+            // bound over it, is someone else's.
+            QCOMPARE(::mount("/", native(own).constData(), nullptr, MS_BIND | MS_REC, nullptr), 0);
+            if (ownerOf(own) == ::getuid()) {
+                SKIP_WITHOUT_MOUNT(u"this user cannot be told from the owner of root's files"_s);
+            }
+        }
         break;
     case TopLayout::OwnIsAFile:
         QVERIFY(writeFile(own, "not a folder"));
         break;
     }
+    const QStringList untouchedBefore =
+        untouched.isEmpty() ? QStringList() : entriesOf(onMount(untouched));
     QVERIFY(makeFolder(onMount(u"sub dir"_s)));
     const QString source = onMount(u"sub dir/file one.txt"_s);
     QVERIFY(writeFile(source, "on tmpfs"));
@@ -589,10 +593,14 @@ void TestTrash::usesTheTrashOfAnotherMount()
     QVERIFY(isMissing(source));
 
     if (!expectedTrash.isEmpty()) {
+        // A trash of the mount's own: its path relative to the top folder, so that the entry
+        // still restores when the disk is mounted elsewhere. (trash-list no longer reads the
+        // trash folders of a tmpfs since trash-cli 0.24, so the entry is read here.)
         const QString trashFolder = onMount(expectedTrash);
+        const QString info = trashFolder + u"/info/file one.txt.trashinfo"_s;
         QCOMPARE(readFile(trashFolder + u"/files/file one.txt"_s), "on tmpfs");
-        QCOMPARE(readFile(trashFolder + u"/info/file one.txt.trashinfo"_s),
-                 trashInfo("sub%20dir/file%20one.txt"));
+        QCOMPARE(readFile(info), trashInfo("sub%20dir/file%20one.txt"));
+        QCOMPARE(originalPathOf(info, mountPoint), source);
         for (const QString& folder :
              {trashFolder, trashFolder + u"/files"_s, trashFolder + u"/info"_s}) {
             QCOMPARE(modeOf(folder), mode_t(0700));
@@ -602,11 +610,11 @@ void TestTrash::usesTheTrashOfAnotherMount()
         QCOMPARE(readFile(homeTrash(u"files/file one.txt"_s)), "on tmpfs");
         QCOMPARE(readFile(homeTrash(u"info/file one.txt.trashinfo"_s)),
                  trashInfo(native(mountPoint) + "/sub%20dir/file%20one.txt"));
+        QCOMPARE(listedHere(), QStringList{listed(source)});
     }
     if (!untouched.isEmpty()) {
-        QCOMPARE(entriesOf(onMount(untouched)), QStringList());
+        QCOMPARE(entriesOf(onMount(untouched)), untouchedBefore);
     }
-    QCOMPARE(listedHere(), QStringList{listed(source)});
 }
 
 void TestTrash::longNamesFitWithTheirInfoFile()
@@ -646,7 +654,7 @@ void TestTrash::wholeCopyKeepsItsInfoWhenTheSourceStays()
     // mount turns read-only while the copy is made, so the source cannot be removed after.
     TemporaryMount source(1024 * 1024);
     if (!source.isMounted()) {
-        QSKIP(qPrintable(source.whyNot()));
+        SKIP_WITHOUT_MOUNT(source.whyNot());
     }
     const QString item = source.path() + u"/folder"_s;
     QVERIFY(makeFolder(item));
@@ -704,5 +712,5 @@ void TestTrash::restoresAndForgetsItsInfo()
     QCOMPARE(readFile(source), "newer notes");
 }
 
-QTEST_GUILESS_MAIN(TestTrash)
+EPHEMORA_MOUNTING_TEST_MAIN(TestTrash)
 #include "tst_trash.moc"

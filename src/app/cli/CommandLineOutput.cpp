@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/CommandLineOutput.h"
+#include "app/cli/CommandLineOutput.h"
 
-#include "core/engine/CommandJson.h"
+#include "core/commands/CommandJson.h"
 #include "core/text/DurationFormatter.h"
 #include "platform/process/CommandLine.h"
 

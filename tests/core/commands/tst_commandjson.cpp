@@ -4,7 +4,7 @@
 // The JSON that scripts read from --list, --recovery and --status: its shape is a promise, so
 // it is held to files written out by hand.
 
-#include "core/engine/CommandJson.h"
+#include "core/commands/CommandJson.h"
 
 #include <QFile>
 #include <QTest>

@@ -6,8 +6,8 @@
 
 #include "FileTrees.h"
 #include "StoreFixture.h"
+#include "core/commands/ItemCommands.h"
 #include "core/engine/DiskWork.h"
-#include "core/engine/ItemCommands.h"
 #include "core/storage/JsonCoding.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/engine/ItemCommands.h"
+#include "core/commands/ItemCommands.h"
 
 #include "core/engine/EphemoraStore.h"
 #include "core/files/FileSystem.h"

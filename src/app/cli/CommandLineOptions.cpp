@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/CommandLineOptions.h"
+#include "app/cli/CommandLineOptions.h"
 
 #include "core/text/DurationParser.h"
 #include "platform/dbus/SingleInstance.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/engine/CommandTypes.h"
+#include "core/commands/CommandTypes.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "app/CommandLineOutput.h"
-#include "core/engine/CommandTypes.h"
+#include "app/cli/CommandLineOutput.h"
+#include "core/commands/CommandTypes.h"
 #include "core/storage/AppPaths.h"
 
 #include <QDBusConnection>

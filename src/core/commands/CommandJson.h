@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "core/engine/CommandTypes.h"
+#include "core/commands/CommandTypes.h"
 
 #include <QByteArray>
 #include <QList>

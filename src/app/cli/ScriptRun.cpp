@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/ScriptRun.h"
+#include "app/cli/ScriptRun.h"
 
+#include "core/commands/ItemCommands.h"
 #include "core/desktop/Clock.h"
 #include "core/desktop/Log.h"
 #include "core/desktop/NullDesktopServices.h"
 #include "core/desktop/NullThemeApplier.h"
 #include "core/engine/EphemoraStore.h"
-#include "core/engine/ItemCommands.h"
 #include "core/files/FileSystem.h"
 #include "core/storage/DataFolderLock.h"
 #include "core/storage/SettingsStore.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/engine/CommandJson.h"
+#include "core/commands/CommandJson.h"
 
 #include "core/storage/JsonEncoder.h"
 
