@@ -130,8 +130,8 @@ void DisposalRunner::writeAheadAndDispose(const std::shared_ptr<DisposalPass>& p
     // of the planned moves, are on disk before a file is touched.
     m_stateFile.cancelPendingSave();
     m_disk.post(
-        [pass, statePath = m_settings.paths().stateURL(), items = itemsForDisk(),
-         recoveryPath = m_settings.paths().recoveryStateURL(), records = m_recovery.records()] {
+        [pass, statePath = m_settings.paths().statePath(), items = itemsForDisk(),
+         recoveryPath = m_settings.paths().recoveryStatePath(), records = m_recovery.records()] {
             pass->writeAhead(statePath, items, recoveryPath, records);
         },
         [this, pass] { disposeWrittenAhead(pass); });

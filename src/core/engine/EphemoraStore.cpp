@@ -22,7 +22,7 @@ EphemoraStore::EphemoraStore(SettingsStore& settingsStore, Services services, QO
     , m_services(services)
     , m_disk(services.disk ? *services.disk : m_immediateDisk)
     , m_recovery(settingsStore.paths(), services.clock, m_disk)
-    , m_stateFile(settingsStore.paths().stateURL(), u"Ephemora state save failed: "_s, saveDelay,
+    , m_stateFile(settingsStore.paths().statePath(), u"Ephemora state save failed: "_s, saveDelay,
                   m_disk,
                   [this]() -> DataFileSaver::Encode {
                       return [items = m_disposals.itemsForDisk()] {
@@ -77,7 +77,7 @@ const EphemoraSettings& EphemoraStore::settings() const
 
 void EphemoraStore::loadItems()
 {
-    const QString path = m_settingsStore.paths().stateURL();
+    const QString path = m_settingsStore.paths().statePath();
     if (auto loaded = DataFile::load(path, now(), [](QByteArrayView json, QString* error) {
             return EphemoraJson::decodeItems(json, error);
         })) {

@@ -25,7 +25,7 @@ RecoveryArea::RecoveryArea(AppPaths paths, const Clock& clock, DiskWork& disk, Q
     , m_paths(std::move(paths))
     , m_clock(clock)
     , m_disk(disk)
-    , m_file(m_paths.recoveryStateURL(), u"Ephemora recovery save failed: "_s, saveDelay, disk,
+    , m_file(m_paths.recoveryStatePath(), u"Ephemora recovery save failed: "_s, saveDelay, disk,
              [this]() -> DataFileSaver::Encode {
                  // The list is shared, not copied: changes made meanwhile go to a copy of their
                  // own.
@@ -37,7 +37,7 @@ RecoveryArea::RecoveryArea(AppPaths paths, const Clock& clock, DiskWork& disk, Q
 
 void RecoveryArea::load()
 {
-    if (auto loaded = DataFile::load(m_paths.recoveryStateURL(), m_clock.now(),
+    if (auto loaded = DataFile::load(m_paths.recoveryStatePath(), m_clock.now(),
                                      [](QByteArrayView json, QString* error) {
                                          return EphemoraJson::decodeRecoveryItems(json, error);
                                      })) {

@@ -17,7 +17,7 @@ SettingsStore::SettingsStore(AppPaths paths, const Clock& clock, DiskWork* disk,
     , m_paths(std::move(paths))
     , m_clock(clock)
     , m_settings(EphemoraSettings::defaults())
-    , m_file(m_paths.settingsURL(), u"Ephemora settings save failed: "_s, saveDelay,
+    , m_file(m_paths.settingsPath(), u"Ephemora settings save failed: "_s, saveDelay,
              disk ? *disk : m_immediateDisk, [this]() -> DataFileSaver::Encode {
                  return [settings = m_settings] { return EphemoraJson::encodeSettings(settings); };
              })
@@ -28,7 +28,7 @@ SettingsStore::SettingsStore(AppPaths paths, const Clock& clock, DiskWork* disk,
 
 void SettingsStore::load()
 {
-    if (auto loaded = DataFile::load(m_paths.settingsURL(), m_clock.now(),
+    if (auto loaded = DataFile::load(m_paths.settingsPath(), m_clock.now(),
                                      [](QByteArrayView json, QString* error) {
                                          return EphemoraJson::decodeSettings(json, error);
                                      })) {
