@@ -27,31 +27,13 @@ ItemAdmission::ItemAdmission(ItemList& list, SettingsStore& settings, const Cloc
     , m_clock(clock)
     , m_disposals(disposals)
     , m_stateFile(stateFile)
+    , m_ownData(settings.paths().applicationSupportDirectory())
 {
-    const QString dataFolder = m_settings.paths().applicationSupportDirectory();
-    m_ownDataFolders.append(dataFolder);
-    if (const std::optional<QString> resolved = FileSystem::resolvePath(dataFolder)) {
-        if (*resolved != dataFolder) {
-            m_ownDataFolders.append(*resolved);
-        }
-    }
 }
 
 bool ItemAdmission::isOwnData(const QString& path) const
 {
-    if (path == u"/"_s) {
-        return true;
-    }
-    for (const QString& folder : m_ownDataFolders) {
-        const bool inside = path.size() > folder.size() && path.startsWith(folder) &&
-                            path.at(folder.size()) == u'/';
-        const bool holding = folder.size() > path.size() && folder.startsWith(path) &&
-                             folder.at(path.size()) == u'/';
-        if (path == folder || inside || holding) {
-            return true;
-        }
-    }
-    return false;
+    return m_ownData.contains(path);
 }
 
 void ItemAdmission::addFiles(const QStringList& paths)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/engine/CandidatePath.h"
+#include "core/engine/OwnData.h"
 
 #include <QList>
 #include <QObject>
@@ -41,8 +42,7 @@ public:
     // Watches a folder for auto-clean, unless it is the program's own data.
     void addAutoCleanFolder(const QString& folderPath);
 
-    // The program's own data: its data folder, what is inside it, a folder that holds it, and
-    // the root. path is taken as it stands (resolve it first).
+    // See OwnData::contains.
     bool isOwnData(const QString& path) const;
 
 signals:
@@ -61,6 +61,5 @@ private:
     const Clock& m_clock;
     DisposalRunner& m_disposals;
     DataFileSaver& m_stateFile;
-    // The data folder as configured and resolved; see isOwnData().
-    QStringList m_ownDataFolders;
+    OwnData m_ownData;
 };

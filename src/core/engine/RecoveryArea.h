@@ -26,8 +26,8 @@ class FolderCache;
 class OpenedEntry;
 
 // The Recovery folder and its records: moving an item in under a free name, purging what has
-// outlived the retention, and "recovery.json". The countdown store owns it and forwards its
-// changes. Its file work (the purge, the debounced save) goes through the store's DiskWork.
+// outlived the retention, and "recovery.json". Its file work (the purge, the restores, the
+// debounced save) goes through the store's DiskWork.
 class RecoveryArea : public QObject {
     Q_OBJECT
 public:
