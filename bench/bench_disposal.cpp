@@ -114,7 +114,7 @@ void passIntoRecovery(benchmark::State& state)
     BenchSupport::measure(
         state, "pass into Recovery", [&] { run.prepare(true, true); },
         [&] { run.engine->store->deleteExpiredItems(); });
-    if (!run.folderIsEmpty() || run.engine->store->recoveryItems().size() != fileCount) {
+    if (!run.folderIsEmpty() || run.engine->store->recovery().records().size() != fileCount) {
         state.SkipWithError("the pass did not move every file");
     }
 }

@@ -76,7 +76,7 @@ void watch(EphemoraStore& store, const QString& folder, bool includeExisting, Ti
     EphemoraAutoCleanFolderRule rule = EphemoraAutoCleanFolderRule::newRule(folder, createdAt);
     rule.includeExistingFiles = includeExisting;
     settings.autoCleanFolders = {rule};
-    store.setSettings(settings);
+    store.settingsStore().update(settings);
 }
 
 // --- A tick over a folder of 100,000 files that are all listed already ------------------------
@@ -198,7 +198,7 @@ void saveOfTakenFiles(benchmark::State& state)
 {
     QTemporaryDir dataHome;
     Engine engine(dataHome.path(), SystemClock::instance());
-    engine.store->addFiles(listPaths(NewFiles::shared().folder));
+    engine.store->admission().addFiles(listPaths(NewFiles::shared().folder));
     BenchSupport::measure(state, "save 10k", [&] { engine.store->saveNow(); });
 }
 
@@ -226,7 +226,7 @@ void addFilesToLongList(benchmark::State& state)
                         dataHome->path() + u"/Ephemora/state.json"_s);
             engine = std::make_unique<Engine>(dataHome->path(), SystemClock::instance());
         },
-        [&] { engine->store->addFiles(newPaths); });
+        [&] { engine->store->admission().addFiles(newPaths); });
     if (engine->store->items().size() != 110'000) {
         state.SkipWithError("not every path was added");
     }
@@ -262,7 +262,7 @@ void saveOfLongList(benchmark::State& state)
     QFile::copy(ListedFolder::shared().dataHome + u"/Ephemora/state.json"_s,
                 dataHome.path() + u"/Ephemora/state.json"_s);
     Engine engine(dataHome.path(), SystemClock::instance());
-    engine.store->addFiles(listPaths(NewFiles::shared().folder));
+    engine.store->admission().addFiles(listPaths(NewFiles::shared().folder));
     BenchSupport::measure(state, "save 110k", [&] { engine.store->saveNow(); });
 }
 

@@ -118,11 +118,12 @@ void passBlocking(benchmark::State& state, bool threaded, const char* name)
         writeState(root->path() + u"/data"_s, paths, SystemClock::instance().now() - 1h);
         engine = std::make_unique<Engine>(root->path() + u"/data"_s, threaded);
         state.ResumeTiming();
-        const double block = longestBlock([&] { engine->store->deleteExpiredItems(); },
-                                          [&] { return !engine->store->isPassRunning(); });
+        const double block =
+            longestBlock([&] { engine->store->deleteExpiredItems(); },
+                         [&] { return !engine->store->disposals().isPassRunning(); });
         state.SetIterationTime(block);
         total += block;
-        if (engine->store->recoveryItems().size() != 10'000) {
+        if (engine->store->recovery().records().size() != 10'000) {
             state.SkipWithError("the pass did not move every file");
         }
     }

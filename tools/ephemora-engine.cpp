@@ -84,7 +84,7 @@ int main(int argc, char* argv[])
 
     auto report = [&] {
         out() << Timestamps::toIso(clock.now()) << u" items "_s << store.items().size()
-              << u", in recovery "_s << store.recoveryItems().size() << Qt::endl;
+              << u", in recovery "_s << store.recovery().records().size() << Qt::endl;
     };
     auto finish = [&] {
         cleanup.stop();

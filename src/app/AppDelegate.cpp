@@ -140,22 +140,24 @@ void AppDelegate::makeDesktopServices()
 
 void AppDelegate::makeStore()
 {
-    m_settingsStore = std::make_unique<SettingsStore>(m_paths, SystemClock::instance());
     // Saves and disposals run beside the event loop: the panel, the tray and the hot key never
     // wait for the disk.
     m_diskWork = std::make_unique<ThreadedDiskWork>();
+    m_settingsStore =
+        std::make_unique<SettingsStore>(m_paths, SystemClock::instance(), m_diskWork.get());
     m_store = std::make_unique<EphemoraStore>(
         *m_settingsStore, EphemoraStore::Services{SystemClock::instance(), *m_trash, *m_desktop,
                                                   *m_theme, m_diskWork.get()});
     if (!m_heldPaths.isEmpty()) {
         // The command line that started us says what of its own it could not add.
         const QMetaObject::Connection refusals = connect(
-            m_store.get(), &EphemoraStore::ownDataRefused, this, [](const QStringList& paths) {
+            &m_store->admission(), &ItemAdmission::ownDataRefused, this,
+            [](const QStringList& paths) {
                 for (const QString& path : paths) {
                     std::fprintf(stderr, "%s\n", qPrintable(CommandLine::ownDataLine(path)));
                 }
             });
-        m_store->addFiles(std::exchange(m_heldPaths, {}), std::nullopt, true);
+        m_store->admission().addFiles(std::exchange(m_heldPaths, {}), std::nullopt, true);
         disconnect(refusals);
     }
 }
@@ -391,7 +393,7 @@ void AppDelegate::addSelection(const QStringList& paths)
     if (EphemoraPanelView* panel = m_panelController->panelView()) {
         panel->clearNotice();
     }
-    m_store->addFiles(paths, std::nullopt, true);
+    m_store->admission().addFiles(paths, std::nullopt, true);
 }
 
 void AppDelegate::showPanelNotice(const QString& text, bool lasting)
@@ -420,7 +422,7 @@ void AppDelegate::openPaths(const QStringList& paths)
         m_heldPaths += paths;
         return;
     }
-    m_store->addFiles(paths, std::nullopt, true);
+    m_store->admission().addFiles(paths, std::nullopt, true);
 }
 
 void AppDelegate::saveEverythingNow()

@@ -103,10 +103,10 @@ private:
     std::unique_ptr<QtDesktopServices> m_desktop;
     std::unique_ptr<AutostartEntry> m_startAtLogin;
     std::unique_ptr<FileManagerActions> m_fileManagerActions;
+    // Before the two stores, which use it, so that it goes after them.
+    std::unique_ptr<ThreadedDiskWork> m_diskWork;
     // The store holds it; we keep it too, to write a pending settings change at the end.
     std::unique_ptr<SettingsStore> m_settingsStore;
-    // Before the store, which uses it, so that it goes after it.
-    std::unique_ptr<ThreadedDiskWork> m_diskWork;
     std::unique_ptr<EphemoraStore> m_store;
     std::unique_ptr<NotificationService> m_notificationService;
     std::unique_ptr<CleanupService> m_cleanupService;

@@ -108,6 +108,6 @@ struct StoreFixture {
     {
         EphemoraSettings settings = store->settings();
         change(settings);
-        store->setSettings(settings);
+        store->settingsStore().update(settings);
     }
 };

@@ -116,7 +116,7 @@ bool runOnDataFolder(const CommandRequest& request, const AppPaths& paths, Comma
     QObject::connect(&store, &EphemoraStore::stateSaved, note);
     QObject::connect(&store, &EphemoraStore::recoverySaved, note);
     QObject::connect(&settingsStore, &SettingsStore::saved, note);
-    if (changes || store.hasPendingSave() || store.hasPendingRecoverySave()) {
+    if (changes || store.hasPendingSave() || store.recovery().file().hasPendingSave()) {
         store.saveNow();
     }
     if (changes && settingsStore.hasPendingSave()) {

@@ -20,8 +20,8 @@ ItemCommands::ItemCommands(EphemoraStore& store, QObject* parent)
     , m_store(store)
 {
     connect(&m_store, &EphemoraStore::expiryPassFinished, this, &ItemCommands::settleDeletions);
-    connect(&m_store, &EphemoraStore::recoveryRestored, this, &ItemCommands::restored);
-    connect(&m_store, &EphemoraStore::recoveryRestoreFailed, this, &ItemCommands::restoreFailed);
+    connect(&m_store.recovery(), &RecoveryArea::restored, this, &ItemCommands::restored);
+    connect(&m_store.recovery(), &RecoveryArea::restoreFailed, this, &ItemCommands::restoreFailed);
 }
 
 ItemCommands::~ItemCommands() = default;
@@ -63,11 +63,11 @@ ItemCommands::Found ItemCommands::findItem(const QString& path) const
         return found;
     }
     for (const QString& form : listedForms(PathNames::standardized(path))) {
-        if (m_store.isOwnData(form)) {
+        if (m_store.admission().isOwnData(form)) {
             found.outcome.status = Status::OwnData;
             return found;
         }
-        found.row = m_store.indexOfPath(form);
+        found.row = m_store.list().rowOfPath(form);
         if (found.row >= 0) {
             return found;
         }
@@ -105,14 +105,14 @@ PathOutcome ItemCommands::add(const QString& path, std::optional<qint64> minutes
     qsizetype row = -1;
     bool ownData = false;
     const QList<QMetaObject::Connection> listening{
-        connect(&m_store, &EphemoraStore::itemsInserted, this,
-                [&row](qsizetype, qsizetype last) { row = last; }),
-        connect(&m_store, &EphemoraStore::itemChanged, this,
-                [&row](qsizetype changed) { row = changed; }),
-        connect(&m_store, &EphemoraStore::ownDataRefused, this,
+        connect(&m_store.list(), &ItemList::rowsInserted, this,
+                [&row](const QModelIndex&, int, int last) { row = last; }),
+        connect(&m_store.list(), &ItemList::dataChanged, this,
+                [&row](const QModelIndex& changed) { row = changed.row(); }),
+        connect(&m_store.admission(), &ItemAdmission::ownDataRefused, this,
                 [&ownData](const QStringList&) { ownData = true; }),
     };
-    m_store.addFiles({standardized}, minutes, true);
+    m_store.admission().addFiles({standardized}, minutes, true);
     for (const QMetaObject::Connection& connection : listening) {
         disconnect(connection);
     }
@@ -188,18 +188,18 @@ void ItemCommands::settleDeletions()
 {
     // Passes run one after the other; once none is left, every Delete now asked for so far has
     // been applied (or was not started because a pass had the item already).
-    if (m_store.isPassRunning() || m_deletions.isEmpty()) {
+    if (m_store.disposals().isPassRunning() || m_deletions.isEmpty()) {
         return;
     }
     const QList<PendingDeletion> settled = std::exchange(m_deletions, {});
     for (const PendingDeletion& deletion : settled) {
-        if (m_store.indexOfId(deletion.id) < 0) {
+        if (m_store.list().rowOfId(deletion.id) < 0) {
             deletion.done(deletion.outcome);
             continue;
         }
         // Without a failure of its own, the item stayed because the pass could not write the
         // lists ahead, or because another pass held it: worth trying again.
-        const std::optional<FsResult> why = m_store.disposalFailure(deletion.id);
+        const std::optional<FsResult> why = m_store.disposals().failure(deletion.id);
         deletion.done(failed(deletion.outcome, why ? *why : FsResult::failure(EAGAIN)));
     }
 }
@@ -216,7 +216,7 @@ void ItemCommands::restore(const QString& path, Done done)
     }
     const QStringList forms = listedForms(PathNames::standardized(path));
     QList<QUuid> ids;
-    for (const EphemoraRecoveryItem& record : m_store.recoveryItems()) {
+    for (const EphemoraRecoveryItem& record : m_store.recovery().records()) {
         if (forms.contains(record.originalPath) || forms.contains(record.recoveryPath)) {
             ids.append(record.id);
         }
@@ -232,7 +232,7 @@ void ItemCommands::restore(const QString& path, Done done)
         m_restores.insert(id, pending);
     }
     for (const QUuid& id : std::as_const(ids)) {
-        m_store.restoreFromRecovery(id);
+        m_store.recovery().restore(id);
     }
 }
 
@@ -270,7 +270,7 @@ void ItemCommands::setPaused(bool paused)
     }
     EphemoraSettings settings = m_store.settings();
     settings.pauseAllCountdowns = paused;
-    m_store.setSettings(settings);
+    m_store.settingsStore().update(settings);
 }
 
 QList<ListedItem> ItemCommands::list() const
@@ -280,7 +280,7 @@ QList<ListedItem> ItemCommands::list() const
     listed.reserve(m_store.items().size());
     for (const EphemoraItem& item : m_store.items()) {
         ListedItem entry{item, qint64(std::ceil(item.remainingSeconds(now))), {}};
-        if (const std::optional<FsResult> why = m_store.disposalFailure(item.id)) {
+        if (const std::optional<FsResult> why = m_store.disposals().failure(item.id)) {
             entry.failure = why->message();
         }
         listed.append(std::move(entry));
@@ -291,10 +291,10 @@ QList<ListedItem> ItemCommands::list() const
 QList<ListedRecord> ItemCommands::recovery() const
 {
     QList<ListedRecord> listed;
-    listed.reserve(m_store.recoveryItems().size());
-    for (const EphemoraRecoveryItem& record : m_store.recoveryItems()) {
+    listed.reserve(m_store.recovery().records().size());
+    for (const EphemoraRecoveryItem& record : m_store.recovery().records()) {
         ListedRecord entry{record, {}};
-        if (const std::optional<FsResult> why = m_store.recoveryFailure(record.id)) {
+        if (const std::optional<FsResult> why = m_store.recovery().failure(record.id)) {
             entry.failure = why->message();
         }
         listed.append(std::move(entry));
@@ -307,7 +307,7 @@ StoreStatus ItemCommands::status() const
     StoreStatus status;
     status.paused = m_store.settings().pauseAllCountdowns;
     status.items = m_store.items().size();
-    status.inRecovery = m_store.recoveryItems().size();
+    status.inRecovery = m_store.recovery().records().size();
     status.dataFolder = m_store.settingsStore().paths().dataFolder();
     const EphemoraItem* next = nullptr;
     for (const EphemoraItem& item : m_store.items()) {
@@ -316,7 +316,7 @@ StoreStatus ItemCommands::status() const
         } else if (!next || item.expiresAt < next->expiresAt) {
             next = &item;
         }
-        if (m_store.disposalFailure(item.id)) {
+        if (m_store.disposals().failure(item.id)) {
             ++status.failing;
         }
     }

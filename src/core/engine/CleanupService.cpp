@@ -66,7 +66,7 @@ void CleanupService::tick()
     }
     // A save that failed (a full disk, say) is not given up on.
     store->retryFailedSaves();
-    store->scanAutoCleanFolders();
+    store->autoClean().scan();
     runDue(true);
     emit ticked();
 }
@@ -113,7 +113,7 @@ std::optional<Timestamp> CleanupService::nextDue(Timestamp now) const
             consider(item.expiresAt);
         }
     }
-    for (const EphemoraRecoveryItem& record : store->recoveryItems()) {
+    for (const EphemoraRecoveryItem& record : store->recovery().records()) {
         if (record.purgeAfter > m_lastRun) {
             consider(record.purgeAfter);
         }

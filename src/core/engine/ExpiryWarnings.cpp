@@ -65,10 +65,18 @@ ExpiryWarnings::ExpiryWarnings(EphemoraStore* store, NotificationService& notifi
     connect(&m_notifications, &NotificationService::serverKnown, this,
             &ExpiryWarnings::onServerKnown);
     if (store) {
-        connect(store, &EphemoraStore::itemChanged, this, &ExpiryWarnings::onItemChanged);
-        connect(store, &EphemoraStore::itemsAboutToBeRemoved, this,
-                &ExpiryWarnings::onRowsAboutToBeRemoved);
-        connect(store, &EphemoraStore::itemsReset, this, &ExpiryWarnings::onReset);
+        const ItemList* list = &store->list();
+        connect(list, &ItemList::dataChanged, this,
+                [this](const QModelIndex& first, const QModelIndex& last) {
+                    for (int row = first.row(); row <= last.row(); ++row) {
+                        onItemChanged(row);
+                    }
+                });
+        connect(list, &ItemList::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex&, int first, int last) {
+                    onRowsAboutToBeRemoved(first, last);
+                });
+        connect(list, &ItemList::modelReset, this, &ExpiryWarnings::onReset);
     }
 }
 
@@ -330,7 +338,7 @@ void ExpiryWarnings::onAction(const QString& key, const QString& actionKey)
     } else if (actionKey == QLatin1String(keepAction)) {
         store->lockItem(id);
     } else if (actionKey == QLatin1String(snoozeAction)) {
-        const qsizetype row = store->indexOfId(id);
+        const qsizetype row = store->list().rowOfId(id);
         if (row >= 0) {
             store->updateExpiration(store->items().at(row), snoozeMinutes);
         }
@@ -342,7 +350,7 @@ QString ExpiryWarnings::soonest(const QSet<QString>& itemIds) const
     // Ties go to the one higher in the list, as the warning names them.
     qsizetype first = -1;
     for (const QString& id : itemIds) {
-        const qsizetype row = m_store->indexOfId(id);
+        const qsizetype row = m_store->list().rowOfId(id);
         if (row < 0) {
             continue;
         }
@@ -428,7 +436,7 @@ void ExpiryWarnings::onRowsAboutToBeRemoved(qsizetype first, qsizetype last)
         }
     } else {
         for (auto it = m_byItem.cbegin(); it != m_byItem.cend(); ++it) {
-            const qsizetype row = m_store->indexOfId(it.key());
+            const qsizetype row = m_store->list().rowOfId(it.key());
             if (row >= first && row <= last && items.at(row).id == it.key()) {
                 leaving.append(it.key());
             }
@@ -443,7 +451,7 @@ void ExpiryWarnings::onReset()
 {
     const QList<QString> ids = m_byItem.keys();
     for (const QString& id : ids) {
-        const qsizetype row = m_store->indexOfId(id);
+        const qsizetype row = m_store->list().rowOfId(id);
         if (row < 0 || !isCurrent(m_store->items().at(row))) {
             settle(id);
         }

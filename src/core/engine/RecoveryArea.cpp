@@ -25,16 +25,19 @@ RecoveryArea::RecoveryArea(AppPaths paths, const Clock& clock, DiskWork& disk, Q
     , m_paths(std::move(paths))
     , m_clock(clock)
     , m_disk(disk)
+    , m_file(m_paths.recoveryStatePath(), u"Ephemora recovery save failed: "_s, saveDelay, disk,
+             [this]() -> DataFileSaver::Encode {
+                 // The list is shared, not copied: changes made meanwhile go to a copy of their
+                 // own.
+                 return
+                     [records = m_records] { return EphemoraJson::encodeRecoveryItems(records); };
+             })
 {
-    // The timer belongs to the area: a save pending when it goes away never runs.
-    m_saveTimer.setSingleShot(true);
-    m_saveTimer.setInterval(saveDelay);
-    connect(&m_saveTimer, &QTimer::timeout, this, &RecoveryArea::saveInBackground);
 }
 
 void RecoveryArea::load()
 {
-    if (auto loaded = DataFile::load(m_paths.recoveryStateURL(), m_clock.now(),
+    if (auto loaded = DataFile::load(m_paths.recoveryStatePath(), m_clock.now(),
                                      [](QByteArrayView json, QString* error) {
                                          return EphemoraJson::decodeRecoveryItems(json, error);
                                      })) {
@@ -42,51 +45,7 @@ void RecoveryArea::load()
         rebuildIndex();
         return;
     }
-    saveNow();
-}
-
-void RecoveryArea::saveSoon()
-{
-    m_saveTimer.start();
-}
-
-bool RecoveryArea::saveNow()
-{
-    m_saveTimer.stop();
-    m_disk.drain();
-    const bool ok =
-        DataFile::save(m_paths.recoveryStateURL(), EphemoraJson::encodeRecoveryItems(m_records),
-                       u"Ephemora recovery save failed: "_s)
-            .ok();
-    noteSaved(ok);
-    return ok;
-}
-
-void RecoveryArea::saveInBackground()
-{
-    m_saveTimer.stop();
-    // The list is shared, not copied: changes made meanwhile go to a copy of their own.
-    auto written = std::make_shared<bool>(false);
-    m_disk.post(
-        [written, path = m_paths.recoveryStateURL(), records = m_records] {
-            *written = DataFile::save(path, EphemoraJson::encodeRecoveryItems(records),
-                                      u"Ephemora recovery save failed: "_s)
-                           .ok();
-        },
-        [this, written] { noteSaved(*written); });
-}
-
-void RecoveryArea::noteSaved(bool ok)
-{
-    m_saveFailed = !ok;
-    emit saved(ok);
-}
-
-void RecoveryArea::retryFailedSave()
-{
-    if (m_saveFailed) {
-        saveInBackground();
-    }
+    m_file.saveNow();
 }
 
 void RecoveryArea::rebuildIndex()
@@ -152,11 +111,11 @@ bool RecoveryArea::purgeExpired()
             }
             drop(gone);
             if (!gone.isEmpty()) {
-                saveSoon();
+                m_file.saveSoon();
             }
         });
     if (!outside.isEmpty()) {
-        saveSoon();
+        m_file.saveSoon();
     }
     return true;
 }
@@ -272,6 +231,7 @@ void RecoveryArea::restore(const QUuid& id, RestoreDone done)
 {
     const EphemoraRecoveryItem* record = find(id);
     const auto fail = [&](const FsResult& failure) {
+        emit restoreFailed(id, failure);
         if (done) {
             done(failure, {});
         }
@@ -304,20 +264,41 @@ void RecoveryArea::restore(const QUuid& id, RestoreDone done)
             }
         },
         [this, work, done = std::move(done)] {
-            const QUuid& restored = work->record.id;
-            m_busy.remove(restored);
+            const QUuid& recordId = work->record.id;
+            m_busy.remove(recordId);
             // Gone from the Recovery folder (taken out by hand): nothing is left to restore.
             if (work->result.ok() || work->result.error == ENOENT) {
-                m_failures.remove(restored);
-                drop({restored});
-                saveSoon();
+                m_failures.remove(recordId);
+                drop({recordId});
+                m_file.saveSoon();
             } else {
-                noteFailure(restored, work->result);
+                noteFailure(recordId, work->result);
+            }
+            if (work->result.ok()) {
+                emit restored(recordId, work->placedAt);
+            } else {
+                emit restoreFailed(recordId, work->result);
             }
             if (done) {
                 done(work->result, work->placedAt);
             }
         });
+}
+
+void RecoveryArea::restoreAll()
+{
+    const QList<EphemoraRecoveryItem> records = m_records;
+    for (const EphemoraRecoveryItem& record : records) {
+        restore(record.id);
+    }
+}
+
+void RecoveryArea::deleteAll()
+{
+    const QList<EphemoraRecoveryItem> records = m_records;
+    for (const EphemoraRecoveryItem& record : records) {
+        deleteForGood(record.id);
+    }
 }
 
 void RecoveryArea::deleteForGood(const QUuid& id)
@@ -328,7 +309,7 @@ void RecoveryArea::deleteForGood(const QUuid& id)
     }
     if (!isInsideRecoveryFolder(record->recoveryPath)) {
         drop({id}); // as the purge does: the record goes, its path is left alone
-        saveSoon();
+        m_file.saveSoon();
         return;
     }
     m_busy.insert(id);
@@ -340,34 +321,11 @@ void RecoveryArea::deleteForGood(const QUuid& id)
             if (removed->ok() || removed->error == ENOENT) {
                 m_failures.remove(id);
                 drop({id});
-                saveSoon();
+                m_file.saveSoon();
             } else {
                 noteFailure(id, *removed);
             }
         });
-}
-
-FsResult RecoveryArea::moveIn(const EphemoraItem& item, qint64 retentionHours)
-{
-    OpenedEntry source;
-    if (FsResult opened = OpenedEntry::open(item.path, source); !opened.ok()) {
-        return opened;
-    }
-    const EphemoraRecoveryItem record =
-        plan({item}, retentionHours, listNames(m_paths.recoveryDirectoryPath())).constFirst();
-    // The data folder may lie behind a link (a data home on another disk): followed there.
-    FolderCache targets(FolderCache::Links::FollowedInFolders);
-    bool complete = false;
-    const FsResult moved = execute(record, source, targets, &complete);
-    if (!moved.ok() && !complete) {
-        drop({record.id});
-    }
-    return moved;
-}
-
-QString RecoveryArea::uniqueURL(const QString& path) const
-{
-    return freePath(PathNames::parentPath(path), PathNames::lastComponent(path), nullptr);
 }
 
 QString RecoveryArea::freePath(const QString& folder, const QString& name,

@@ -7,13 +7,13 @@
 #include "core/model/EphemoraItem.h"
 #include "core/model/EphemoraRecoveryItem.h"
 #include "core/storage/AppPaths.h"
+#include "core/storage/DataFileSaver.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QTimer>
 #include <QUuid>
 
 #include <chrono>
@@ -26,8 +26,8 @@ class FolderCache;
 class OpenedEntry;
 
 // The Recovery folder and its records: moving an item in under a free name, purging what has
-// outlived the retention, and "recovery.json". The countdown store owns it and forwards its
-// changes. Its file work (the purge, the debounced save) goes through the store's DiskWork.
+// outlived the retention, and "recovery.json". Its file work (the purge, the restores, the
+// debounced save) goes through the store's DiskWork.
 class RecoveryArea : public QObject {
     Q_OBJECT
 public:
@@ -39,9 +39,6 @@ public:
     void load();
 
     const QList<EphemoraRecoveryItem>& records() const { return m_records; }
-
-    // Moves the item's file or folder in and appends its record; on failure nothing is recorded.
-    FsResult moveIn(const EphemoraItem& item, qint64 retentionHours);
 
     // The two halves of moves for a caller that writes the records to disk before anything
     // moves: plan() appends a record for each item (its name now held), execute() moves an
@@ -61,17 +58,17 @@ public:
                             FolderCache& targets, bool* targetComplete = nullptr);
     void drop(const QSet<QUuid>& recordIds);
 
-    // The path itself when nothing holds it, else the first free "name-1.ext", "name-2.ext"...
-    QString uniqueURL(const QString& path) const;
-
     // Puts the record's file or folder back where it came from, through the DiskWork: beside it
     // under a numbered name when that place is taken, its folder made again when gone, refused
     // when a folder on the way is now a link. The record goes only once the move succeeded (or
-    // once its entry turns out to be gone); done() then hears the outcome and where it went.
+    // once its entry turns out to be gone); restored() or restoreFailed() tell of it, and then
+    // done() hears the outcome and where it went.
     using RestoreDone = std::function<void(const FsResult& result, const QString& restoredPath)>;
     void restore(const QUuid& id, RestoreDone done = {});
+    void restoreAll();
     // Deletes the record's file or folder for good, then the record.
     void deleteForGood(const QUuid& id);
+    void deleteAll();
     // Why the last restore or deletion of this record failed, while it stays.
     std::optional<FsResult> failure(const QUuid& id) const;
     // Whether a restore, deletion or purge of the record is on its way.
@@ -82,21 +79,17 @@ public:
     // until its entry is gone.
     bool purgeExpired();
 
-    void saveSoon();
-    // Writes at once, after whatever the DiskWork still has to do; false when the write failed
-    // (logged): the next retryFailedSave() tries again.
-    bool saveNow();
-    // The same through the DiskWork, with the records as they are now.
-    void saveInBackground();
-    bool hasPendingSave() const { return m_saveTimer.isActive(); }
-    void retryFailedSave();
-    // For a caller that wrote the records itself (the expiry pass writes both lists ahead).
-    void noteSaved(bool ok);
+    // "recovery.json": saved a moment after each change, through the DiskWork.
+    DataFileSaver& file() { return m_file; }
+    const DataFileSaver& file() const { return m_file; }
 
 signals:
     void changed();
-    // After each write attempt of "recovery.json"; ok is false on failure.
-    void saved(bool ok);
+    // A record's file or folder is back, at path.
+    void restored(const QUuid& id, const QString& path);
+    // A restore of the record that did not put it back: the record stays and says why
+    // (failure()), or it is gone because its entry was (ENOENT).
+    void restoreFailed(const QUuid& id, const FsResult& why);
 
 private:
     // The first free "name", "name-1"... in folder: held by no record, and not among
@@ -122,6 +115,5 @@ private:
     QSet<QUuid> m_busy;
     QHash<QUuid, QString> m_purgeFailures;
     QHash<QUuid, FsResult> m_failures;
-    QTimer m_saveTimer;
-    bool m_saveFailed = false;
+    DataFileSaver m_file;
 };

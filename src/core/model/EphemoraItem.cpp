@@ -4,6 +4,7 @@
 #include "core/model/EphemoraItem.h"
 
 #include "core/files/FileSystem.h"
+#include "core/files/PathNames.h"
 #include "core/model/Uuids.h"
 
 #include <algorithm>
@@ -21,6 +22,11 @@ bool EphemoraItem::exists() const
 bool EphemoraItem::isDirectory() const
 {
     return FileSystem::isDirectory(path);
+}
+
+QString EphemoraItem::folderPath() const
+{
+    return isDirectory() ? path : PathNames::parentPath(path);
 }
 
 double EphemoraItem::remainingSeconds(Timestamp now) const

@@ -23,6 +23,8 @@ struct EphemoraItem {
     // Derived from the disk or the clock on every call, never stored.
     bool exists() const;
     bool isDirectory() const;
+    // The item itself when it is a folder, else the folder that holds it.
+    QString folderPath() const;
     double remainingSeconds(Timestamp now) const;
     bool isExpired(Timestamp now) const;
 

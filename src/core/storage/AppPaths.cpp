@@ -54,17 +54,17 @@ QString AppPaths::dataFilePath(const QString& name) const
     return dataFolder() + u'/' + name;
 }
 
-QString AppPaths::settingsURL() const
+QString AppPaths::settingsPath() const
 {
     return dataFilePath(u"settings.json"_s);
 }
 
-QString AppPaths::stateURL() const
+QString AppPaths::statePath() const
 {
     return dataFilePath(u"state.json"_s);
 }
 
-QString AppPaths::recoveryStateURL() const
+QString AppPaths::recoveryStatePath() const
 {
     return dataFilePath(u"recovery.json"_s);
 }

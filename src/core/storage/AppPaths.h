@@ -19,9 +19,9 @@ public:
 
     QString dataFolder() const;
     QString recoveryDirectory() const;
-    QString settingsURL() const;
-    QString stateURL() const;
-    QString recoveryStateURL() const;
+    QString settingsPath() const;
+    QString statePath() const;
+    QString recoveryStatePath() const;
 
     // The Recovery folder's path, without creating anything.
     QString recoveryDirectoryPath() const;

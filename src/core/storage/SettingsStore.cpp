@@ -4,30 +4,31 @@
 #include "core/storage/SettingsStore.h"
 
 #include "core/desktop/Clock.h"
-#include "core/desktop/Log.h"
-#include "core/files/FileSystem.h"
+#include "core/desktop/ThemeApplier.h"
 #include "core/storage/DataFile.h"
 #include "core/storage/JsonCoding.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
-SettingsStore::SettingsStore(AppPaths paths, const Clock& clock, QObject* parent)
+SettingsStore::SettingsStore(AppPaths paths, const Clock& clock, DiskWork* disk, QObject* parent)
     : QObject(parent)
     , m_paths(std::move(paths))
     , m_clock(clock)
     , m_settings(EphemoraSettings::defaults())
+    , m_file(m_paths.settingsPath(), u"Ephemora settings save failed: "_s, saveDelay,
+             disk ? *disk : m_immediateDisk, [this]() -> DataFileSaver::Encode {
+                 return [settings = m_settings] { return EphemoraJson::encodeSettings(settings); };
+             })
 {
-    // The timer belongs to the store, so a save still pending when the store goes away
-    // neither runs nor keeps it alive.
-    m_saveTimer.setSingleShot(true);
-    m_saveTimer.setInterval(saveDelay);
-    connect(&m_saveTimer, &QTimer::timeout, this, &SettingsStore::saveNow);
+    connect(&m_file, &DataFileSaver::saved, this, &SettingsStore::saved);
     load();
 }
 
 void SettingsStore::load()
 {
-    if (auto loaded = DataFile::load(m_paths.settingsURL(), m_clock.now(),
+    if (auto loaded = DataFile::load(m_paths.settingsPath(), m_clock.now(),
                                      [](QByteArrayView json, QString* error) {
                                          return EphemoraJson::decodeSettings(json, error);
                                      })) {
@@ -43,29 +44,58 @@ void SettingsStore::setSettings(EphemoraSettings settings)
 {
     m_settings = std::move(settings);
     scheduleSave();
+    applyCurrentTheme();
     emit settingsChanged(m_settings);
 }
 
-void SettingsStore::scheduleSave()
+void SettingsStore::update(const EphemoraSettings& settings)
 {
-    m_saveTimer.start();
+    setSettings(EphemoraSettings::sanitize(settings));
 }
 
-void SettingsStore::saveNow()
+void SettingsStore::addFileTypeRule()
 {
-    m_saveTimer.stop();
-    const FsResult written = FileSystem::writeAtomically(m_paths.settingsURL(),
-                                                         EphemoraJson::encodeSettings(m_settings));
-    if (!written.ok()) {
-        Log::write(u"Ephemora settings save failed: "_s + written.message());
+    EphemoraSettings changed = m_settings;
+    changed.fileTypeRules.prepend(EphemoraFileTypeRule::newRule());
+    update(changed);
+}
+
+void SettingsStore::removeFileTypeRule(const QUuid& id)
+{
+    EphemoraSettings changed = m_settings;
+    changed.fileTypeRules.removeIf([&](const EphemoraFileTypeRule& rule) { return rule.id == id; });
+    update(changed);
+}
+
+void SettingsStore::addAutoCleanFolder(const QString& path, Timestamp now)
+{
+    EphemoraSettings changed = m_settings;
+    const bool known = std::any_of(
+        changed.autoCleanFolders.cbegin(), changed.autoCleanFolders.cend(),
+        [&](const EphemoraAutoCleanFolderRule& rule) { return rule.folderPath == path; });
+    if (!known) {
+        changed.autoCleanFolders.prepend(EphemoraAutoCleanFolderRule::newRule(path, now));
     }
-    m_saveFailed = !written.ok();
-    emit saved(written.ok());
+    update(changed);
 }
 
-void SettingsStore::retryFailedSave()
+void SettingsStore::removeAutoCleanFolder(const QUuid& id)
 {
-    if (m_saveFailed) {
-        saveNow();
+    EphemoraSettings changed = m_settings;
+    changed.autoCleanFolders.removeIf(
+        [&](const EphemoraAutoCleanFolderRule& rule) { return rule.id == id; });
+    update(changed);
+}
+
+void SettingsStore::followTheme(ThemeApplier* theme)
+{
+    m_theme = theme;
+    applyCurrentTheme();
+}
+
+void SettingsStore::applyCurrentTheme()
+{
+    if (m_theme) {
+        m_theme->applyTheme(m_settings.theme);
     }
 }

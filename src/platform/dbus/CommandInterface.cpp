@@ -65,11 +65,12 @@ void CommandInterface::attach(EphemoraStore& store)
 {
     m_store = &store;
     m_commands = std::make_unique<ItemCommands>(store);
-    for (const auto signal : {&EphemoraStore::itemsInserted, &EphemoraStore::itemsRemoved}) {
-        connect(&store, signal, this, &CommandInterface::noteItemsChanged);
+    const ItemList* list = &store.list();
+    for (const auto signal : {&ItemList::rowsInserted, &ItemList::rowsRemoved}) {
+        connect(list, signal, this, &CommandInterface::noteItemsChanged);
     }
-    connect(&store, &EphemoraStore::itemChanged, this, &CommandInterface::noteItemsChanged);
-    connect(&store, &EphemoraStore::itemsReset, this, &CommandInterface::noteItemsChanged);
+    connect(list, &ItemList::dataChanged, this, &CommandInterface::noteItemsChanged);
+    connect(list, &ItemList::modelReset, this, &CommandInterface::noteItemsChanged);
     for (const std::function<void()>& waiting : std::exchange(m_waiting, {})) {
         waiting();
     }

@@ -9,7 +9,6 @@
 #include "core/text/Localized.h"
 #include "ui/panel/DropZoneView.h"
 #include "ui/panel/HeaderButton.h"
-#include "ui/panel/ItemListModel.h"
 #include "ui/panel/ItemListView.h"
 #include "ui/panel/RecoveryView.h"
 #include "ui/panel/UndoBar.h"
@@ -35,7 +34,7 @@ using namespace Qt::Literals::StringLiterals;
 EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
-    , m_model(new ItemListModel(store, this))
+    , m_model(&store.list())
     , m_theme(store.settingsStore().settings().theme)
 {
     setFixedSize(contentSize);
@@ -92,7 +91,7 @@ EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
     m_noticeTimer.setInterval(std::chrono::seconds(8));
     connect(&m_noticeTimer, &QTimer::timeout, m_notice, &QWidget::hide);
     // Whichever way the path came (a drop, the dialog, the hot key, the command line).
-    connect(&store, &EphemoraStore::ownDataRefused, this,
+    connect(&store.admission(), &ItemAdmission::ownDataRefused, this,
             [this] { showNotice(Localized::ownDataRefused()); });
 
     m_count = new QLabel(m_listPage);
@@ -166,7 +165,7 @@ QString EphemoraPanelView::headerText() const
 void EphemoraPanelView::showItem(const QString& itemId)
 {
     showList();
-    m_list->scrollToRow(int(m_store.indexOfId(itemId)));
+    m_list->scrollToRow(int(m_store.list().rowOfId(itemId)));
 }
 
 void EphemoraPanelView::showNotice(const QString& text, NoticeLife life)
@@ -243,13 +242,13 @@ QMenu* EphemoraPanelView::openMenu()
 
 void EphemoraPanelView::addDroppedPath(const QString& path)
 {
-    m_store.addFiles({path}, std::nullopt, true);
+    m_store.admission().addFiles({path}, std::nullopt, true);
 }
 
 void EphemoraPanelView::addChosenPaths(const QStringList& paths)
 {
     if (!paths.isEmpty()) {
-        m_store.addFiles(paths, std::nullopt, true);
+        m_store.admission().addFiles(paths, std::nullopt, true);
     }
 }
 
@@ -316,7 +315,7 @@ void EphemoraPanelView::onSettingsChanged()
     if (theme != m_theme) {
         m_theme = theme;
         if (isVisible()) {
-            m_store.applyCurrentTheme();
+            m_store.settingsStore().applyCurrentTheme();
         }
     }
     refreshTexts();
@@ -360,7 +359,7 @@ void EphemoraPanelView::showList()
 void EphemoraPanelView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_store.applyCurrentTheme();
+    m_store.settingsStore().applyCurrentTheme();
     refreshTexts();
     tick();
     m_clock.start();

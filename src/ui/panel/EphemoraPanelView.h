@@ -10,7 +10,7 @@
 
 class DropZoneView;
 class EphemoraStore;
-class ItemListModel;
+class ItemList;
 class ItemListView;
 class HeaderButton;
 class QFileDialog;
@@ -56,7 +56,7 @@ public:
     // theme setting alone.
     static std::array<double, 4> gradientOpacities(EphemoraTheme theme);
 
-    ItemListModel& model() const { return *m_model; }
+    ItemList& model() const { return *m_model; }
     ItemListView* listView() const { return m_list; }
     DropZoneView* dropZone() const { return m_dropZone; }
     HeaderButton* preferencesButton() const { return m_preferences; }
@@ -105,7 +105,7 @@ private:
     void tick();
 
     EphemoraStore& m_store;
-    ItemListModel* m_model;
+    ItemList* m_model;
     QStackedLayout* m_pages;
     QWidget* m_listPage;
     RecoveryView* m_recovery;

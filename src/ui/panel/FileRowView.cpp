@@ -36,7 +36,7 @@ FileRowView::FileRowView(EphemoraStore& store, QWidget* parent)
 
 void FileRowView::setItem(const EphemoraItem& item, Timestamp now)
 {
-    const std::optional<FsResult> failure = m_store.disposalFailure(item.id);
+    const std::optional<FsResult> failure = m_store.disposals().failure(item.id);
     QString failureLine = failure ? failureText(*failure) : QString();
     if (item == m_item && now == m_now && failureLine == m_failure) {
         return;
@@ -169,15 +169,16 @@ QMenu* FileRowView::createContextMenu(QWidget* parent)
     const EphemoraItem item = m_item;
     EphemoraStore* store = &m_store;
     const bool folder = item.isDirectory();
+    DesktopServices* desktop = &m_store.desktop();
     menu->addAction(folder ? tr("Open folder") : tr("Open file"),
-                    [store, item] { store->open(item); });
-    menu->addAction(tr("Show in File Manager"), [store, item] { store->reveal(item); });
+                    [desktop, item] { desktop->open(item.path); });
+    menu->addAction(tr("Show in File Manager"), [desktop, item] { desktop->reveal(item.path); });
     menu->addSeparator();
     menu->addAction(folder ? tr("Copy folder path") : tr("Copy file path"),
-                    [store, item] { store->copyFilePath(item); });
+                    [desktop, item] { desktop->copyText(item.path); });
     if (!folder) {
         menu->addAction(tr("Copy containing folder path"),
-                        [store, item] { store->copyFolderPath(item); });
+                        [desktop, item] { desktop->copyText(item.folderPath()); });
     }
     // The buttons' actions, for the keyboard.
     menu->addSeparator();
@@ -200,7 +201,7 @@ QMenu* FileRowView::createContextMenu(QWidget* parent)
 
 void FileRowView::activate()
 {
-    m_store.open(m_item);
+    m_store.desktop().open(m_item.path);
 }
 
 ItemTimeView* FileRowView::showTimeEditor()
@@ -236,7 +237,7 @@ void FileRowView::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         updateButtons();
         m_remaining = remainingText(m_item, m_now, paused());
-        const std::optional<FsResult> failure = m_store.disposalFailure(m_item.id);
+        const std::optional<FsResult> failure = m_store.disposals().failure(m_item.id);
         m_failure = failure ? failureText(*failure) : QString();
         m_failureLine =
             failure && failure->error ? u"\u26A0 "_s + failureReason(*failure) : QString();

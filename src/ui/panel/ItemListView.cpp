@@ -5,9 +5,8 @@
 
 #include "core/engine/EphemoraStore.h"
 #include "ui/panel/FileRowView.h"
-#include "ui/panel/ItemListModel.h"
 
-ItemListView::ItemListView(EphemoraStore& store, ItemListModel& model, QWidget* parent)
+ItemListView::ItemListView(EphemoraStore& store, ItemList& model, QWidget* parent)
     : RowListView(parent)
     , m_store(store)
     , m_model(model)
@@ -49,7 +48,7 @@ PanelRowView* ItemListView::createRow(QWidget* viewport)
 void ItemListView::bindRow(PanelRowView* view, int row)
 {
     auto* file = static_cast<FileRowView*>(view);
-    file->setItem(m_model.item(row), m_now);
+    file->setItem(m_model.at(row), m_now);
     file->setMarked(isMarked(row));
 }
 

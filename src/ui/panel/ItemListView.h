@@ -10,7 +10,7 @@
 
 class EphemoraStore;
 class FileRowView;
-class ItemListModel;
+class ItemList;
 
 // The scrolling list of item rows (see RowListView for what the keyboard does there); Enter
 // opens the current row's item.
@@ -20,7 +20,7 @@ public:
     // How long rows that were just added stay marked.
     static constexpr int markMs = 1600;
 
-    ItemListView(EphemoraStore& store, ItemListModel& model, QWidget* parent = nullptr);
+    ItemListView(EphemoraStore& store, ItemList& model, QWidget* parent = nullptr);
 
     // The time every row measures from; redraws the time left of the rows in sight.
     void setNow(Timestamp now);
@@ -42,7 +42,7 @@ private:
     void onRowsRemoved(int first, int last);
 
     EphemoraStore& m_store;
-    ItemListModel& m_model;
+    ItemList& m_model;
     Timestamp m_now{};
     // Model rows [m_markedFirst, m_markedLast] were just added.
     int m_markedFirst = -1;

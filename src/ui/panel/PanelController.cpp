@@ -244,7 +244,7 @@ void PanelController::showPreferences()
         window->move(area.center() - window->rect().center());
         m_preferencesWindow = window;
     }
-    m_store.applyCurrentTheme();
+    m_store.settingsStore().applyCurrentTheme();
     m_preferencesWindow->show();
     m_preferencesWindow->raise();
     m_preferencesWindow->activateWindow();

@@ -21,7 +21,7 @@ void RecoveryListView::reload()
 {
     const int before = count();
     const QUuid current = currentRow() >= 0 ? m_records.at(currentRow()).id : QUuid();
-    m_records = m_store.recoveryItems();
+    m_records = m_store.recovery().records();
     std::stable_sort(m_records.begin(), m_records.end(),
                      [](const EphemoraRecoveryItem& a, const EphemoraRecoveryItem& b) {
                          return a.deletedAt > b.deletedAt;
@@ -66,12 +66,8 @@ PanelRowView* RecoveryListView::createRow(QWidget* viewport)
     auto* row = new RecoveryRowView(viewport);
     connect(row, &RecoveryRowView::restoreRequested, this, &RecoveryListView::restore);
     connect(row, &RecoveryRowView::deleteConfirmed, this, &RecoveryListView::deleteForGood);
-    connect(row, &RecoveryRowView::revealRequested, this, [this](const QString& path) {
-        // The store reveals items; a stand-in for the record's entry in the Recovery folder.
-        EphemoraItem entry;
-        entry.path = path;
-        m_store.reveal(entry);
-    });
+    connect(row, &RecoveryRowView::revealRequested, this,
+            [this](const QString& path) { m_store.desktop().reveal(path); });
     return row;
 }
 
@@ -79,20 +75,24 @@ void RecoveryListView::bindRow(PanelRowView* view, int row)
 {
     const EphemoraRecoveryItem& record = m_records.at(row);
     static_cast<RecoveryRowView*>(view)->setRecord(
-        record, m_now, m_store.recoveryFailure(record.id),
+        record, m_now, m_store.recovery().failure(record.id),
         m_attempts.value(record.id, RecoveryRowView::Attempt::Restore));
 }
 
 void RecoveryListView::restore(const QUuid& id, bool keepCounting)
 {
     m_attempts.insert(id, RecoveryRowView::Attempt::Restore);
-    m_store.restoreFromRecovery(id, keepCounting);
+    if (keepCounting) {
+        m_store.restoreAndKeepCounting(id);
+    } else {
+        m_store.recovery().restore(id);
+    }
 }
 
 void RecoveryListView::deleteForGood(const QUuid& id)
 {
     m_attempts.insert(id, RecoveryRowView::Attempt::Delete);
-    m_store.deleteFromRecovery(id);
+    m_store.recovery().deleteForGood(id);
 }
 
 void RecoveryListView::restoreAll()
@@ -100,7 +100,7 @@ void RecoveryListView::restoreAll()
     for (const EphemoraRecoveryItem& record : std::as_const(m_records)) {
         m_attempts.insert(record.id, RecoveryRowView::Attempt::Restore);
     }
-    m_store.restoreAllFromRecovery();
+    m_store.recovery().restoreAll();
 }
 
 void RecoveryListView::deleteAll()
@@ -108,5 +108,5 @@ void RecoveryListView::deleteAll()
     for (const EphemoraRecoveryItem& record : std::as_const(m_records)) {
         m_attempts.insert(record.id, RecoveryRowView::Attempt::Delete);
     }
-    m_store.emptyRecovery();
+    m_store.recovery().deleteAll();
 }

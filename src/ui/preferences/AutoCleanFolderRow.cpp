@@ -56,7 +56,7 @@ AutoCleanFolderRow::AutoCleanFolderRow(EphemoraStore& store,
 
     m_remove = makeDestructiveButton(this);
     connect(m_remove, &QPushButton::clicked, this,
-            [this] { m_store.removeAutoCleanFolder(ruleId()); });
+            [this] { m_store.settingsStore().removeAutoCleanFolder(ruleId()); });
     stack->addWidget(m_remove, 0, Qt::AlignLeading);
 
     refresh();

@@ -66,9 +66,9 @@ void AutoCleanFoldersEditor::addChosenFolders(const QStringList& folders)
     }
     // The store answers a refusal at once; the message stays until the next folder is chosen.
     bool refused = false;
-    const QMetaObject::Connection answer =
-        connect(&m_store, &EphemoraStore::ownDataRefused, this, [&refused] { refused = true; });
-    m_store.addAutoCleanFolder(folders.first());
+    const QMetaObject::Connection answer = connect(
+        &m_store.admission(), &ItemAdmission::ownDataRefused, this, [&refused] { refused = true; });
+    m_store.admission().addAutoCleanFolder(folders.first());
     disconnect(answer);
     m_refusal->setText(Localized::ownDataRefused());
     m_refusal->setVisible(refused);

@@ -63,7 +63,7 @@ FileTypeRuleRow::FileTypeRuleRow(EphemoraStore& store, const EphemoraFileTypeRul
 
     m_remove = makeDestructiveButton(this);
     connect(m_remove, &QPushButton::clicked, this,
-            [this] { m_store.removeFileTypeRule(ruleId()); });
+            [this] { m_store.settingsStore().removeFileTypeRule(ruleId()); });
     stack->addWidget(m_remove, 0, Qt::AlignLeading);
 
     refresh();

@@ -25,7 +25,8 @@ FileTypeRulesEditor::FileTypeRulesEditor(EphemoraStore& store, QWidget* parent)
     stack->setContentsMargins(6, 6, 6, 6);
     m_section = new FormSection(this);
     m_add = m_section->addButtonRow();
-    connect(m_add, &QPushButton::clicked, this, [this] { m_store.addFileTypeRule(); });
+    connect(m_add, &QPushButton::clicked, this,
+            [this] { m_store.settingsStore().addFileTypeRule(); });
     m_rows = std::make_unique<RuleRowList<FileTypeRuleRow, EphemoraFileTypeRule>>(*m_section, 1);
     stack->addWidget(m_section);
     stack->addStretch(1);

@@ -69,7 +69,7 @@ void PreferencesView::onSettingsChanged()
     if (theme != m_theme) {
         m_theme = theme;
         if (isVisible()) {
-            m_store.applyCurrentTheme();
+            m_store.settingsStore().applyCurrentTheme();
         }
     }
     refresh();
@@ -78,7 +78,7 @@ void PreferencesView::onSettingsChanged()
 void PreferencesView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_store.applyCurrentTheme();
+    m_store.settingsStore().applyCurrentTheme();
     refresh();
 }
 

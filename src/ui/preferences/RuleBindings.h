@@ -40,7 +40,7 @@ bool write(EphemoraStore& store, QList<Rule> EphemoraSettings::*list, const QUui
         return false;
     }
     change(*found);
-    store.setSettings(copy);
+    store.settingsStore().update(copy);
     return true;
 }
 
@@ -60,7 +60,7 @@ void writeSetting(EphemoraStore& store, Field EphemoraSettings::*field, Field va
 {
     EphemoraSettings copy = store.settingsStore().settings();
     copy.*field = value;
-    store.setSettings(copy);
+    store.settingsStore().update(copy);
 }
 
 } // namespace RuleBindings

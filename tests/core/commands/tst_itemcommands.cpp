@@ -110,7 +110,7 @@ private slots:
         QFETCH(Status, status);
         StoreFixture fixture;
         EphemoraStore& store = fixture.makeStore();
-        store.addFiles({fixture.makeFile(u"listed.txt"_s)});
+        store.admission().addFiles({fixture.makeFile(u"listed.txt"_s)});
         store.saveNow();
         const QByteArray before = fixture.readDataFile(u"state.json"_s);
         ItemCommands commands(store);
@@ -236,7 +236,7 @@ private slots:
         ItemCommands commands(store);
         const QString path = fixture.makeFile(u"docs/a.txt"_s);
         const QString other = fixture.makeFile(u"docs/b.txt"_s);
-        store.addFiles({path, other}, 60, false);
+        store.admission().addFiles({path, other}, 60, false);
         fixture.clock.advance(5min);
         // A path written loosely, or through a link to its folder, finds the item too.
         makeLink(fixture.work(u"docs"_s), fixture.work(u"link"_s));
@@ -284,7 +284,7 @@ private slots:
                                                      fixture.theme, threaded ? &disk : nullptr});
         ItemCommands commands(store);
         const QString path = fixture.makeFile(u"a.txt"_s, "the file");
-        store.addFiles({path}, 60, false);
+        store.admission().addFiles({path}, 60, false);
         store.lockItem(store.items().first().id); // locked or not: it goes
 
         QList<PathOutcome> answers;
@@ -299,8 +299,9 @@ private slots:
         QVERIFY(answers.first().ok());
         QVERIFY(store.items().isEmpty());
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(store.recoveryItems().size(), 1);
-        QCOMPARE(contentOf(store.recoveryItems().first().recoveryPath), QByteArray("the file"));
+        QCOMPARE(store.recovery().records().size(), 1);
+        QCOMPARE(contentOf(store.recovery().records().first().recoveryPath),
+                 QByteArray("the file"));
         // Written ahead: the lists on disk no longer name it, and hold its record.
         QVERIFY(itemsOnDisk(fixture).isEmpty());
     }
@@ -317,7 +318,7 @@ private slots:
         ItemCommands commands(store);
         const QString path = fixture.makeFile(u"a.txt"_s);
         const QString other = fixture.makeFile(u"b.txt"_s);
-        store.addFiles({path, other});
+        store.admission().addFiles({path, other});
 
         CommandReport report;
         commands.run({CommandAction::DeleteNow, {path, fixture.work(u"c.txt"_s)}, {}},
@@ -340,16 +341,16 @@ private slots:
         ItemCommands commands(store);
         // The same path expired twice, and another file once.
         const QString path = fixture.makeFile(u"docs/report.txt"_s, "first");
-        store.addFiles({path}, 1, false);
+        store.admission().addFiles({path}, 1, false);
         fixture.clock.advance(2min);
         store.deleteExpiredItems();
         fixture.makeFile(u"docs/report.txt"_s, "second");
         const QString other = fixture.makeFile(u"docs/other.txt"_s, "other");
-        store.addFiles({path, other}, 1, false);
+        store.admission().addFiles({path, other}, 1, false);
         fixture.clock.advance(2min);
         store.deleteExpiredItems();
-        QCOMPARE(store.recoveryItems().size(), 3);
-        const QString otherInRecovery = store.recoveryItems().last().recoveryPath;
+        QCOMPARE(store.recovery().records().size(), 3);
+        const QString otherInRecovery = store.recovery().records().last().recoveryPath;
 
         CommandReport report;
         commands.run({CommandAction::Restore, {path, otherInRecovery}, {}},
@@ -363,7 +364,7 @@ private slots:
         // Named by where it lies in the Recovery folder.
         QCOMPARE(report.outcomes.at(1).results, QStringList{other});
         QCOMPARE(contentOf(other), QByteArray("other"));
-        QVERIFY(store.recoveryItems().isEmpty());
+        QVERIFY(store.recovery().records().isEmpty());
         QVERIFY(store.items().isEmpty()); // not on a countdown again
     }
 
@@ -373,7 +374,7 @@ private slots:
         EphemoraStore& store = fixture.makeStore();
         ItemCommands commands(store);
         const QString path = fixture.makeFile(u"docs/report.txt"_s);
-        store.addFiles({path}, 1, false);
+        store.admission().addFiles({path}, 1, false);
         fixture.clock.advance(2min);
         store.deleteExpiredItems();
         // Its folder is now a link: it is not put back through it.
@@ -386,8 +387,8 @@ private slots:
         QVERIFY(answer);
         QCOMPARE(answer->status, Status::Failed);
         QCOMPARE(answer->reason,
-                 store.recoveryFailure(store.recoveryItems().first().id)->message());
-        QCOMPARE(store.recoveryItems().size(), 1);
+                 store.recovery().failure(store.recovery().records().first().id)->message());
+        QCOMPARE(store.recovery().records().size(), 1);
         QCOMPARE(commands.recovery().first().failure, answer->reason);
     }
 
@@ -400,27 +401,27 @@ private slots:
                             {fixture.clock, fixture.trash, fixture.desktop, fixture.theme, &disk});
         ItemCommands commands(store);
         const QString path = fixture.makeFile(u"report.txt"_s);
-        store.addFiles({path}, 1, false);
+        store.admission().addFiles({path}, 1, false);
         fixture.clock.advance(2min);
         store.deleteExpiredItems();
-        QTRY_COMPARE(store.recoveryItems().size(), 1);
-        QTRY_VERIFY(!store.isPassRunning());
+        QTRY_COMPARE(store.recovery().records().size(), 1);
+        QTRY_VERIFY(!store.disposals().isPassRunning());
         // The panel restores a record of its own meanwhile: not ours to answer.
         const QString panels = fixture.makeFile(u"panels.txt"_s);
-        store.addFiles({panels}, 1, false);
+        store.admission().addFiles({panels}, 1, false);
         fixture.clock.advance(2min);
         store.deleteExpiredItems();
-        QTRY_COMPARE(store.recoveryItems().size(), 2);
+        QTRY_COMPARE(store.recovery().records().size(), 2);
 
         QList<PathOutcome> answers;
-        store.restoreFromRecovery(store.recoveryItems().last().id);
+        store.recovery().restore(store.recovery().records().last().id);
         commands.restore(path, [&answers](const PathOutcome& outcome) { answers.append(outcome); });
 
         QVERIFY(answers.isEmpty());
         QTRY_COMPARE(answers.size(), 1);
         QVERIFY(answers.first().ok());
         QCOMPARE(answers.first().results, QStringList{path});
-        QTRY_VERIFY(store.recoveryItems().isEmpty());
+        QTRY_VERIFY(store.recovery().records().isEmpty());
         QCOMPARE(answers.size(), 1);
     }
 
@@ -449,9 +450,9 @@ private slots:
         const QString soon = fixture.makeFile(u"soon.txt"_s);
         const QString later = fixture.makeFile(u"later.txt"_s);
         const QString first = fixture.makeFile(u"first-but-locked.txt"_s);
-        store.addFiles({later}, 120, false);
-        store.addFiles({soon}, 30, false);
-        store.addFiles({first}, 5, false);
+        store.admission().addFiles({later}, 120, false);
+        store.admission().addFiles({soon}, 30, false);
+        store.admission().addFiles({first}, 5, false);
         store.lockItem(store.items().at(2).id);
         fixture.clock.advance(500ms);
 

@@ -22,7 +22,7 @@ struct WatchedDownloads {
     WatchedDownloads()
     {
         fixture.clock.set(SystemClock::instance().now() - 1h);
-        fixture.store->addAutoCleanFolder(folder);
+        fixture.store->admission().addAutoCleanFolder(folder);
     }
 
     StoreFixture fixture;
@@ -40,7 +40,7 @@ private:
     // Watches the work folder; the rule's cut-off is the fake clock's "now".
     static EphemoraAutoCleanFolderRule watch(StoreFixture& fixture, const QString& folder)
     {
-        fixture.store->addAutoCleanFolder(folder);
+        fixture.store->admission().addAutoCleanFolder(folder);
         return fixture.store->settings().autoCleanFolders.first();
     }
 
@@ -89,10 +89,10 @@ private slots:
         ::close(fd);
         LogCapture log;
 
-        store.scanAutoCleanFolders();
+        store.autoClean().scan();
         QCOMPARE(listedNames(store), QStringList{u"taken.txt"_s});
         QCOMPARE(log.lines.size(), 1);
-        store.scanAutoCleanFolders();
+        store.autoClean().scan();
         QCOMPARE(store.items().size(), 1);
         QCOMPARE(log.lines.size(), 1);
     }
@@ -106,12 +106,12 @@ private slots:
         cutOffInTheFuture(fixture);
         watch(fixture, folder);
 
-        store.scanAutoCleanFolders();
+        store.autoClean().scan();
         QVERIFY(store.items().isEmpty());
 
         changeRule(fixture,
                    [](EphemoraAutoCleanFolderRule& rule) { rule.includeExistingFiles = true; });
-        store.scanAutoCleanFolders();
+        store.autoClean().scan();
         QCOMPARE(listedNames(store), QStringList{u"old.txt"_s});
     }
 
@@ -139,7 +139,7 @@ private slots:
         });
         fixture.makeFile(u"Downloads/"_s + name);
 
-        store.scanAutoCleanFolders();
+        store.autoClean().scan();
         QCOMPARE(store.items().size(), 1);
         const EphemoraItem& item = store.items().first();
         QCOMPARE(item.expiresAt - item.addedAt, std::chrono::minutes(expected));
@@ -152,17 +152,17 @@ private slots:
         StoreFixture& fixture = watched.fixture;
         EphemoraStore& store = watched.store;
         fixture.makeFile(u"Downloads/a.txt"_s);
-        store.scanAutoCleanFolders();
+        store.autoClean().scan();
         const QString firstId = store.items().first().id;
 
         store.removeFromList(store.items().first());
-        store.scanAutoCleanFolders();
+        store.autoClean().scan();
         QCOMPARE(store.items().size(), 1);
         QVERIFY(store.items().first().id != firstId);
 
         store.lockItem(store.items().first().id);
         fixture.clock.advance(1h);
-        store.scanAutoCleanFolders();
+        store.autoClean().scan();
         QCOMPARE(store.items().size(), 1);
         QVERIFY(store.items().first().locked);
     }
@@ -172,25 +172,25 @@ private slots:
         WatchedDownloads watched;
         StoreFixture& fixture = watched.fixture;
         EphemoraStore& store = watched.store;
-        store.addAutoCleanFolder(fixture.work(u"deleted-later"_s));
+        store.admission().addAutoCleanFolder(fixture.work(u"deleted-later"_s));
         fixture.makeFile(u"Downloads/a.txt"_s);
 
         fixture.changeSettings(
             [](EphemoraSettings& settings) { settings.pauseAllCountdowns = true; });
-        store.scanAutoCleanFolders();
+        store.autoClean().scan();
         QVERIFY(store.items().isEmpty());
 
         fixture.changeSettings([](EphemoraSettings& settings) {
             settings.pauseAllCountdowns = false;
             settings.autoCleanFolders.last().enabled = false;
         });
-        store.scanAutoCleanFolders();
+        store.autoClean().scan();
         QVERIFY(store.items().isEmpty());
 
         // The missing folder is simply skipped; the rule stays.
         fixture.changeSettings(
             [](EphemoraSettings& settings) { settings.autoCleanFolders.last().enabled = true; });
-        store.scanAutoCleanFolders();
+        store.autoClean().scan();
         QCOMPARE(listedNames(store), QStringList{u"a.txt"_s});
         QCOMPARE(store.settings().autoCleanFolders.size(), 2);
     }
@@ -202,7 +202,7 @@ private slots:
         EphemoraStore& store = watched.store;
         const QString& folder = watched.folder;
         // The same folder under another spelling is a second rule.
-        store.addAutoCleanFolder(folder + u"/./"_s);
+        store.admission().addAutoCleanFolder(folder + u"/./"_s);
         fixture.makeFile(u"Downloads/a.txt"_s);
         fixture.changeSettings([&](EphemoraSettings& settings) {
             EphemoraAutoCleanFolderRule twin = settings.autoCleanFolders.first();
@@ -210,7 +210,7 @@ private slots:
             twin.folderPath = folder + u"/"_s;
             settings.autoCleanFolders.append(twin);
         });
-        store.scanAutoCleanFolders();
+        store.autoClean().scan();
         QCOMPARE(store.items().size(), 1);
     }
 
@@ -220,9 +220,9 @@ private slots:
         EphemoraStore& store = fixture.makeStore();
         const QString folder = fixture.makeFolder(u"Downloads"_s);
 
-        store.addAutoCleanFolder(folder);
-        store.addAutoCleanFolder(folder);
-        store.addAutoCleanFolder(fixture.makeFolder(u"Desktop"_s));
+        store.admission().addAutoCleanFolder(folder);
+        store.admission().addAutoCleanFolder(folder);
+        store.admission().addAutoCleanFolder(fixture.makeFolder(u"Desktop"_s));
         const QList<EphemoraAutoCleanFolderRule> folders = store.settings().autoCleanFolders;
         QCOMPARE(folders.size(), 2);
         QCOMPARE(folders.first().folderPath, fixture.work(u"Desktop"_s));
@@ -234,18 +234,18 @@ private slots:
         // Editing never scans.
         QVERIFY(store.items().isEmpty());
 
-        store.removeAutoCleanFolder(folders.first().id);
+        store.settingsStore().removeAutoCleanFolder(folders.first().id);
         QCOMPARE(store.settings().autoCleanFolders.size(), 1);
 
         const qsizetype rulesBefore = store.settings().fileTypeRules.size();
-        store.addFileTypeRule();
+        store.settingsStore().addFileTypeRule();
         const EphemoraFileTypeRule rule = store.settings().fileTypeRules.first();
         QCOMPARE(store.settings().fileTypeRules.size(), rulesBefore + 1);
         QVERIFY(rule.extensionsCSV.isEmpty());
         QCOMPARE(rule.lifespanMinutes, 120);
         QVERIFY(rule.enabled);
-        store.removeFileTypeRule(rule.id);
-        store.removeFileTypeRule(QUuid::createUuid());
+        store.settingsStore().removeFileTypeRule(rule.id);
+        store.settingsStore().removeFileTypeRule(QUuid::createUuid());
         QCOMPARE(store.settings().fileTypeRules.size(), rulesBefore);
         QVERIFY(fixture.settingsStore->hasPendingSave());
     }

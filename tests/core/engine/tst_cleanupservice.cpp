@@ -22,7 +22,7 @@ struct OneMinuteLeft {
     {
         fixture.changeSettings(
             [](EphemoraSettings& settings) { settings.enableExpiryNotifications = false; });
-        store.addFiles({fixture.makeFile(u"a.txt"_s)}, 1, false);
+        store.admission().addFiles({fixture.makeFile(u"a.txt"_s)}, 1, false);
     }
 
     StoreFixture fixture;
@@ -34,7 +34,7 @@ struct OneMinuteLeft {
 struct WarningShown {
     WarningShown()
     {
-        store.addFiles({fixture.makeFile(u"a.txt"_s)}, 4, false);
+        store.admission().addFiles({fixture.makeFile(u"a.txt"_s)}, 4, false);
         service.start();
     }
 
@@ -55,7 +55,7 @@ private slots:
     {
         StoreFixture fixture;
         EphemoraStore& store = fixture.makeStore();
-        store.addFiles({fixture.makeFile(u"a.txt"_s)}, 1, false);
+        store.admission().addFiles({fixture.makeFile(u"a.txt"_s)}, 1, false);
         fixture.clock.advance(5min); // expired while the program was not running
         FakeNotificationService notifications;
         CleanupService service(&store, notifications);
@@ -92,7 +92,7 @@ private slots:
         QFETCH(bool, expected);
         StoreFixture fixture;
         EphemoraStore& store = fixture.makeStore();
-        store.addFiles({fixture.makeFile(u"a.txt"_s)}, 10, false);
+        store.admission().addFiles({fixture.makeFile(u"a.txt"_s)}, 10, false);
         const QString id = store.items().first().id;
         if (locked) {
             store.lockItem(id);
@@ -119,8 +119,8 @@ private slots:
         StoreFixture fixture;
         EphemoraStore& store = fixture.makeStore();
         // Shorter than the lead time: warned at the next tick.
-        store.addFiles({fixture.makeFile(u"a.txt"_s)}, 2, false);
-        store.addFiles({fixture.makeFile(u"b.txt"_s)}, 3, false);
+        store.admission().addFiles({fixture.makeFile(u"a.txt"_s)}, 2, false);
+        store.admission().addFiles({fixture.makeFile(u"b.txt"_s)}, 3, false);
         FakeNotificationService notifications;
         CleanupService service(&store, notifications);
 
@@ -151,14 +151,14 @@ private slots:
     {
         StoreFixture fixture;
         EphemoraStore& store = fixture.makeStore();
-        store.addFiles({fixture.makeFile(u"warn.txt"_s)}, 3, false);
-        store.addFiles({fixture.makeFile(u"expire.txt"_s)}, 1, false);
+        store.admission().addFiles({fixture.makeFile(u"warn.txt"_s)}, 3, false);
+        store.admission().addFiles({fixture.makeFile(u"expire.txt"_s)}, 1, false);
         store.deleteNow(store.items().last()); // one record in the Recovery folder
         const QString folder = fixture.makeFolder(u"watched"_s);
         fixture.clock.set(SystemClock::instance().now() - 1h);
-        store.addAutoCleanFolder(folder);
+        store.admission().addAutoCleanFolder(folder);
         fixture.makeFile(u"watched/new.txt"_s);
-        store.addFiles({fixture.makeFile(u"expire.txt"_s)}, 1, false);
+        store.admission().addFiles({fixture.makeFile(u"expire.txt"_s)}, 1, false);
         fixture.changeSettings(
             [](EphemoraSettings& settings) { settings.pauseAllCountdowns = true; });
         fixture.clock.advance(30h);
@@ -168,13 +168,13 @@ private slots:
         service.tick();
         QVERIFY(notifications.shown.isEmpty());
         QCOMPARE(store.items().size(), 2);
-        QCOMPARE(store.recoveryItems().size(), 1);
+        QCOMPARE(store.recovery().records().size(), 1);
 
         fixture.changeSettings(
             [](EphemoraSettings& settings) { settings.pauseAllCountdowns = false; });
         service.tick();
         // The old record is purged, the two expired files move in.
-        QCOMPARE(store.recoveryItems().size(), 2);
+        QCOMPARE(store.recovery().records().size(), 2);
         QCOMPARE(store.items().size(), 1); // new.txt, taken by the scan after the pause
         QCOMPARE(store.items().first().displayName, u"new.txt"_s);
     }
@@ -185,7 +185,7 @@ private slots:
         EphemoraStore& store = fixture.makeStore();
         const QString folder = fixture.makeFolder(u"watched"_s);
         fixture.clock.set(SystemClock::instance().now() - 1h);
-        store.addAutoCleanFolder(folder);
+        store.admission().addAutoCleanFolder(folder);
         fixture.changeSettings([](EphemoraSettings& settings) {
             settings.autoCleanFolders.first().applyFileTypeRules = false;
             settings.autoCleanFolders.first().lifespanMinutes = 3;
@@ -244,15 +244,15 @@ private slots:
         });
         const QString file = fixture.makeFile(u"a.txt"_s);
         if (situation == u"purge") {
-            store.addFiles({file}, 1, false);
+            store.admission().addFiles({file}, 1, false);
             store.deleteNow(store.items().first());
             fixture.clock.advance(1h - 40s);
         } else if (situation == u"far") {
-            store.addFiles({file}, 10, false);
+            store.admission().addFiles({file}, 10, false);
         } else if (situation == u"warning") {
-            store.addFiles({file}, 6, false);
+            store.admission().addFiles({file}, 6, false);
         } else {
-            store.addFiles({file}, 1, false);
+            store.admission().addFiles({file}, 1, false);
         }
         if (situation == u"locked") {
             store.lockItem(store.items().first().id);
@@ -291,7 +291,7 @@ private slots:
 
         // A later item changes nothing but the time still to wait.
         fixture.clock.advance(20s);
-        store.addFiles({fixture.makeFile(u"b.txt"_s)}, 1, false);
+        store.admission().addFiles({fixture.makeFile(u"b.txt"_s)}, 1, false);
         const QString b = store.items().last().id;
         QTRY_COMPARE(service.aimedIn(), 40s);
         QCOMPARE(service.aimedAt(), start + 60s);
@@ -350,8 +350,8 @@ private slots:
 
         // Its time has come; the change makes the service look again and find it due now.
         fixture.clock.advance(60s);
-        store.addFiles({fixture.makeFile(u"b.txt"_s)}, 30, false);
-        QTRY_VERIFY(store.indexOfId(a) < 0);
+        store.admission().addFiles({fixture.makeFile(u"b.txt"_s)}, 30, false);
+        QTRY_VERIFY(store.list().rowOfId(a) < 0);
         QCOMPARE(store.items().size(), 1);
         QVERIFY(!service.aimedAt().has_value());
     }

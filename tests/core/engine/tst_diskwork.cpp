@@ -89,20 +89,20 @@ private slots:
             settings.useTrash = false;
         });
         const QString path = fixture.makeFile(u"a.txt"_s);
-        store.addFiles({path}, 1, false);
+        store.admission().addFiles({path}, 1, false);
         fixture.clock.advance(2min);
         QSignalSpy finished(&store, &EphemoraStore::expiryPassFinished);
 
         store.deleteExpiredItems();
         // Nothing waited for the disk: the item is still listed while its file goes.
         QCOMPARE(store.items().size(), 1);
-        QVERIFY(store.isPassRunning());
+        QVERIFY(store.disposals().isPassRunning());
 
         QVERIFY(finished.wait(10000));
-        QVERIFY(!store.isPassRunning());
+        QVERIFY(!store.disposals().isPassRunning());
         QVERIFY(store.items().isEmpty());
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(store.recoveryItems().size(), intoRecovery ? 1 : 0);
+        QCOMPARE(store.recovery().records().size(), intoRecovery ? 1 : 0);
         QCOMPARE(EphemoraJson::decodeItems(fixture.readDataFile(u"state.json"_s))->size(), 0);
     }
 
@@ -116,7 +116,7 @@ private slots:
                                                             fixture.desktop, fixture.theme, &disk});
         EphemoraStore& store = *fixture.store;
         const QString path = fixture.makeFile(u"keep-me.txt"_s);
-        store.addFiles({path}, 1, false);
+        store.admission().addFiles({path}, 1, false);
         store.saveNow();
         fixture.clock.advance(2min);
         QSignalSpy finished(&store, &EphemoraStore::expiryPassFinished);
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(store.items().size(), 1);
         QVERIFY(store.items().first().locked);
         QVERIFY(QFile::exists(path));
-        QVERIFY(store.recoveryItems().isEmpty());
+        QVERIFY(store.recovery().records().isEmpty());
     }
 
     void endingTheStoreLetsTheWorkLandFirst()
@@ -143,7 +143,7 @@ private slots:
             *fixture.settingsStore, EphemoraStore::Services{fixture.clock, fixture.trash,
                                                             fixture.desktop, fixture.theme, &disk});
         const QString path = fixture.makeFile(u"a.txt"_s);
-        fixture.store->addFiles({path}, 1, false);
+        fixture.store->admission().addFiles({path}, 1, false);
         fixture.clock.advance(2min);
         fixture.store->deleteExpiredItems();
         fixture.store.reset();

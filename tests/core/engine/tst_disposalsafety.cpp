@@ -41,7 +41,7 @@ void setMode(StoreFixture& fixture, Mode mode)
 
 EphemoraItem addExpiring(StoreFixture& fixture, const QString& path, qint64 minutes = 1)
 {
-    fixture.store->addFiles({path}, minutes, false);
+    fixture.store->admission().addFiles({path}, minutes, false);
     return fixture.store->items().last();
 }
 
@@ -209,7 +209,7 @@ void TestDisposalSafety::crashMidPassNeverHitsAWrongFile()
     store.deleteExpiredItems();
     QCOMPARE(contentOf(first), QByteArray("the user's new first"));
     QCOMPARE(contentOf(second), QByteArray("the user's new second"));
-    QVERIFY(store.recoveryItems().isEmpty());
+    QVERIFY(store.recovery().records().isEmpty());
 }
 
 void TestDisposalSafety::linkSwappedInAboveAnItemIsNeverFollowed_data()
@@ -241,8 +241,8 @@ void TestDisposalSafety::linkSwappedInAboveAnItemIsNeverFollowed()
     QCOMPARE(contentOf(victim), QByteArray("someone else's"));
     QCOMPARE(contentOf(fixture.work(u"shared/moved/notes.txt"_s)), QByteArray("mine"));
     QCOMPARE(store.items().size(), 1);
-    QCOMPARE(store.disposalFailure(item.id)->error, ELOOP);
-    QVERIFY(store.recoveryItems().isEmpty());
+    QCOMPARE(store.disposals().failure(item.id)->error, ELOOP);
+    QVERIFY(store.recovery().records().isEmpty());
     QVERIFY(fixture.trash.trashed.isEmpty());
     QVERIFY(log.contains(u"Ephemora failed to delete "_s + item.path));
 }
@@ -272,9 +272,9 @@ void TestDisposalSafety::itemsThroughALinkedFolderExpireNormally()
             rule.lifespanMinutes = 1;
             settings.autoCleanFolders = {rule};
         });
-        store.scanAutoCleanFolders();
+        store.autoClean().scan();
     } else {
-        store.addFiles({fixture.work(u"Downloads/report.pdf"_s)}, 1, false);
+        store.admission().addFiles({fixture.work(u"Downloads/report.pdf"_s)}, 1, false);
     }
     QCOMPARE(store.items().size(), 1);
     QCOMPARE(store.items().first().path, disk + u"/report.pdf"_s);
@@ -284,9 +284,9 @@ void TestDisposalSafety::itemsThroughALinkedFolderExpireNormally()
 
     QVERIFY(store.items().isEmpty());
     QVERIFY(!QFile::exists(disk + u"/report.pdf"_s));
-    QCOMPARE(store.recoveryItems().size(), 1);
+    QCOMPARE(store.recovery().records().size(), 1);
     // Once gone, the scan does not take it again through the link.
-    store.scanAutoCleanFolders();
+    store.autoClean().scan();
     QVERIFY(store.items().isEmpty());
 }
 
@@ -309,14 +309,14 @@ void TestDisposalSafety::pathFromTheStateFileThroughALinkIsRefused()
 
     store.deleteExpiredItems();
     QCOMPARE(contentOf(real), QByteArray("photo"));
-    QCOMPARE(store.disposalFailure(item.id)->error, ELOOP);
+    QCOMPARE(store.disposals().failure(item.id)->error, ELOOP);
 
     // Adding it again resolves it: the same item, now with a path that holds no link.
-    store.addFiles({item.path}, 1, false);
+    store.admission().addFiles({item.path}, 1, false);
     QCOMPARE(store.items().size(), 1);
     QCOMPARE(store.items().first().id, item.id);
     QCOMPARE(store.items().first().path, real);
-    QVERIFY(!store.disposalFailure(item.id));
+    QVERIFY(!store.disposals().failure(item.id));
     fixture.clock.advance(2min);
     store.deleteExpiredItems();
     QVERIFY(store.items().isEmpty());
@@ -345,7 +345,7 @@ void TestDisposalSafety::olderItemsOfALinkedWatchedFolderAreAdopted()
         settings.autoCleanFolders = {rule};
     });
 
-    store.scanAutoCleanFolders();
+    store.autoClean().scan();
     QCOMPARE(store.items().size(), 1);
     QCOMPARE(store.items().first().id, item.id);
     QCOMPARE(store.items().first().path, disk + u"/old.zip"_s);
@@ -377,9 +377,9 @@ void TestDisposalSafety::unremovableFileStaysListedWithoutCopies()
         store.deleteExpiredItems();
     }
     QCOMPARE(store.items().size(), 1);
-    QCOMPARE(store.disposalFailure(item.id)->error, EROFS);
+    QCOMPARE(store.disposals().failure(item.id)->error, EROFS);
     QCOMPARE(log.lines.size(), 1);
-    QVERIFY(store.recoveryItems().isEmpty());
+    QVERIFY(store.recovery().records().isEmpty());
     QCOMPARE(entries(fixture.recoveryFolder()), QStringList());
     QCOMPARE(contentOf(mount.path() + u"/old.iso"_s), QByteArray("image"));
 }
@@ -409,13 +409,13 @@ void TestDisposalSafety::wholeCopyWhoseSourceStaysKeepsItsRecord()
     FileSystemDetail::setCopyObserver({});
 
     // Never an unrecorded copy: the record stays with it, on disk too.
-    QCOMPARE(store.recoveryItems().size(), 1);
-    const QString copy = store.recoveryItems().first().recoveryPath;
+    QCOMPARE(store.recovery().records().size(), 1);
+    const QString copy = store.recovery().records().first().recoveryPath;
     QCOMPARE(contentOf(copy + u"/one.jpg"_s), QByteArray("one"));
     QCOMPARE(recordsOnDisk(fixture).size(), 1);
     // And the item, whose source is still there, says why.
     QCOMPARE(store.items().size(), 1);
-    QCOMPARE(store.disposalFailure(item.id)->error, EROFS);
+    QCOMPARE(store.disposals().failure(item.id)->error, EROFS);
     QCOMPARE(contentOf(itemDisk.path() + u"/album/one.jpg"_s), QByteArray("one"));
 }
 
@@ -470,15 +470,15 @@ void TestDisposalSafety::ownDataIsNeverPutOnACountdown()
                          : which == u"data home"_s  ? fixture.dataHome()
                          : which == u"root"_s       ? u"/"_s
                                                     : fixture.work(u"shortcut"_s);
-    QSignalSpy refused(&store, &EphemoraStore::ownDataRefused);
+    QSignalSpy refused(&store.admission(), &ItemAdmission::ownDataRefused);
     const QString fine = fixture.makeFile(u"fine.txt"_s);
 
-    store.addFiles({path, fine});
+    store.admission().addFiles({path, fine});
     QCOMPARE(store.items().size(), 1);
     QCOMPARE(store.items().first().path, fine);
     QCOMPARE(refused.size(), 1);
 
-    store.addAutoCleanFolder(path);
+    store.admission().addAutoCleanFolder(path);
     QVERIFY(store.settings().autoCleanFolders.isEmpty());
     QCOMPARE(refused.size(), 2);
 }
@@ -495,8 +495,8 @@ void TestDisposalSafety::watchedDataFolderIsNotCleaned()
         settings.autoCleanFolders = {rule};
     });
     LogCapture log;
-    store.scanAutoCleanFolders();
-    store.scanAutoCleanFolders();
+    store.autoClean().scan();
+    store.autoClean().scan();
     QVERIFY(store.items().isEmpty());
     QCOMPARE(log.lines.size(), 1);
     QVERIFY(log.contains(u"Ephemora will not clean its own data folder: "_s));
@@ -516,7 +516,7 @@ void TestDisposalSafety::existenceFollowsLinks()
     const QString folder = fixture.makeFolder(u"papers"_s);
     makeLink(folder, fixture.work(u"papers.pdf"_s));
 
-    store.addFiles({fixture.work(u"dangling.pdf"_s), fixture.work(u"papers.pdf"_s)});
+    store.admission().addFiles({fixture.work(u"dangling.pdf"_s), fixture.work(u"papers.pdf"_s)});
 
     // A dangling link names nothing; a link to a folder is a folder, whatever its name says,
     // and it is the link that is on the list.

@@ -46,14 +46,14 @@ struct WarningFixture {
     // A file on a countdown of the given minutes; its id.
     QString add(const QString& name, qint64 minutes)
     {
-        store.addFiles({files.makeFile(name)}, minutes, false);
+        store.admission().addFiles({files.makeFile(name)}, minutes, false);
         return store.items().last().id;
     }
     const EphemoraItem& item(const QString& id) const
     {
-        return store.items().at(store.indexOfId(id));
+        return store.items().at(store.list().rowOfId(id));
     }
-    bool has(const QString& id) const { return store.indexOfId(id) >= 0; }
+    bool has(const QString& id) const { return store.list().rowOfId(id) >= 0; }
 };
 
 class ExpiryWarningsTest : public QObject {
@@ -158,7 +158,7 @@ private slots:
         EphemoraSettings settings = fixture.store.settings();
         settings.useRecoveryWindow = recovery;
         settings.useTrash = trash;
-        fixture.store.setSettings(settings);
+        fixture.store.settingsStore().update(settings);
         fixture.add(u"a.txt"_s, 4);
         fixture.warnings.sendDue(true);
         QVERIFY2(fixture.desktop.last().body.startsWith(single),
@@ -527,7 +527,7 @@ private slots:
         }
         fixture.warnings.sendDue(true);
         fixture.desktop.answerAll();
-        QSignalSpy reset(fixture.files.store.get(), &EphemoraStore::itemsReset);
+        QSignalSpy reset(&fixture.files.store->list(), &ItemList::modelReset);
 
         fixture.files.clock.advance(2min);
         fixture.store.deleteExpiredItems();
@@ -577,7 +577,7 @@ private slots:
         fixture.warnings.sendDue(true);
         EphemoraSettings settings = fixture.store.settings();
         settings.pauseAllCountdowns = paused;
-        fixture.store.setSettings(settings);
+        fixture.store.settingsStore().update(settings);
         const qsizetype shownBefore = fixture.desktop.shown.size();
         const qsizetype closedBefore = fixture.desktop.closedKeys.size();
 
@@ -600,7 +600,7 @@ private slots:
             QCOMPARE(fixture.desktop.shown.size(), shownBefore);
             // Resumed, the tick sends them.
             settings.pauseAllCountdowns = false;
-            fixture.store.setSettings(settings);
+            fixture.store.settingsStore().update(settings);
             fixture.warnings.sendDue(true);
         }
         QStringList keys;

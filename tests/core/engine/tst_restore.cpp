@@ -28,10 +28,10 @@ struct Expired {
 Expired expireOne(StoreFixture& fixture, const QByteArray& content = "the report")
 {
     const QString original = fixture.makeFile(u"docs/report.txt"_s, content);
-    fixture.store->addFiles({original}, 1, false);
+    fixture.store->admission().addFiles({original}, 1, false);
     fixture.clock.advance(2min);
     fixture.store->deleteExpiredItems();
-    return {original, fixture.store->recoveryItems().constLast()};
+    return {original, fixture.store->recovery().records().constLast()};
 }
 
 QList<EphemoraRecoveryItem> recordsOnDisk(const StoreFixture& fixture)
@@ -100,19 +100,19 @@ private slots:
             break;
         }
         const QStringList elsewhereBefore = describe(elsewhere);
-        QSignalSpy restored(&store, &EphemoraStore::recoveryRestored);
+        QSignalSpy restored(&store.recovery(), &RecoveryArea::restored);
 
-        store.restoreFromRecovery(expired.record.id);
+        store.recovery().restore(expired.record.id);
 
         QCOMPARE(describe(elsewhere), elsewhereBefore);
         if (restoredAs.isEmpty()) {
             QCOMPARE(restored.size(), 0);
             if (error == ENOENT) {
                 // Nothing is left to restore: the record goes.
-                QVERIFY(store.recoveryItems().isEmpty());
+                QVERIFY(store.recovery().records().isEmpty());
             } else {
-                QCOMPARE(store.recoveryItems().size(), 1);
-                QCOMPARE(store.recoveryFailure(expired.record.id)->error, error);
+                QCOMPARE(store.recovery().records().size(), 1);
+                QCOMPARE(store.recovery().failure(expired.record.id)->error, error);
                 QCOMPARE(contentOf(expired.record.recoveryPath), QByteArray("the report"));
             }
             return;
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(restored.first().at(1).toString(), fixture.work(restoredAs));
         QCOMPARE(contentOf(fixture.work(restoredAs)), QByteArray("the report"));
         QVERIFY(!QFile::exists(expired.record.recoveryPath));
-        QVERIFY(store.recoveryItems().isEmpty());
+        QVERIFY(store.recovery().records().isEmpty());
         fixture.store->saveNow();
         QVERIFY(recordsOnDisk(fixture).isEmpty());
         // Not on a countdown again unless asked.
@@ -143,10 +143,10 @@ private slots:
         const Expired expired = expireOne(fixture);
         QVERIFY(!QFile::exists(expired.original));
 
-        store.restoreFromRecovery(expired.record.id);
+        store.recovery().restore(expired.record.id);
         QCOMPARE(contentOf(expired.original), QByteArray("the report"));
         QVERIFY(!QFile::exists(expired.record.recoveryPath));
-        QVERIFY(store.recoveryItems().isEmpty());
+        QVERIFY(store.recovery().records().isEmpty());
     }
 
     void restoreAndKeepCounting()
@@ -158,7 +158,7 @@ private slots:
             settings.fileTypeRules.clear();
         });
         const Expired expired = expireOne(fixture);
-        store.restoreFromRecovery(expired.record.id, true);
+        store.restoreAndKeepCounting(expired.record.id);
         QCOMPARE(store.items().size(), 1);
         const EphemoraItem& item = store.items().first();
         QCOMPARE(item.path, expired.original);
@@ -172,14 +172,14 @@ private slots:
         const Expired first = expireOne(fixture, "first");
         const Expired second = expireOne(fixture, "second");
         const Expired third = expireOne(fixture, "third");
-        QCOMPARE(store.recoveryItems().size(), 3);
+        QCOMPARE(store.recovery().records().size(), 3);
 
-        store.deleteFromRecovery(first.record.id);
-        QCOMPARE(store.recoveryItems().size(), 2);
+        store.recovery().deleteForGood(first.record.id);
+        QCOMPARE(store.recovery().records().size(), 2);
         QVERIFY(!QFile::exists(first.record.recoveryPath));
 
-        store.emptyRecovery();
-        QVERIFY(store.recoveryItems().isEmpty());
+        store.recovery().deleteAll();
+        QVERIFY(store.recovery().records().isEmpty());
         QCOMPARE(entries(fixture.recoveryFolder()), QStringList());
         QVERIFY(!QFile::exists(second.original));
         QVERIFY(!QFile::exists(third.original));
@@ -191,8 +191,8 @@ private slots:
         EphemoraStore& store = fixture.makeStore();
         expireOne(fixture, "first");
         expireOne(fixture, "second");
-        store.restoreAllFromRecovery();
-        QVERIFY(store.recoveryItems().isEmpty());
+        store.recovery().restoreAll();
+        QVERIFY(store.recovery().records().isEmpty());
         // The second came from the same place: it stands beside the first.
         QCOMPARE(contentOf(fixture.work(u"docs/report.txt"_s)), QByteArray("first"));
         QCOMPARE(contentOf(fixture.work(u"docs/report-1.txt"_s)), QByteArray("second"));
@@ -216,10 +216,10 @@ private slots:
             settings.useRecoveryWindow = action != u"trash"_s;
             settings.useTrash = action == u"trash"_s;
         });
-        store.addFiles({fixture.makeFile(u"first.txt"_s)});
+        store.admission().addFiles({fixture.makeFile(u"first.txt"_s)});
         const QString path = fixture.makeFile(u"keep.txt"_s, "precious");
-        store.addFiles({path}, 45, false);
-        store.addFiles({fixture.makeFile(u"last.txt"_s)});
+        store.admission().addFiles({path}, 45, false);
+        store.admission().addFiles({fixture.makeFile(u"last.txt"_s)});
         store.lockItem(store.items().at(1).id);
         const EphemoraItem before = store.items().at(1);
         QSignalSpy offered(&store, &EphemoraStore::undoAvailable);
@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(store.items().size(), 3);
         QCOMPARE(store.items().at(1), before); // same id, expiry, lock, place
         QCOMPARE(contentOf(path), QByteArray("precious"));
-        QVERIFY(store.recoveryItems().isEmpty());
+        QVERIFY(store.recovery().records().isEmpty());
         // Taken back once; a second undo changes nothing.
         store.undo(undo);
         QCOMPARE(store.items().size(), 3);
@@ -255,7 +255,7 @@ private slots:
             settings.useTrash = false;
         });
         QVERIFY(store.deleteNowIsForGood());
-        store.addFiles({fixture.makeFile(u"gone.txt"_s)});
+        store.admission().addFiles({fixture.makeFile(u"gone.txt"_s)});
         QSignalSpy offered(&store, &EphemoraStore::undoAvailable);
         store.deleteNow(store.items().first());
         QVERIFY(store.items().isEmpty());

@@ -3,12 +3,15 @@
 
 #include "LogCapture.h"
 #include "StoreFixture.h"
+#include "core/engine/DiskWork.h"
 #include "core/storage/JsonCoding.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <sys/stat.h>
+
+#include <future>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -139,6 +142,33 @@ private slots:
         QCOMPARE(saved.size(), 1);
         QVERIFY(!store.hasPendingSave());
         QCOMPARE(onDisk(fixture)->keepPanelOpen, false);
+    }
+
+    // The GUI thread never waits for the disk: the debounced write runs on the DiskWork, and
+    // only saveNow (the end of the program) waits for it.
+    void savesRunOnTheDiskWork()
+    {
+        ThreadedDiskWork disk;
+        StoreFixture fixture;
+        SettingsStore store(fixture.paths(), fixture.clock, &disk);
+        QSignalSpy saved(&store, &SettingsStore::saved);
+        std::promise<void> opened;
+        disk.post([gate = opened.get_future().share()] { gate.wait(); }, [] {});
+
+        EphemoraSettings settings = store.settings();
+        settings.defaultExpirationMinutes = 42;
+        store.setSettings(settings);
+        QTRY_VERIFY_WITH_TIMEOUT(!store.hasPendingSave(), 5000);
+        QCOMPARE(onDisk(fixture)->defaultExpirationMinutes,
+                 EphemoraSettings::defaults().defaultExpirationMinutes);
+        opened.set_value();
+        QVERIFY(saved.wait(5000));
+        QCOMPARE(onDisk(fixture)->defaultExpirationMinutes, 42);
+
+        settings.defaultExpirationMinutes = 43;
+        store.setSettings(settings);
+        store.saveNow();
+        QCOMPARE(onDisk(fixture)->defaultExpirationMinutes, 43);
     }
 
     void everyAssignmentIsPublished()

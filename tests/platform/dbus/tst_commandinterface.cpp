@@ -141,13 +141,13 @@ private slots:
         QVERIFY(report.ok());
         QVERIFY(!QFile::exists(a));
         QCOMPARE(m_store->items().size(), 1);
-        QCOMPARE(m_store->recoveryItems().size(), 1);
+        QCOMPARE(m_store->recovery().records().size(), 1);
 
         report = send({CommandAction::Restore, {a}, {}});
         QVERIFY(report.ok());
         QCOMPARE(report.outcomes.first().results, QStringList{a});
         QVERIFY(QFile::exists(a));
-        QVERIFY(m_store->recoveryItems().isEmpty());
+        QVERIFY(m_store->recovery().records().isEmpty());
 
         QVERIFY(send({CommandAction::Remove, {b}, {}}).ok());
         QVERIFY(m_store->items().isEmpty());
@@ -161,10 +161,10 @@ private slots:
         const QString a = m_fixture->makeFile(u"a.txt"_s);
         const QString b = m_fixture->makeFile(u"Café b.txt"_s);
         const QString c = m_fixture->makeFile(u"c.txt"_s);
-        m_store->addFiles({a, b, c}, 60, false);
+        m_store->admission().addFiles({a, b, c}, 60, false);
         m_store->lockItem(m_store->items().at(1).id);
         m_store->deleteNow(m_store->items().at(2));
-        QTRY_VERIFY(!m_store->isPassRunning());
+        QTRY_VERIFY(!m_store->disposals().isPassRunning());
         m_fixture->clock.advance(90s);
         ItemCommands local(*m_store);
 
@@ -247,7 +247,7 @@ private slots:
         offer();
         const QString listed = m_fixture->makeFile(u"listed.txt"_s);
         const QString unlisted = m_fixture->makeFile(u"unlisted.txt"_s);
-        m_store->addFiles({listed}, 60, false);
+        m_store->admission().addFiles({listed}, 60, false);
         const QList<EphemoraItem> before = m_store->items();
         for (QVariant& argument : arguments) {
             if (argument == u"DATA"_s) {
@@ -271,7 +271,7 @@ private slots:
     void failureCarriesTheReason()
     {
         offer();
-        m_store->setSettings([this] {
+        m_store->settingsStore().update([this] {
             EphemoraSettings settings = m_store->settings();
             settings.useRecoveryWindow = false;
             settings.useTrash = true;
@@ -279,7 +279,7 @@ private slots:
         }());
         m_fixture->trash.failWith(EACCES);
         const QString path = m_fixture->makeFile(u"a.txt"_s);
-        m_store->addFiles({path});
+        m_store->admission().addFiles({path});
 
         const CommandReport report = send({CommandAction::DeleteNow, {path}, {}});
 
@@ -292,7 +292,7 @@ private slots:
     {
         offer(false);
         const QString path = m_fixture->makeFile(u"a.txt"_s);
-        m_store->addFiles({path}, 60, false);
+        m_store->admission().addFiles({path}, 60, false);
         QDBusMessage lock = QDBusMessage::createMethodCall(
             service, QLatin1String(CommandMessages::objectPath),
             QLatin1String(CommandMessages::interfaceName), u"Lock"_s);
@@ -327,7 +327,8 @@ private slots:
 
         // Three paths added, one locked, one taken off: one burst.
         const QString a = m_fixture->makeFile(u"a.txt"_s);
-        m_store->addFiles({a, m_fixture->makeFile(u"b.txt"_s), m_fixture->makeFile(u"c.txt"_s)});
+        m_store->admission().addFiles(
+            {a, m_fixture->makeFile(u"b.txt"_s), m_fixture->makeFile(u"c.txt"_s)});
         m_store->lockItem(m_store->items().first().id);
         m_store->removeFromList(m_store->items().last());
         QTRY_COMPARE(counter.count, 1);

@@ -538,7 +538,7 @@ private slots:
         serverIs(u"Plasma"_s, u"KDE"_s);
         StoreFixture files;
         EphemoraStore& store = files.makeStore();
-        store.addFiles({files.makeFile(u"report.pdf"_s)}, 4, false);
+        store.admission().addFiles({files.makeFile(u"report.pdf"_s)}, 4, false);
         const QString id = store.items().first().id;
         ExpiryWarnings warnings(&store, *service);
         warnings.sendDue(true);
@@ -564,7 +564,7 @@ private slots:
 
         // The new one's Keep is heard.
         emitSignal(intruderConnection, u"ActionInvoked"_s, {call.id, u"default"_s});
-        QTRY_VERIFY(store.items().at(store.indexOfId(id)).locked);
+        QTRY_VERIFY(store.items().at(store.list().rowOfId(id)).locked);
         QTRY_COMPARE(successor.closeRequests, QList<uint>{call.id});
     }
 
@@ -579,7 +579,7 @@ private slots:
         QVERIFY(!service->knowsServer());
         StoreFixture files;
         EphemoraStore& store = files.makeStore();
-        store.addFiles({files.makeFile(u"report.pdf"_s)}, 4, false);
+        store.admission().addFiles({files.makeFile(u"report.pdf"_s)}, 4, false);
         ExpiryWarnings warnings(&store, *service);
         warnings.sendDue(false);
 
@@ -657,7 +657,7 @@ private slots:
         serverIs(u"Plasma"_s, u"KDE"_s);
         StoreFixture files;
         EphemoraStore& store = files.makeStore();
-        store.addFiles({files.makeFile(u"report.pdf"_s)}, 4, false);
+        store.admission().addFiles({files.makeFile(u"report.pdf"_s)}, 4, false);
         const QString id = store.items().first().id;
         ExpiryWarnings warnings(&store, *service);
         QSignalSpy panel(&warnings, &ExpiryWarnings::panelRequested);

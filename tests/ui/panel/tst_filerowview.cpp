@@ -128,7 +128,7 @@ private slots:
             settings.useRecoveryWindow = false;
             settings.useTrash = true;
         });
-        store.addFiles({fixture.makeFile(u"kept.txt"_s)});
+        store.admission().addFiles({fixture.makeFile(u"kept.txt"_s)});
         FileRowView row(store);
         row.setItem(store.items().first(), store.now());
         QCOMPARE(row.failureText(), QString());
@@ -187,7 +187,7 @@ private slots:
         EphemoraStore& store = f.makeStore();
         const QString path =
             kind == u"folder" ? f.makeFolder(u"docs"_s) : f.makeFile(u"docs/report.pdf"_s);
-        store.addFiles({path}, 30, false);
+        store.admission().addFiles({path}, 30, false);
         if (kind == u"missing") {
             QVERIFY(QFile::remove(path));
         }
@@ -202,7 +202,7 @@ private slots:
         StoreFixture f;
         EphemoraStore& store = f.makeStore();
         const QString path = f.makeFile(u"docs/report.pdf"_s);
-        store.addFiles({path}, 30, false);
+        store.admission().addFiles({path}, 30, false);
         FileRowView row(store);
         row.setItem(store.items().at(0), store.now());
         std::unique_ptr<QMenu> menu(row.createContextMenu(nullptr));
@@ -223,7 +223,7 @@ private slots:
         EphemoraStore& store = f.makeStore();
         const QString kept = f.makeFile(u"kept.txt"_s);
         const QString gone = f.makeFile(u"gone.txt"_s);
-        store.addFiles({kept, gone}, 30, false);
+        store.admission().addFiles({kept, gone}, 30, false);
         FileRowView row(store);
         row.setItem(store.items().at(0), store.now());
 
@@ -253,7 +253,7 @@ private slots:
         LanguageScope language(false);
         StoreFixture f;
         EphemoraStore& store = f.makeStore();
-        store.addFiles({f.makeFile(u"report.pdf"_s)}, 90, false);
+        store.admission().addFiles({f.makeFile(u"report.pdf"_s)}, 90, false);
         FileRowView row(store);
         row.setItem(store.items().at(0), store.now());
 
@@ -287,7 +287,7 @@ private slots:
         LanguageScope language(false);
         StoreFixture f;
         EphemoraStore& store = f.makeStore();
-        store.addFiles({f.makeFile(u"a.txt"_s)}, 30, false);
+        store.admission().addFiles({f.makeFile(u"a.txt"_s)}, 30, false);
         FileRowView row(store);
         row.setItem(store.items().at(0), store.now());
         RowIconButton* lock = row.button(FileRowView::LockButton);
@@ -307,7 +307,7 @@ private slots:
         StoreFixture f;
         EphemoraStore& store = f.makeStore();
         const QString path = f.makeFile(u"a.txt"_s);
-        store.addFiles({path}, 30, false);
+        store.admission().addFiles({path}, 30, false);
         store.toggleLock(store.items().at(0));
         FileRowView row(store);
         row.setItem(store.items().at(0), store.now());
@@ -339,7 +339,7 @@ private slots:
             settings.useTrash = false;
         });
         const QString path = f.makeFile(u"report.pdf"_s);
-        store.addFiles({path}, 30, false);
+        store.admission().addFiles({path}, 30, false);
         FileRowView row(store);
         row.setItem(store.items().at(0), store.now());
         if (fromMenu) {
@@ -364,13 +364,13 @@ private slots:
         StoreFixture f;
         EphemoraStore& store = f.makeStore();
         const QString path = f.makeFile(u"report.pdf"_s);
-        store.addFiles({path}, 30, false);
+        store.admission().addFiles({path}, 30, false);
         FileRowView row(store);
         row.setItem(store.items().at(0), store.now());
         row.button(FileRowView::DeleteButton)->click();
         QVERIFY(!row.findChild<ConfirmationView*>());
         QVERIFY(store.items().isEmpty());
-        QCOMPARE(store.recoveryItems().size(), 1);
+        QCOMPARE(store.recovery().records().size(), 1);
     }
 
     void removeKeepsTheFile()
@@ -378,7 +378,7 @@ private slots:
         StoreFixture f;
         EphemoraStore& store = f.makeStore();
         const QString path = f.makeFile(u"a.txt"_s);
-        store.addFiles({path}, 30, false);
+        store.admission().addFiles({path}, 30, false);
         FileRowView row(store);
         row.setItem(store.items().at(0), store.now());
         row.button(FileRowView::RemoveButton)->click();
@@ -391,7 +391,7 @@ private slots:
         StoreFixture f;
         EphemoraStore& store = f.makeStore();
         const QString path = f.makeFile(u"a.txt"_s);
-        store.addFiles({path}, 30, false);
+        store.admission().addFiles({path}, 30, false);
         FileRowView row(store);
         row.resize(380, FileRowView::rowHeight);
         row.setItem(store.items().at(0), store.now());
@@ -406,7 +406,7 @@ private slots:
     {
         StoreFixture f;
         EphemoraStore& store = f.makeStore();
-        store.addFiles({f.makeFile(u"a.txt"_s)}, 30, false);
+        store.admission().addFiles({f.makeFile(u"a.txt"_s)}, 30, false);
         FileRowView row(store);
         row.setItem(store.items().at(0), store.now());
         QCOMPARE(row.remainingText(), u"30min left"_s);

@@ -21,7 +21,7 @@ class TestItemTimeView : public QObject {
 
     const EphemoraItem& addItem(qint64 minutes)
     {
-        f->store->addFiles({f->makeFile(u"report.pdf"_s)}, minutes, false);
+        f->store->admission().addFiles({f->makeFile(u"report.pdf"_s)}, minutes, false);
         return f->store->items().last();
     }
 
@@ -90,7 +90,7 @@ private slots:
 
     void saveRestartsFromTheMomentOfSaving()
     {
-        f->store->addFiles({f->makeFile(u"report.pdf"_s)}, 6, false);
+        f->store->admission().addFiles({f->makeFile(u"report.pdf"_s)}, 6, false);
         f->store->markWarningSent(f->store->items().last().id);
         f->store->toggleLock(f->store->items().last());
         ItemTimeView view(f->store->items().last(), *f->store);

@@ -284,7 +284,7 @@ private slots:
         QList<QWidget*> prepared;
         f.controller->setWindowPreparer([&](QWidget* window) { prepared.append(window); });
         f.controller->setPresentation(presentation);
-        f.data.store->addFiles({f.data.makeFile(u"a.txt"_s)}, 30, false);
+        f.data.store->admission().addFiles({f.data.makeFile(u"a.txt"_s)}, 30, false);
         f.show();
         prepared.clear();
 

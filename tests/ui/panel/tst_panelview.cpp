@@ -71,7 +71,7 @@ private slots:
         LanguageScope language(italian);
         EphemoraPanelView panel(*f->store);
         for (int i = 0; i < count; ++i) {
-            f->store->addFiles({f->makeFile(u"f%1.txt"_s.arg(i))}, 30, false);
+            f->store->admission().addFiles({f->makeFile(u"f%1.txt"_s.arg(i))}, 30, false);
         }
         QCOMPARE(panel.headerText(), expected);
         QCOMPARE(panel.isShowingEmptyText(), count == 0);
@@ -93,7 +93,8 @@ private slots:
     void headerFollowsRemovals()
     {
         EphemoraPanelView panel(*f->store);
-        f->store->addFiles({f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s)}, 30, false);
+        f->store->admission().addFiles({f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s)}, 30,
+                                       false);
         f->store->removeFromList(f->store->items().at(0));
         QCOMPARE(panel.headerText(), u"1 item present"_s);
         f->store->removeFromList(f->store->items().at(0));
@@ -107,7 +108,7 @@ private slots:
     {
         EphemoraPanelView panel(*f->store);
         for (int i = 0; i < 12; ++i) {
-            f->store->addFiles({f->makeFile(u"f%1.txt"_s.arg(i))}, 30, false);
+            f->store->admission().addFiles({f->makeFile(u"f%1.txt"_s.arg(i))}, 30, false);
         }
         panel.resize(EphemoraPanelView::contentSize);
         panel.show();
@@ -130,7 +131,7 @@ private slots:
     void dropAddsEachLocationByItself()
     {
         EphemoraPanelView panel(*f->store);
-        QSignalSpy additions(f->store.get(), &EphemoraStore::itemsInserted);
+        QSignalSpy additions(&f->store->list(), &ItemList::rowsInserted);
         auto* mime = new QMimeData;
         mime->setUrls({QUrl::fromLocalFile(f->makeFile(u"a.txt"_s)),
                        QUrl(u"https://example.org/x.txt"_s),
@@ -190,7 +191,7 @@ private slots:
     void chosenPathsGoInOneCall()
     {
         EphemoraPanelView panel(*f->store);
-        QSignalSpy additions(f->store.get(), &EphemoraStore::itemsInserted);
+        QSignalSpy additions(&f->store->list(), &ItemList::rowsInserted);
         panel.addChosenPaths({f->makeFile(u"a.txt"_s), f->makeFolder(u"dir"_s)});
         panel.addChosenPaths({});
         QCOMPARE(additions.size(), 1);
@@ -233,7 +234,7 @@ private slots:
 
     void clockRunsOnlyWhileShown()
     {
-        f->store->addFiles({f->makeFile(u"a.txt"_s)}, 30, false);
+        f->store->admission().addFiles({f->makeFile(u"a.txt"_s)}, 30, false);
         EphemoraPanelView panel(*f->store);
         QVERIFY(!panel.isClockRunning());
         panel.show();
@@ -263,7 +264,7 @@ private slots:
         for (int i = 0; i < 600; ++i) {
             paths.append(f->makeFile(u"f%1.txt"_s.arg(i)));
         }
-        f->store->addFiles(paths, 30, false);
+        f->store->admission().addFiles(paths, 30, false);
         EphemoraPanelView panel(*f->store);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -282,7 +283,7 @@ private slots:
     // row's buttons.
     void keyboardReachesEveryRow()
     {
-        f->store->addFiles(
+        f->store->admission().addFiles(
             {f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s), f->makeFile(u"c.txt"_s)}, 30, false);
         EphemoraPanelView panel(*f->store);
         panel.show();
@@ -333,7 +334,8 @@ private slots:
 
     void arrowsOnARowButtonMoveBetweenRows()
     {
-        f->store->addFiles({f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s)}, 30, false);
+        f->store->admission().addFiles({f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s)}, 30,
+                                       false);
         EphemoraPanelView panel(*f->store);
         panel.show();
         panel.activateWindow();
@@ -353,7 +355,7 @@ private slots:
 
     void aPanelOpenedWithTheMouseShowsNoRing()
     {
-        f->store->addFiles({f->makeFile(u"a.txt"_s)}, 30, false);
+        f->store->admission().addFiles({f->makeFile(u"a.txt"_s)}, 30, false);
         EphemoraPanelView panel(*f->store);
         panel.show();
         panel.activateWindow();
@@ -375,7 +377,8 @@ private slots:
     {
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        f->store->addFiles({f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s)}, 30, false);
+        f->store->admission().addFiles({f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s)}, 30,
+                                       false);
         EphemoraPanelView panel(*f->store);
         panel.show();
         panel.activateWindow();
@@ -404,7 +407,8 @@ private slots:
 
     void aClickMakesARowCurrentWithoutTheRing()
     {
-        f->store->addFiles({f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s)}, 30, false);
+        f->store->admission().addFiles({f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s)}, 30,
+                                       false);
         EphemoraPanelView panel(*f->store);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -424,7 +428,7 @@ private slots:
         for (int i = 0; i < 60; ++i) {
             paths.append(f->makeFile(u"f%1.txt"_s.arg(i)));
         }
-        f->store->addFiles(paths, 30, false);
+        f->store->admission().addFiles(paths, 30, false);
         EphemoraPanelView panel(*f->store);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -433,7 +437,7 @@ private slots:
         QVERIFY(!list->isMarked(0)); // what was there before is not new
 
         // As the hot key or a second launch would add it, while the panel is open.
-        f->store->addFiles({f->makeFile(u"new.txt"_s)}, 30, false);
+        f->store->admission().addFiles({f->makeFile(u"new.txt"_s)}, 30, false);
         FileRowView* added = list->rowView(60);
         QVERIFY2(added, "the new row is not in sight");
         QCOMPARE(added->item().displayName, u"new.txt"_s);
@@ -448,14 +452,15 @@ private slots:
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QVERIFY(panel.isShowingEmptyText());
-        f->store->addFiles({f->makeFile(u"first.txt"_s)}, 30, false);
+        f->store->admission().addFiles({f->makeFile(u"first.txt"_s)}, 30, false);
         QVERIFY(panel.listView()->rowView(0));
         QVERIFY(panel.listView()->rowView(0)->isMarked());
     }
 
     void rowsFollowChangesInSight()
     {
-        f->store->addFiles({f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s)}, 30, false);
+        f->store->admission().addFiles({f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s)}, 30,
+                                       false);
         EphemoraPanelView panel(*f->store);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));

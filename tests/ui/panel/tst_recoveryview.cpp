@@ -63,7 +63,7 @@ class TestRecoveryView : public QObject {
         for (const QString& name : names) {
             const QString path =
                 name.endsWith(u'/') ? f->makeFolder(name.chopped(1)) : f->makeFile(name);
-            f->store->addFiles({path}, 30, false);
+            f->store->admission().addFiles({path}, 30, false);
             f->store->deleteNow(f->store->items().last());
             f->clock.advance(1min);
             paths.append(path);
@@ -255,7 +255,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         row(view, 0)->button(RecoveryRowView::RestoreButton)->click();
         QVERIFY(QFile::exists(paths.first()));
-        QVERIFY(f->store->recoveryItems().isEmpty());
+        QVERIFY(f->store->recovery().records().isEmpty());
         // Not on a countdown again unless asked.
         QVERIFY(f->store->items().isEmpty());
         QVERIFY(view.isShowingEmptyText());
@@ -287,7 +287,8 @@ private slots:
 
         menu.reset(row(view, 0)->createContextMenu(nullptr));
         entry(menu.get(), u"Show in File Manager"_s)->trigger();
-        QCOMPARE(f->desktop.revealed, QStringList{f->store->recoveryItems().first().recoveryPath});
+        QCOMPARE(f->desktop.revealed,
+                 QStringList{f->store->recovery().records().first().recoveryPath});
     }
 
     void menuInItalian()
@@ -295,7 +296,7 @@ private slots:
         LanguageScope language(true);
         expire({u"a.txt"_s});
         RecoveryRowView view;
-        view.setRecord(f->store->recoveryItems().first(), f->store->now(), std::nullopt,
+        view.setRecord(f->store->recovery().records().first(), f->store->now(), std::nullopt,
                        RecoveryRowView::Attempt::Restore);
         std::unique_ptr<QMenu> menu(view.createContextMenu(nullptr));
         QCOMPARE(entries(menu.get()),
@@ -326,7 +327,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.takeFocus();
         QTest::keyClick(view.listView(), Qt::Key_Return);
-        QCOMPARE(f->store->recoveryItems().size(), 1);
+        QCOMPARE(f->store->recovery().records().size(), 1);
         QVERIFY(!QFile::exists(elsewhere + u"/report.pdf"_s));
         QCOMPARE(row(view, 0)->failureText(), expected);
         QCOMPARE(row(view, 0)->statusText(), expected);
@@ -343,7 +344,7 @@ private slots:
     {
         QFETCH(bool, confirm);
         expire({u"a.txt"_s});
-        const QString kept = f->store->recoveryItems().first().recoveryPath;
+        const QString kept = f->store->recovery().records().first().recoveryPath;
         RecoveryView view(*f->store);
         view.resize(382, 450);
         view.show();
@@ -355,7 +356,7 @@ private slots:
         QVERIFY(QFile::exists(kept));
         (confirm ? question->confirmButton() : question->cancelButton())->click();
         QCOMPARE(QFile::exists(kept), !confirm);
-        QCOMPARE(f->store->recoveryItems().size(), confirm ? 0 : 1);
+        QCOMPARE(f->store->recovery().records().size(), confirm ? 0 : 1);
     }
 
     void restoreAllAndEmptyRecovery()
@@ -367,19 +368,19 @@ private slots:
         for (const QString& path : paths) {
             QVERIFY(QFile::exists(path));
         }
-        QVERIFY(f->store->recoveryItems().isEmpty());
+        QVERIFY(f->store->recovery().records().isEmpty());
 
         expire({u"d.txt"_s, u"e.txt"_s});
-        const QString kept = f->store->recoveryItems().first().recoveryPath;
+        const QString kept = f->store->recovery().records().first().recoveryPath;
         view.emptyButton()->click();
         auto* question = view.findChild<ConfirmationView*>();
         QVERIFY(question);
         QCOMPARE(question->text(), u"2 items are deleted for good. This cannot be undone."_s);
         question->cancelButton()->click();
-        QCOMPARE(f->store->recoveryItems().size(), 2);
+        QCOMPARE(f->store->recovery().records().size(), 2);
         question = view.confirmEmpty();
         question->confirmButton()->click();
-        QVERIFY(f->store->recoveryItems().isEmpty());
+        QVERIFY(f->store->recovery().records().isEmpty());
         QVERIFY(!QFile::exists(kept));
         QVERIFY(view.isShowingEmptyText());
     }
@@ -429,7 +430,7 @@ private slots:
     {
         expire({u"Documents/report.pdf"_s});
         RecoveryRowView view;
-        view.setRecord(f->store->recoveryItems().first(), f->store->now(), std::nullopt,
+        view.setRecord(f->store->recovery().records().first(), f->store->now(), std::nullopt,
                        RecoveryRowView::Attempt::Restore);
         QAccessibleInterface* item = QAccessible::queryAccessibleInterface(&view);
         QVERIFY(item);

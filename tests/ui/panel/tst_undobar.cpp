@@ -35,7 +35,7 @@ class TestUndoBar : public QObject {
     {
         const QStringList paths{f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s),
                                 f->makeFile(u"c.txt"_s)};
-        f->store->addFiles(paths, 30, false);
+        f->store->admission().addFiles(paths, 30, false);
         f->store->toggleLock(f->store->items().at(1));
         panel = std::make_unique<EphemoraPanelView>(*f->store);
         panel->show();
@@ -144,13 +144,13 @@ private slots:
         QVERIFY(!QFile::exists(paths.at(0)));
         QCOMPARE(bar()->text(),
                  toTrash ? u"“a.txt” moved to the Trash"_s : u"“a.txt” moved to Recovery"_s);
-        QCOMPARE(f->store->recoveryItems().size(), toTrash ? 0 : 1);
+        QCOMPARE(f->store->recovery().records().size(), toTrash ? 0 : 1);
         // Ctrl+Z does what the bar's button does.
         QTest::keyClick(panel->listView(), Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(QFile::exists(paths.at(0)));
         QCOMPARE(f->store->items().size(), 3);
         QCOMPARE(f->store->items().at(0), deleted);
-        QVERIFY(f->store->recoveryItems().isEmpty());
+        QVERIFY(f->store->recovery().records().isEmpty());
         QCOMPARE(f->trash.restored.size(), toTrash ? 1 : 0);
         QVERIFY(!bar()->isVisible());
     }
@@ -171,7 +171,7 @@ private slots:
     void aLongNameLeavesTheButtonItsRoom()
     {
         const QString name = QString(200, u'n') + u".txt"_s;
-        f->store->addFiles({f->makeFile(name)}, 30, false);
+        f->store->admission().addFiles({f->makeFile(name)}, 30, false);
         panel = std::make_unique<EphemoraPanelView>(*f->store);
         panel->show();
         QVERIFY(QTest::qWaitForWindowExposed(panel.get()));

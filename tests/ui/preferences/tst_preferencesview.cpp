@@ -264,7 +264,7 @@ private slots:
         // A refusal elsewhere (a drop on the panel) is not this editor's to show.
         folders->addChosenFolders({f->makeFolder(u"fine"_s)});
         QVERIFY(folders->refusal()->isHidden());
-        f->store->addFiles({f->dataFolder()});
+        f->store->admission().addFiles({f->dataFolder()});
         QVERIFY(folders->refusal()->isHidden());
     }
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "StoreFixture.h"
-#include "ui/panel/ItemListModel.h"
+#include "core/engine/ItemList.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -11,16 +11,17 @@
 using namespace std::chrono_literals;
 using namespace Qt::Literals::StringLiterals;
 
-class TestItemListModel : public QObject {
+class TestItemList : public QObject {
     Q_OBJECT
 
     StoreFixture* f = nullptr;
-    ItemListModel* model = nullptr;
+    ItemList* model = nullptr;
+    QAbstractItemModelTester* tester = nullptr;
 
     QString add(const QString& name, qint64 minutes = 60)
     {
         const QString path = f->makeFile(name);
-        f->store->addFiles({path}, minutes, false);
+        f->store->admission().addFiles({path}, minutes, false);
         return path;
     }
 
@@ -29,13 +30,13 @@ private slots:
     {
         f = new StoreFixture;
         f->makeStore();
-        model = new ItemListModel(*f->store);
-        new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::QtTest,
-                                     model);
+        model = &f->store->list();
+        tester = new QAbstractItemModelTester(
+            model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
     void cleanup()
     {
-        delete model;
+        delete tester;
         delete f;
     }
 
@@ -43,7 +44,8 @@ private slots:
     {
         QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
         add(u"a.txt"_s);
-        f->store->addFiles({f->makeFile(u"b.txt"_s), f->makeFile(u"c.txt"_s)}, 5, false);
+        f->store->admission().addFiles({f->makeFile(u"b.txt"_s), f->makeFile(u"c.txt"_s)}, 5,
+                                       false);
         QCOMPARE(inserted.size(), 2);
         QCOMPARE(inserted.at(1).at(1).toInt(), 1);
         QCOMPARE(inserted.at(1).at(2).toInt(), 2);
@@ -73,8 +75,8 @@ private slots:
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 1);
         QCOMPARE(changed.at(0).at(1).toModelIndex().row(), 1);
-        QVERIFY(model->data(model->index(1), ItemListModel::LockedRole).toBool());
-        QVERIFY(!model->data(model->index(0), ItemListModel::LockedRole).toBool());
+        QVERIFY(model->data(model->index(1), ItemList::LockedRole).toBool());
+        QVERIFY(!model->data(model->index(0), ItemList::LockedRole).toBool());
     }
 
     void followsAResetOfScatteredRemovals()
@@ -92,5 +94,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestItemListModel)
-#include "tst_itemlistmodel.moc"
+QTEST_GUILESS_MAIN(TestItemList)
+#include "tst_itemlist.moc"

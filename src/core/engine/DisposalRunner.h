@@ -1,0 +1,81 @@
+// SPDX-FileCopyrightText: 2026 The Ephemora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "core/engine/UndoAction.h"
+#include "core/files/FileSystem.h"
+#include "core/model/EphemoraItem.h"
+#include "core/model/Timestamp.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class DataFileSaver;
+class DiskWork;
+class DisposalPass;
+class ItemList;
+class RecoveryArea;
+class SettingsStore;
+class TrashService;
+
+// Disposes of the files of listed items, written ahead, and keeps what a pass has in flight and
+// why an item's file could not go.
+class DisposalRunner : public QObject {
+    Q_OBJECT
+public:
+    // All must outlive the runner; stateFile is the item list's, which a pass writes ahead.
+    DisposalRunner(ItemList& list, RecoveryArea& recovery, const SettingsStore& settings,
+                   TrashService& trash, DiskWork& disk, DataFileSaver& stateFile,
+                   QObject* parent = nullptr);
+
+    // An expiry pass over the items due at passTime that are not locked and not in flight.
+    void disposeExpired(Timestamp passTime);
+    // Delete now: the item's file goes whatever its time; nothing when it is in flight.
+    void disposeNow(const QString& id);
+
+    bool isPassRunning() const { return m_passesRunning > 0; }
+    bool isInFlight(const QString& id) const { return m_inFlight.contains(id); }
+    // The item list as the disk may see it: without the items a pass is disposing of.
+    QList<EphemoraItem> itemsForDisk() const;
+
+    // Why the item's file could not be disposed of at its last attempt; kept in memory only.
+    std::optional<FsResult> failure(const QString& id) const;
+    void clearFailure(const QString& id) { m_failures.remove(id); }
+
+signals:
+    // A pass (an expiry pass or a Delete now) has applied what happened to its files.
+    void passFinished();
+    // A Delete now that can be taken back.
+    void undoAvailable(const UndoAction& action);
+
+private:
+    // The items are looked at, the lists written without them, their files disposed of (those
+    // three through the DiskWork), and then the items whose file is gone leave the list, the
+    // others stay with their failure. expiryTime: an expiry pass, whose items must still be due
+    // when their turn comes.
+    void disposeRows(const QList<qsizetype>& rows, std::optional<Timestamp> expiryTime);
+    void writeAheadAndDispose(const std::shared_ptr<DisposalPass>& pass);
+    void disposeWrittenAhead(const std::shared_ptr<DisposalPass>& pass);
+    void applyDisposals(const std::shared_ptr<DisposalPass>& pass);
+    void finishPass();
+    void noteFailure(qsizetype row, const FsResult& failure);
+
+    ItemList& m_list;
+    RecoveryArea& m_recovery;
+    const SettingsStore& m_settings;
+    TrashService& m_trash;
+    DiskWork& m_disk;
+    DataFileSaver& m_stateFile;
+    // Ids of the items a pass is disposing of, and how many passes are on their way.
+    QSet<QString> m_inFlight;
+    int m_passesRunning = 0;
+    // The last disposal failure of each item that has one, by id.
+    QHash<QString, FsResult> m_failures;
+};
