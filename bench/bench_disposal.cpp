@@ -7,12 +7,12 @@
 
 #include "BenchData.h"
 #include "BenchSupport.h"
-#include "core/desktop/Clock.h"
 #include "core/desktop/NullDesktopServices.h"
 #include "core/desktop/NullThemeApplier.h"
 #include "core/desktop/NullTrashService.h"
 #include "core/engine/EphemoraStore.h"
 #include "core/files/FileSystem.h"
+#include "core/model/Clock.h"
 #include "core/storage/AppPaths.h"
 #include "core/storage/JsonCoding.h"
 #include "core/storage/SettingsStore.h"

@@ -5,7 +5,6 @@
 // long list, each against the bare system calls it cannot avoid.
 #include "BenchData.h"
 #include "BenchSupport.h"
-#include "core/desktop/Clock.h"
 #include "core/desktop/NullDesktopServices.h"
 #include "core/desktop/NullNotificationService.h"
 #include "core/desktop/NullThemeApplier.h"
@@ -13,6 +12,7 @@
 #include "core/engine/CleanupService.h"
 #include "core/engine/EphemoraStore.h"
 #include "core/files/FileSystem.h"
+#include "core/model/Clock.h"
 #include "core/storage/AppPaths.h"
 #include "core/storage/JsonCoding.h"
 #include "core/storage/SettingsStore.h"

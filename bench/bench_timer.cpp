@@ -6,7 +6,6 @@
 // that finds the soonest expiry. Each firing of the timer and each jump of the clock costs this; a
 // change to the list costs only the aim, one of its passes.
 #include "BenchSupport.h"
-#include "core/desktop/Clock.h"
 #include "core/desktop/NullDesktopServices.h"
 #include "core/desktop/NullNotificationService.h"
 #include "core/desktop/NullThemeApplier.h"
@@ -14,6 +13,7 @@
 #include "core/engine/CleanupService.h"
 #include "core/engine/EphemoraStore.h"
 #include "core/files/FileSystem.h"
+#include "core/model/Clock.h"
 #include "core/storage/AppPaths.h"
 #include "core/storage/JsonCoding.h"
 #include "core/storage/SettingsStore.h"

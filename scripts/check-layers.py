@@ -17,8 +17,9 @@ and the headers of tests/support/ as well; tests/support/ itself keeps to the ru
 the stand-ins of tests/desktop/ to those of app. tools/ may use core/ and platform/xdg/ headers,
 Qt Core and system headers: the tool runs the engine alone, without a desktop.
 
-Inside core, the file operations (core/files) sit below the records and what is built on them:
-they include nothing of core/model, core/storage, core/engine or core/commands.
+Inside core, the log (core/base) sits below everything and includes nothing else of core; the
+file operations (core/files) sit below the records and what is built on them: they include
+nothing of core/model, core/storage, core/engine or core/commands.
 
 System headers are those of the C and C++ libraries, POSIX and Linux: a name without a folder,
 or one in sys/, bits/, linux/, asm/, arpa/, net/ or netinet/. Qt headers are looked up in the
@@ -53,6 +54,8 @@ SUMMARY = {
 
 # folder: the core folders above it, which it must not include
 BELOW = {
+    "core/base": {"core/files", "core/model", "core/storage", "core/engine", "core/commands",
+                  "core/desktop", "core/text"},
     "core/files": {"core/model", "core/storage", "core/engine", "core/commands"},
 }
 
@@ -260,6 +263,8 @@ UPWARD_CASES = [
     ("src/core/files/FileSystem.cpp", "core/engine/DiskWork.h", True),
     ("src/core/files/FileSystem.cpp", "core/files/OpenedEntry.h", False),
     ("src/core/files/FileSystem.cpp", "core/text/Utf8.h", False),
+    ("src/core/base/Log.cpp", "core/files/FileSystem.h", True),
+    ("src/core/files/FileSystemMove.cpp", "core/base/Log.h", False),
     ("src/core/storage/JsonCoding.h", "core/model/EphemoraItem.h", False),
 ]
 

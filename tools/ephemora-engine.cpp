@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/desktop/Clock.h"
 #include "core/desktop/NotificationService.h"
 #include "core/desktop/NullDesktopServices.h"
 #include "core/desktop/NullThemeApplier.h"
 #include "core/engine/CleanupService.h"
 #include "core/engine/EphemoraStore.h"
+#include "core/model/Clock.h"
 #include "core/storage/AppPaths.h"
 #include "core/storage/DataFolderLock.h"
 #include "core/storage/SettingsStore.h"

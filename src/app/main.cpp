@@ -7,7 +7,7 @@
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/CommandLineOutput.h"
 #include "app/cli/CommandRun.h"
-#include "core/desktop/Log.h"
+#include "core/base/Log.h"
 #include "core/storage/DataFolderLock.h"
 #include "core/text/Localized.h"
 #include "core/text/Utf8.h"

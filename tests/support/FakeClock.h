@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "core/desktop/Clock.h"
+#include "core/model/Clock.h"
 
 // A clock that stands still until the test moves it.
 class FakeClock final : public Clock {

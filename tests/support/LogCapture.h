@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "core/desktop/Log.h"
+#include "core/base/Log.h"
 
 #include <QStringList>
 

@@ -3,13 +3,13 @@
 
 #include "app/cli/CommandRun.h"
 
+#include "core/base/Log.h"
 #include "core/commands/ItemCommands.h"
-#include "core/desktop/Clock.h"
-#include "core/desktop/Log.h"
 #include "core/desktop/NullDesktopServices.h"
 #include "core/desktop/NullThemeApplier.h"
 #include "core/engine/EphemoraStore.h"
 #include "core/files/FileSystem.h"
+#include "core/model/Clock.h"
 #include "core/storage/DataFolderLock.h"
 #include "core/storage/SettingsStore.h"
 #include "platform/dbus/CommandClient.h"

@@ -3,7 +3,7 @@
 
 #include "core/engine/AutoCleanScanner.h"
 
-#include "core/desktop/Log.h"
+#include "core/base/Log.h"
 #include "core/engine/ItemAdmission.h"
 #include "core/engine/ItemIndex.h"
 #include "core/engine/ItemList.h"

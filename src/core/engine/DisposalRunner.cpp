@@ -3,7 +3,7 @@
 
 #include "core/engine/DisposalRunner.h"
 
-#include "core/desktop/Log.h"
+#include "core/base/Log.h"
 #include "core/engine/DiskWork.h"
 #include "core/engine/DisposalPass.h"
 #include "core/engine/Disposer.h"

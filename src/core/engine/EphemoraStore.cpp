@@ -3,10 +3,10 @@
 
 #include "core/engine/EphemoraStore.h"
 
-#include "core/desktop/Clock.h"
 #include "core/desktop/TrashService.h"
 #include "core/engine/DiskWork.h"
 #include "core/engine/Disposer.h"
+#include "core/model/Clock.h"
 #include "core/storage/DataFile.h"
 #include "core/storage/JsonCoding.h"
 #include "core/storage/SettingsStore.h"

@@ -3,12 +3,12 @@
 
 #include "core/engine/ItemAdmission.h"
 
-#include "core/desktop/Clock.h"
-#include "core/desktop/Log.h"
+#include "core/base/Log.h"
 #include "core/engine/DisposalRunner.h"
 #include "core/engine/ItemList.h"
 #include "core/files/FileSystem.h"
 #include "core/files/PathNames.h"
+#include "core/model/Clock.h"
 #include "core/model/FileTypeMatcher.h"
 #include "core/storage/DataFileSaver.h"
 #include "core/storage/SettingsStore.h"

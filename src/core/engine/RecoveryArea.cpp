@@ -3,12 +3,12 @@
 
 #include "core/engine/RecoveryArea.h"
 
-#include "core/desktop/Clock.h"
-#include "core/desktop/Log.h"
+#include "core/base/Log.h"
 #include "core/engine/DiskWork.h"
 #include "core/files/NumberedNames.h"
 #include "core/files/OpenedEntry.h"
 #include "core/files/PathNames.h"
+#include "core/model/Clock.h"
 #include "core/model/Uuids.h"
 #include "core/storage/DataFile.h"
 #include "core/storage/JsonCoding.h"

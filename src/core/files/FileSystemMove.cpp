@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/desktop/Log.h"
+#include "core/base/Log.h"
 #include "core/files/FileSystem.h"
 #include "core/files/FileSystemPrivate.h"
 #include "core/files/NumberedNames.h"

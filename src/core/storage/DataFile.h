@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "core/desktop/Log.h"
+#include "core/base/Log.h"
 #include "core/files/FileSystem.h"
 #include "core/model/Timestamp.h"
 #include "core/storage/UnreadableFiles.h"

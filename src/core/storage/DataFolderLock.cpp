@@ -3,7 +3,7 @@
 
 #include "core/storage/DataFolderLock.h"
 
-#include "core/desktop/Log.h"
+#include "core/base/Log.h"
 #include "core/files/FileSystem.h"
 
 #include <fcntl.h>

@@ -3,8 +3,8 @@
 
 #include "core/storage/SettingsStore.h"
 
-#include "core/desktop/Clock.h"
 #include "core/desktop/ThemeApplier.h"
+#include "core/model/Clock.h"
 #include "core/storage/DataFile.h"
 #include "core/storage/JsonCoding.h"
 

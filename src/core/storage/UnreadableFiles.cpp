@@ -3,7 +3,7 @@
 
 #include "core/storage/UnreadableFiles.h"
 
-#include "core/desktop/Log.h"
+#include "core/base/Log.h"
 #include "core/files/FileSystem.h"
 #include "core/files/PathNames.h"
 

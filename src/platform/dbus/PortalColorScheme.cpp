@@ -3,7 +3,7 @@
 
 #include "platform/dbus/PortalColorScheme.h"
 
-#include "core/desktop/Log.h"
+#include "core/base/Log.h"
 
 #include <QDBusError>
 #include <QDBusMessage>

@@ -3,7 +3,7 @@
 
 #include "platform/dbus/SingleInstance.h"
 
-#include "core/desktop/Log.h"
+#include "core/base/Log.h"
 #include "core/files/FileUris.h"
 
 #include <QDBusAbstractAdaptor>

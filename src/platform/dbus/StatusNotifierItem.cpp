@@ -3,7 +3,7 @@
 
 #include "platform/dbus/StatusNotifierItem.h"
 
-#include "core/desktop/Log.h"
+#include "core/base/Log.h"
 #include "platform/dbus/StatusNotifierHostWatcher.h"
 
 #include <QCoreApplication>

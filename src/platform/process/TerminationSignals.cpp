@@ -3,7 +3,7 @@
 
 #include "platform/process/TerminationSignals.h"
 
-#include "core/desktop/Log.h"
+#include "core/base/Log.h"
 
 #include <QSocketNotifier>
 

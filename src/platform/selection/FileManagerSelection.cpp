@@ -3,7 +3,7 @@
 
 #include "platform/selection/FileManagerSelection.h"
 
-#include "core/desktop/Log.h"
+#include "core/base/Log.h"
 #include "platform/selection/ClipboardFileList.h"
 #include "platform/shortcut/HotKeyManager.h"
 #include "platform/x11/X11ActiveWindow.h"

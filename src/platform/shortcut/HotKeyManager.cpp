@@ -3,7 +3,7 @@
 
 #include "platform/shortcut/HotKeyManager.h"
 
-#include "core/desktop/Log.h"
+#include "core/base/Log.h"
 #include "platform/shortcut/KGlobalAccelShortcut.h"
 #include "platform/shortcut/PortalGlobalShortcut.h"
 #include "platform/shortcut/UnavailableGlobalShortcut.h"

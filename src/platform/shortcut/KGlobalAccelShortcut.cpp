@@ -3,7 +3,7 @@
 
 #include "platform/shortcut/KGlobalAccelShortcut.h"
 
-#include "core/desktop/Log.h"
+#include "core/base/Log.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>

@@ -3,7 +3,7 @@
 
 #include "platform/shortcut/PortalGlobalShortcut.h"
 
-#include "core/desktop/Log.h"
+#include "core/base/Log.h"
 
 #include <QDBusArgument>
 #include <QDBusMetaType>

@@ -3,7 +3,7 @@
 
 #include "platform/shortcut/UnavailableGlobalShortcut.h"
 
-#include "core/desktop/Log.h"
+#include "core/base/Log.h"
 
 using namespace Qt::Literals::StringLiterals;
 

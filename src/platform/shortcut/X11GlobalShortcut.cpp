@@ -3,7 +3,7 @@
 
 #include "platform/shortcut/X11GlobalShortcut.h"
 
-#include "core/desktop/Log.h"
+#include "core/base/Log.h"
 #include "platform/x11/X11Keyboard.h"
 #include "platform/x11/XcbPointer.h"
 

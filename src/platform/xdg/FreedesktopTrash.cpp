@@ -3,10 +3,10 @@
 
 #include "platform/xdg/FreedesktopTrash.h"
 
-#include "core/desktop/Clock.h"
 #include "core/files/NumberedNames.h"
 #include "core/files/OpenedEntry.h"
 #include "core/files/PathNames.h"
+#include "core/model/Clock.h"
 
 #include <QDir>
 

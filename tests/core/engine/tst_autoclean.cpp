@@ -3,7 +3,7 @@
 
 #include "LogCapture.h"
 #include "StoreFixture.h"
-#include "core/desktop/Clock.h"
+#include "core/model/Clock.h"
 
 #include <QTest>
 

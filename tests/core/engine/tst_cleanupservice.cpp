@@ -3,8 +3,8 @@
 
 #include "FakeNotificationService.h"
 #include "StoreFixture.h"
-#include "core/desktop/Clock.h"
 #include "core/engine/CleanupService.h"
+#include "core/model/Clock.h"
 
 #include <QTest>
 

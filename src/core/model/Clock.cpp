@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "core/desktop/Clock.h"
+#include "core/model/Clock.h"
 
 Timestamp SystemClock::now() const
 {
