@@ -55,10 +55,11 @@ void measure(benchmark::State& state, const std::string& name, Setup setup, Body
 }
 
 // The same without anything to prepare between iterations.
-template <class Body> void measure(benchmark::State& state, const std::string& name, Body body)
+template <class Body>
+void measure(benchmark::State& state, const std::string& name, Body body)
 {
-    measure(
-        state, name, [] {}, body);
+    const auto nothing = [] {};
+    measure(state, name, nothing, body);
 }
 
 // A figure to hold against a target: its value and unit, and how it was reached.
@@ -193,7 +194,8 @@ public:
 
 private:
     // Google Benchmark 1.8 replaced the error flag with a skip reason; SkipWithError sets either.
-    template <typename R> static bool failedRun(const R& run)
+    template <typename R>
+    static bool failedRun(const R& run)
     {
         if constexpr (requires { run.skipped; }) {
             return run.skipped != 0;

@@ -62,7 +62,7 @@ AutoCleanFolderRow::AutoCleanFolderRow(EphemoraStore& store,
     refresh();
 }
 
-ToggleRow* AutoCleanFolderRow::boundToggle(bool EphemoraAutoCleanFolderRule::*field)
+ToggleRow* AutoCleanFolderRow::boundToggle(Flag field)
 {
     auto* row = new ToggleRow(this);
     connect(row->toggle(), &QAbstractButton::clicked, this, [this, field](bool on) {

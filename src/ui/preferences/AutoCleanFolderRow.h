@@ -33,7 +33,8 @@ public:
 
 private:
     EphemoraAutoCleanFolderRule current() const;
-    ToggleRow* boundToggle(bool EphemoraAutoCleanFolderRule::*field);
+    using Flag = bool EphemoraAutoCleanFolderRule::*;
+    ToggleRow* boundToggle(Flag field);
 
     EphemoraStore& m_store;
     EphemoraAutoCleanFolderRule m_fallback;

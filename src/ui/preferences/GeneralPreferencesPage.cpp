@@ -43,7 +43,7 @@ QWidget* durationGroup(QLabel*& label, DurationEditor* editor, QWidget* parent)
     return group;
 }
 
-ToggleRow* toggleRow(QWidget* parent, EphemoraStore& store, bool EphemoraSettings::*field)
+ToggleRow* toggleRow(QWidget* parent, EphemoraStore& store, RuleBindings::SettingsField<bool> field)
 {
     auto* row = new ToggleRow(parent);
     QObject::connect(row->toggle(), &QAbstractButton::clicked, row,

@@ -16,7 +16,8 @@
 // while the list changes under the row that makes it.
 namespace RuleBindings {
 
-template <class Rule> std::optional<Rule> find(const QList<Rule>& rules, const QUuid& id)
+template <class Rule>
+std::optional<Rule> find(const QList<Rule>& rules, const QUuid& id)
 {
     const auto found =
         std::find_if(rules.begin(), rules.end(), [&id](const Rule& rule) { return rule.id == id; });
@@ -26,11 +27,16 @@ template <class Rule> std::optional<Rule> find(const QList<Rule>& rules, const Q
     return *found;
 }
 
+// A field of the settings, and one of their lists of rules.
+template <class Field>
+using SettingsField = Field EphemoraSettings::*;
+template <class Rule>
+using RuleListField = QList<Rule> EphemoraSettings::*;
+
 // Applies the change to the first rule with this id in a copy of the settings and hands the
 // whole copy to the store, which sanitizes it. A rule that has left the list is not written.
 template <class Rule, class Change>
-bool write(EphemoraStore& store, QList<Rule> EphemoraSettings::*list, const QUuid& id,
-           Change change)
+bool write(EphemoraStore& store, RuleListField<Rule> list, const QUuid& id, Change change)
 {
     EphemoraSettings copy = store.settingsStore().settings();
     QList<Rule>& rules = copy.*list;
@@ -44,19 +50,21 @@ bool write(EphemoraStore& store, QList<Rule> EphemoraSettings::*list, const QUui
     return true;
 }
 
-template <class Change> bool writeFileRule(EphemoraStore& store, const QUuid& id, Change change)
+template <class Change>
+bool writeFileRule(EphemoraStore& store, const QUuid& id, Change change)
 {
     return write(store, &EphemoraSettings::fileTypeRules, id, change);
 }
 
-template <class Change> bool writeFolderRule(EphemoraStore& store, const QUuid& id, Change change)
+template <class Change>
+bool writeFolderRule(EphemoraStore& store, const QUuid& id, Change change)
 {
     return write(store, &EphemoraSettings::autoCleanFolders, id, change);
 }
 
 // The settings with one field replaced, passed through the store.
 template <class Field>
-void writeSetting(EphemoraStore& store, Field EphemoraSettings::*field, Field value)
+void writeSetting(EphemoraStore& store, SettingsField<Field> field, Field value)
 {
     EphemoraSettings copy = store.settingsStore().settings();
     copy.*field = value;
