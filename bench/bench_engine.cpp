@@ -177,7 +177,7 @@ void readdirStatxLoop(benchmark::State& state)
             const int dirFd = ::dirfd(dir);
             std::size_t seen = 0;
             while (dirent* entry = ::readdir(dir)) {
-                struct statx info {};
+                struct statx info = {};
                 if (::statx(dirFd, entry->d_name, AT_SYMLINK_NOFOLLOW, STATX_BTIME, &info) == 0) {
                     seen += info.stx_btime.tv_sec != 0;
                 }
@@ -243,7 +243,7 @@ void lstatLoop(benchmark::State& state)
         [&] {
             std::size_t files = 0;
             for (const QByteArray& path : std::as_const(paths)) {
-                struct stat info {};
+                struct stat info = {};
                 files += ::lstat(path.constData(), &info) == 0;
             }
             benchmark::DoNotOptimize(files);

@@ -78,7 +78,8 @@ void record(benchmark::State& state, const char* name, double total)
     BenchSupport::record(name, total / double(state.iterations()));
 }
 
-template <class Body> void timed(benchmark::State& state, const char* name, Body body)
+template <class Body>
+void timed(benchmark::State& state, const char* name, Body body)
 {
     double total = 0;
     for (auto _ : state) {

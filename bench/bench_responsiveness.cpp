@@ -77,7 +77,8 @@ struct Engine {
 // Runs start() and then the event loop until done() says so; the longest stretch between two
 // turns of the loop, which a 1 ms timer measures, from the call of start() on (a start() that
 // does all its work at once blocks for all of it).
-template <class Start, class Done> double longestBlock(Start start, Done done)
+template <class Start, class Done>
+double longestBlock(Start start, Done done)
 {
     QEventLoop loop;
     QElapsedTimer clock;

@@ -16,7 +16,8 @@ public:
     Timestamp now() const override { return m_now; }
 
     void set(Timestamp time) { m_now = time; }
-    template <class Duration> void advance(Duration by)
+    template <class Duration>
+    void advance(Duration by)
     {
         m_now += std::chrono::duration_cast<std::chrono::milliseconds>(by);
     }

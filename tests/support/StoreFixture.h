@@ -104,7 +104,8 @@ struct StoreFixture {
     }
 
     // Changes settings through the store, as the preferences window does.
-    template <class Change> void changeSettings(Change change)
+    template <class Change>
+    void changeSettings(Change change)
     {
         EphemoraSettings settings = store->settings();
         change(settings);

@@ -9,7 +9,8 @@
 
 // Lets QCOMPARE print a Timestamp, milliseconds included.
 namespace QTest {
-template <> inline char* toString(const Timestamp& time)
+template <>
+inline char* toString(const Timestamp& time)
 {
     const auto sinceSecond = time - std::chrono::floor<std::chrono::seconds>(time);
     return qstrdup(Timestamps::toIso(time) + " +" + QByteArray::number(sinceSecond.count()) +

@@ -49,7 +49,7 @@ Disposer::Readiness Disposer::prepare(const EphemoraItem& item, OpenedEntry& ent
     if (m_mode != Mode::Delete && !(folder->st.st_mode & S_ISVTX)) {
         return Readiness::Ready;
     }
-    struct stat st {};
+    struct stat st = {};
     why = entry.status(st);
     if (!why.ok()) {
         return why.error == ENOENT ? Readiness::Gone : Readiness::Refused;

@@ -49,7 +49,7 @@ private:
     // What a folder allows, asked once per folder and pass; by the folder's path.
     struct FolderCheck {
         FsResult writable;
-        struct stat st {};
+        struct stat st = {};
     };
 
     Mode m_mode;

@@ -158,7 +158,7 @@ FileKind kindOfMode(mode_t mode)
 FsResult settleMode(const char* folder, mode_t mode, const QString& path)
 {
     Fd fd(::open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st {};
+    struct stat st = {};
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0) {
         return FsResult::fromErrno(u"cannot set the mode of "_s + path);
     }
@@ -210,7 +210,7 @@ std::optional<QString> FileSystem::pathFromNative(QByteArrayView bytes)
 FileKind FileSystem::kind(const QString& path)
 {
     const auto native = nativePath(path);
-    struct stat st {};
+    struct stat st = {};
     if (!native || ::lstat(native->constData(), &st) != 0) {
         return FileKind::Missing;
     }
@@ -220,7 +220,7 @@ FileKind FileSystem::kind(const QString& path)
 FileKind FileSystem::kindFollowingLinks(const QString& path)
 {
     const auto native = nativePath(path);
-    struct stat st {};
+    struct stat st = {};
     if (!native || ::stat(native->constData(), &st) != 0) {
         return FileKind::Missing;
     }
@@ -260,7 +260,7 @@ FsResult FileSystem::createDirectories(const QString& path, mode_t mode)
         data[end] = '\0';
         const char* prefix = data;
         FsResult result;
-        struct stat st {};
+        struct stat st = {};
         if (::stat(prefix, &st) == 0) {
             if (!S_ISDIR(st.st_mode)) {
                 result = FsResult::failure(ENOTDIR, u"cannot create "_s + path + u", "_s +
@@ -514,7 +514,7 @@ ReadResult FileSystem::readAll(const QString& path)
     }
     // Non-blocking so that a FIFO at the path cannot hang us; it is refused below anyway.
     Fd file(::open(native->constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    struct stat st {};
+    struct stat st = {};
     if (!file.valid() || ::fstat(file.get(), &st) != 0) {
         result.status = FsResult::fromErrno(u"cannot read "_s + path);
         return result;
@@ -615,7 +615,7 @@ bool DirectoryReader::next(Entry& entry)
             kind = FileKind::Symlink;
             break;
         case DT_UNKNOWN: {
-            struct stat st {};
+            struct stat st = {};
             if (::fstatat(::dirfd(m_state->dir.get()), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 continue; // gone since the folder was read
             }
@@ -642,7 +642,7 @@ std::optional<DirectoryReader::Time> DirectoryReader::birthTime(const Entry& ent
     ::memcpy(name, entry.name.data(), size_t(entry.name.size()));
     name[entry.name.size()] = '\0';
 
-    struct statx sx {};
+    struct statx sx = {};
     if (::statx(::dirfd(m_state->dir.get()), name, AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) != 0 ||
         !(sx.stx_mask & STATX_BTIME)) {
         return std::nullopt;

@@ -30,7 +30,7 @@ FsResult cannotMove(const OpenedEntry& source, const QString& target)
 FsResult moveAcrossFileSystems(const OpenedEntry& source, int toFolder, const SplitPath& to,
                                const QString& target, bool* targetComplete)
 {
-    struct stat st {};
+    struct stat st = {};
     if (FsResult looked = source.status(st); !looked.ok()) {
         return looked;
     }
@@ -45,7 +45,7 @@ FsResult moveAcrossFileSystems(const OpenedEntry& source, int toFolder, const Sp
         return removable;
     }
     // Refused before any copying; the final rename refuses it again if one appears meanwhile.
-    struct stat existing {};
+    struct stat existing = {};
     if (::fstatat(toFolder, to.name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
         return FsResult::failure(EEXIST, u"cannot move "_s + source.path() + u" to "_s + target);
     }

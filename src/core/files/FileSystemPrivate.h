@@ -71,7 +71,7 @@ struct EntryIdentityHash {
 };
 struct CopiedState {
     mode_t type = 0;
-    struct timespec modified {};
+    struct timespec modified = {};
     off_t size = 0;
 };
 using CopiedEntries = std::unordered_map<EntryIdentity, CopiedState, EntryIdentityHash>;

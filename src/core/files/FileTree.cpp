@@ -78,7 +78,7 @@ class Walk {
 public:
     struct Frame {
         QByteArray name; // in the folder above
-        struct stat st {};
+        struct stat st = {};
         std::vector<Child> children;
         size_t next = 0;
         qsizetype pathLength = 0; // of the path above this folder
@@ -105,7 +105,7 @@ public:
         const QByteArray path = childPath(name);
         Fd opened(
             ::openat(fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        struct stat st {};
+        struct stat st = {};
         if (!opened.valid() || ::fstat(opened.get(), &st) != 0) {
             return FsResult::fromErrno(u"cannot open the folder "_s + shown(path));
         }
@@ -137,7 +137,7 @@ public:
             return FsResult::success();
         }
         Fd parent(::openat(m_current.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        struct stat st {};
+        struct stat st = {};
         if (!parent.valid() || ::fstat(parent.get(), &st) != 0) {
             return FsResult::fromErrno(u"cannot return to the folder "_s + shown(m_path));
         }
@@ -336,7 +336,7 @@ private:
         // O_NONBLOCK: if the entry became a FIFO since we looked, opening it must not hang.
         Fd in(::openat(srcDir, srcName.constData(),
                        O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-        struct stat opened {};
+        struct stat opened = {};
         if (!in.valid() || ::fstat(in.get(), &opened) != 0) {
             return FsResult::fromErrno(u"cannot read "_s + shown(path));
         }
@@ -360,7 +360,7 @@ private:
         }
         // A file written to while we copied it would be removed with a copy that lacks the
         // new data: such a move fails and is tried again later.
-        struct stat after {};
+        struct stat after = {};
         if (::fstat(in.get(), &after) != 0 || after.st_size != opened.st_size ||
             after.st_mtim.tv_sec != opened.st_mtim.tv_sec ||
             after.st_mtim.tv_nsec != opened.st_mtim.tv_nsec) {
@@ -424,7 +424,7 @@ void setCopyObserver(CopyObserver observer)
 
 FsResult removeAt(int dirFd, const char* name, const QByteArray& shownPath, bool ownCopy)
 {
-    struct stat st {};
+    struct stat st = {};
     if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return FsResult::fromErrno(u"cannot remove "_s + shown(shownPath));
     }
@@ -434,7 +434,7 @@ FsResult removeAt(int dirFd, const char* name, const QByteArray& shownPath, bool
         }
         return FsResult::success();
     }
-    struct stat folder {};
+    struct stat folder = {};
     if (::fstat(dirFd, &folder) == 0 && folder.st_dev != st.st_dev) {
         return mountedInside(shownPath);
     }
@@ -460,7 +460,7 @@ FsResult removeAt(int dirFd, const char* name, const QByteArray& shownPath, bool
                     continue;
                 }
             }
-            struct stat childSt {};
+            struct stat childSt = {};
             if (::fstatat(walk.fd(), childName, &childSt, AT_SYMLINK_NOFOLLOW) != 0) {
                 errors.note(errno, u"cannot remove "_s + shown(walk.childPath(child.name)));
                 continue;
@@ -511,7 +511,7 @@ FsResult copyAt(int srcDir, const char* srcName, const struct stat& st, int dstD
         return FsResult::fromErrno(u"cannot create the copy of "_s + shown(shownPath));
     }
     created = true;
-    struct stat copySt {};
+    struct stat copySt = {};
     if (::fstatat(dstDir, dstName, &copySt, AT_SYMLINK_NOFOLLOW) != 0) {
         return FsResult::fromErrno(u"cannot open the copy of "_s + shown(shownPath));
     }
@@ -529,7 +529,7 @@ FsResult copyAt(int srcDir, const char* srcName, const struct stat& st, int dstD
         if (frame.next < frame.children.size()) {
             const QByteArray child = frame.children[frame.next++].name;
             const QByteArray path = from.childPath(child);
-            struct stat childSt {};
+            struct stat childSt = {};
             if (::fstatat(from.fd(), child.constData(), &childSt, AT_SYMLINK_NOFOLLOW) != 0) {
                 return FsResult::fromErrno(u"cannot read "_s + shown(path));
             }
@@ -555,7 +555,7 @@ FsResult copyAt(int srcDir, const char* srcName, const struct stat& st, int dstD
                 !removable.ok()) {
                 return removable;
             }
-            struct stat childCopy {};
+            struct stat childCopy = {};
             if (::mkdirat(to.fd(), child.constData(), 0700) != 0 ||
                 ::fstatat(to.fd(), child.constData(), &childCopy, AT_SYMLINK_NOFOLLOW) != 0) {
                 return FsResult::fromErrno(u"cannot create the copy of "_s + shown(path));
@@ -586,7 +586,7 @@ FsResult copyAt(int srcDir, const char* srcName, const struct stat& st, int dstD
 FsResult removeCopiedAt(int dirFd, const char* name, const QByteArray& shownPath,
                         const CopiedEntries& copied, qsizetype& keptEntries)
 {
-    struct stat st {};
+    struct stat st = {};
     if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno == ENOENT ? FsResult::success()
                                : FsResult::fromErrno(u"cannot remove "_s + shown(shownPath));
@@ -610,7 +610,7 @@ FsResult removeCopiedAt(int dirFd, const char* name, const QByteArray& shownPath
         Walk::Frame& frame = walk.top();
         if (frame.next < frame.children.size()) {
             const QByteArray child = frame.children[frame.next++].name;
-            struct stat childSt {};
+            struct stat childSt = {};
             if (::fstatat(walk.fd(), child.constData(), &childSt, AT_SYMLINK_NOFOLLOW) != 0) {
                 errors.note(errno, u"cannot remove "_s + shown(walk.childPath(child)));
                 continue;
@@ -642,7 +642,7 @@ FsResult removeCopiedAt(int dirFd, const char* name, const QByteArray& shownPath
 
 FsResult checkFolderWritable(int dirFd, struct stat& folderSt, const QByteArray& folderPath)
 {
-    struct statvfs mount {};
+    struct statvfs mount = {};
     if (::fstatvfs(dirFd, &mount) == 0 && (mount.f_flag & ST_RDONLY)) {
         return FsResult::failure(EROFS, u"cannot remove anything from "_s + shown(folderPath));
     }
@@ -667,7 +667,7 @@ FsResult checkEntryRemovable(int dirFd, const char* name, const struct stat& fol
 FsResult checkRemovable(int dirFd, const char* name, const struct stat& st,
                         const QByteArray& shownPath)
 {
-    struct stat folder {};
+    struct stat folder = {};
     if (FsResult writable = checkFolderWritable(dirFd, folder, folderOf(shownPath));
         !writable.ok()) {
         return writable;

@@ -40,7 +40,7 @@ int openComponent(int folder, const char* name, int flags)
 {
     const int fd = ::openat(folder, name, flags | O_NOFOLLOW);
     if (fd < 0 && (errno == ENOTDIR || errno == ELOOP)) {
-        struct stat st {};
+        struct stat st = {};
         const int error = errno;
         errno = ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)
                     ? ELOOP
@@ -85,7 +85,7 @@ int openWithoutLinks(const QByteArray& folder, int flags)
     if (walkingFromRootOnly()) {
         return openWalkingFromRoot(folder, flags);
     }
-    struct open_how how {};
+    struct open_how how = {};
     how.flags = static_cast<quint64>(flags);
     how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
     const long fd = ::syscall(SYS_openat2, AT_FDCWD, folder.constData(), &how, sizeof how);

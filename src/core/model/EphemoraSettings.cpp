@@ -45,7 +45,8 @@ namespace {
 
 // Calls visit with each extension of the list, without its dot, until it returns true. Entries
 // are split at commas, semicolons and spaces and trimmed; one leading dot is optional.
-template <typename Visit> void forEachExtension(QStringView csv, Visit visit)
+template <typename Visit>
+void forEachExtension(QStringView csv, Visit visit)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i <= csv.size(); ++i) {

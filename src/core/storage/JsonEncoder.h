@@ -108,7 +108,11 @@ public:
         m_writer.SetIndent(' ', 2);
     }
 
-    template <std::size_t N> void key(const char (&name)[N]) { ascii({name, N - 1}); }
+    template <std::size_t N>
+    void key(const char (&name)[N])
+    {
+        ascii({name, N - 1});
+    }
 
     void string(QStringView text)
     {

@@ -69,7 +69,8 @@ PathOutcome outcomeOf(const QString& path, const QDBusPendingCall& call)
 }
 
 // One call for the whole request; a call the bus fails is a problem of the report.
-template <class Reply> bool answered(const Reply& reply, CommandReport& report)
+template <class Reply>
+bool answered(const Reply& reply, CommandReport& report)
 {
     waitFor(reply);
     if (reply.isError()) {

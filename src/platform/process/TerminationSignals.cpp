@@ -42,7 +42,7 @@ TerminationSignals::~TerminationSignals()
         return;
     }
     for (int signalNumber : handledSignals()) {
-        struct sigaction action {};
+        struct sigaction action = {};
         action.sa_handler = SIG_DFL;
         sigemptyset(&action.sa_mask);
         ::sigaction(signalNumber, &action, nullptr);
@@ -71,7 +71,7 @@ bool TerminationSignals::install()
     m_notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPending);
     for (int signalNumber : handledSignals()) {
-        struct sigaction action {};
+        struct sigaction action = {};
         action.sa_handler = onSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;

@@ -43,8 +43,13 @@ public:
 
 private:
     // Drops xkbcommon's reference when the holder goes.
-    template <auto unref> struct Unref {
-        template <class T> void operator()(T* object) const noexcept { unref(object); }
+    template <auto unref>
+    struct Unref {
+        template <class T>
+        void operator()(T* object) const noexcept
+        {
+            unref(object);
+        }
     };
     using Context = std::unique_ptr<xkb_context, Unref<xkb_context_unref>>;
     using Keymap = std::unique_ptr<xkb_keymap, Unref<xkb_keymap_unref>>;

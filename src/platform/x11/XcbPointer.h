@@ -12,4 +12,5 @@ struct XcbFree {
     void operator()(void* pointer) const noexcept { std::free(pointer); }
 };
 
-template <class T> using XcbPointer = std::unique_ptr<T, XcbFree>;
+template <class T>
+using XcbPointer = std::unique_ptr<T, XcbFree>;

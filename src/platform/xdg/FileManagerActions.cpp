@@ -50,7 +50,7 @@ bool writeAtomically(const QString& path, const QByteArray& contents, mode_t mod
 std::optional<mode_t> permissionsOf(const QString& path)
 {
     const std::optional<QByteArray> native = FileSystem::nativePath(path);
-    struct stat st {};
+    struct stat st = {};
     if (!native || ::lstat(native->constData(), &st) != 0) {
         return std::nullopt;
     }

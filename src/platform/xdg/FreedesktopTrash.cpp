@@ -55,7 +55,7 @@ QString joined(const QString& folder, const QString& name)
 std::optional<dev_t> deviceOfNearestExisting(QString path)
 {
     for (;;) {
-        struct stat st {};
+        struct stat st = {};
         if (statPath(path, st)) {
             return st.st_dev;
         }
@@ -71,7 +71,7 @@ QString topDirectoryOf(QString folder, dev_t device)
 {
     while (folder != u"/"_s) {
         const QString parent = PathNames::parentPath(folder);
-        struct stat st {};
+        struct stat st = {};
         if (!statPath(parent, st) || st.st_dev != device) {
             break;
         }
@@ -88,7 +88,7 @@ bool ownPrivateFolder(const QString& path)
     if (!native) {
         return false;
     }
-    struct stat st {};
+    struct stat st = {};
     if (::lstat(native->constData(), &st) != 0) {
         if (errno != ENOENT) {
             return false;
@@ -126,7 +126,7 @@ std::optional<QString> topDirectoryTrash(const QString& topDirectory)
 {
     const QString uid = QString::number(::getuid());
     const QString shared = joined(topDirectory, u".Trash"_s);
-    struct stat st {};
+    struct stat st = {};
     if (lstatPath(shared, st) && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
         const QString own = joined(shared, uid);
         if (ownPrivateFolder(own) && prepareSubfolders(own).ok()) {
@@ -145,7 +145,7 @@ QByteArray deletionDate(Timestamp now)
 {
     const auto seconds = std::chrono::floor<std::chrono::seconds>(now);
     const time_t time = static_cast<time_t>(seconds.time_since_epoch().count());
-    struct tm local {};
+    struct tm local = {};
     localtime_r(&time, &local);
     char text[32];
     const size_t length = strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
@@ -179,12 +179,12 @@ FsResult FreedesktopTrash::trash(const QString& path, TrashedEntry* where)
     if (FsResult opened = OpenedEntry::open(path, source); !opened.ok()) {
         return opened;
     }
-    struct stat st {};
+    struct stat st = {};
     if (FsResult looked = source.status(st); !looked.ok()) {
         return looked;
     }
     // The folder's device, not the item's: a mount point being trashed lives in its parent.
-    struct stat parentSt {};
+    struct stat parentSt = {};
     if (::fstat(source.folder(), &parentSt) != 0) {
         return FsResult::fromErrno(u"cannot trash "_s + path);
     }

@@ -14,7 +14,8 @@
 // Keeps one row widget per rule of a list, matched by id, in list order, after the section's
 // first `leading` rows. Rows whose rule is still listed survive a rebuild (so a text field keeps
 // its focus and cursor); rows whose rule left are removed.
-template <class Row, class Rule> class RuleRowList {
+template <class Row, class Rule>
+class RuleRowList {
 public:
     RuleRowList(FormSection& section, int leading)
         : m_section(section)

@@ -63,7 +63,8 @@ QList<EphemoraRecoveryItem> recordsOnDisk(const StoreFixture& fixture)
 
 // The pass, in a child process killed (SIGKILL, as by a power cut) at the moment arm() sets
 // up. The child builds its own stores on the data files the parent left. True when it died so.
-template <class Arm> bool passKilled(StoreFixture& fixture, Arm arm)
+template <class Arm>
+bool passKilled(StoreFixture& fixture, Arm arm)
 {
     fixture.store->saveNow();
     fixture.store.reset();

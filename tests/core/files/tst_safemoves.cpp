@@ -56,7 +56,7 @@ public:
     DescriptorLimit& operator=(const DescriptorLimit&) = delete;
 
 private:
-    struct rlimit m_saved {};
+    struct rlimit m_saved = {};
 };
 
 // A program saving a document: a new file beside it, renamed over the old one.
@@ -106,7 +106,7 @@ int chainDepth(const QString& folder, bool& bottomFound)
     for (;;) {
         const int next = ::openat(current, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (next < 0) {
-            struct stat st {};
+            struct stat st = {};
             bottomFound = ::fstatat(current, "bottom.txt", &st, 0) == 0;
             ::close(current);
             return depth;
@@ -446,7 +446,7 @@ void TestSafeMoves::openedEntryRefusesLinksOnThePath()
     const FsResult opened = OpenedEntry::open(base + u'/' + relative, entry);
     QCOMPARE(opened.error, error);
     if (error == 0) {
-        struct stat st {};
+        struct stat st = {};
         QVERIFY(entry.status(st).ok());
         QCOMPARE(S_ISLNK(st.st_mode), relative.endsWith(u"link-to-file"_s));
     }

@@ -42,7 +42,7 @@ private slots:
         // A missing file is not unreadable: nothing is kept beside it.
         QVERIFY(unreadableCopies(fixture).isEmpty());
 
-        struct stat info {};
+        struct stat info = {};
         QCOMPARE(::stat(QFile::encodeName(fixture.dataFolder()).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, 0700u);
         QCOMPARE(::stat(QFile::encodeName(fixture.dataFile(u"settings.json"_s)).constData(), &info),

@@ -84,7 +84,7 @@ inline QStringList entries(const QString& folder)
 // Equal descriptions mean a faithful copy (the access time is left out: reading changes it).
 inline void describeInto(const QString& path, const QString& relative, QStringList& lines)
 {
-    struct stat st {};
+    struct stat st = {};
     if (::lstat(native(path).constData(), &st) != 0) {
         lines << relative + u" missing"_s;
         return;
@@ -127,13 +127,13 @@ inline QByteArray contentOf(const QString& path)
 
 inline mode_t modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st = {};
     return ::lstat(native(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
 inline dev_t deviceOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st = {};
     return ::stat(native(path).constData(), &st) == 0 ? st.st_dev : 0;
 }
 

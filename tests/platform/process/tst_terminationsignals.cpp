@@ -50,7 +50,7 @@ private slots:
             TerminationSignals signals_;
             QVERIFY(signals_.install());
         }
-        struct sigaction current {};
+        struct sigaction current = {};
         QCOMPARE(::sigaction(SIGTERM, nullptr, &current), 0);
         QVERIFY(current.sa_handler == SIG_DFL);
         // And a new watcher can be installed again.

@@ -67,25 +67,25 @@ bool makeLink(const QString& target, const QString& link)
 
 bool isLink(const QString& path)
 {
-    struct stat st {};
+    struct stat st = {};
     return ::lstat(native(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool isMissing(const QString& path)
 {
-    struct stat st {};
+    struct stat st = {};
     return ::lstat(native(path).constData(), &st) != 0 && errno == ENOENT;
 }
 
 mode_t modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st = {};
     return ::lstat(native(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
 uid_t ownerOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st = {};
     return ::lstat(native(path).constData(), &st) == 0 ? st.st_uid : uid_t(-1);
 }
 
