@@ -3,18 +3,18 @@
 
 # The style as build targets. They run the same scripts as the test command, so that the targets,
 # scripts/check-style.sh and scripts/test.sh never disagree about the files or the tools.
-#   format         rewrites every C++ source with clang-format 14
+#   format         rewrites every C++ source with clang-format 14 or 19
 #   format-check   fails and names the files that clang-format would change
 #   check-style    every check the test command runs before it builds
 add_custom_target(format
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/format.sh
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    COMMENT "Formatting the C++ sources with clang-format 14"
+    COMMENT "Formatting the C++ sources with clang-format 14 or 19"
     USES_TERMINAL VERBATIM)
 add_custom_target(format-check
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/format.sh --check
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    COMMENT "Checking the C++ sources' layout with clang-format 14"
+    COMMENT "Checking the C++ sources' layout with clang-format 14 or 19"
     USES_TERMINAL VERBATIM)
 add_custom_target(check-style
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-style.sh

@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Ephemora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Every style check, as the test command runs them before it builds (a few seconds):
-#   clang-format 14 (scripts/format.sh --check), braces around every if/else/for/while/do body
+#   clang-format 14 or 19 (scripts/format.sh --check), braces around every if/else/for/while/do body
 #   (scripts/check-braces.py), the layers' includes (scripts/check-layers.py) and shellcheck.
 # All of them run; the exit status is 1 when any failed, and the output names what and where.
 set -euo pipefail

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Ephemora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Formats every C++ source with clang-format 14, the version of Debian 12 that .clang-format is
-# written for: other versions lay out some constructs differently.
+# Formats every C++ source with clang-format 14 (Debian 12) or 19 (Debian 13): with .clang-format
+# both give the same layout of this tree, and the test command checks it with each. Other
+# versions lay out some constructs differently, so they are refused rather than trusted.
 #
 #   scripts/format.sh           rewrites the files that need it
 #   scripts/format.sh --check   changes nothing, names the files that would change, exits 1 then
@@ -24,15 +25,17 @@ esac
 
 clang_format="${CLANG_FORMAT:-}"
 if [[ -z "$clang_format" ]]; then
-    for candidate in clang-format-14 clang-format; do
-        if command -v "$candidate" >/dev/null && "$candidate" --version | grep -q ' version 14\.'; then
+    for candidate in clang-format-14 clang-format-19 clang-format; do
+        if command -v "$candidate" >/dev/null &&
+            "$candidate" --version | grep -q -e ' version 14\.' -e ' version 19\.'; then
             clang_format="$candidate"
             break
         fi
     done
 fi
 if [[ -z "$clang_format" ]]; then
-    echo "format: clang-format 14 is needed (Debian 12: apt-get install clang-format-14)" >&2
+    echo "format: clang-format 14 or 19 is needed (Debian 12: apt-get install clang-format-14;" \
+        "Debian 13: apt-get install clang-format-19)" >&2
     exit 2
 fi
 
