@@ -121,8 +121,13 @@ never_within() { ! wait_for "$@"; }
 
 not() { ! "$@"; }
 
-# Whether process $1 is gone.
-exited() { ! kill -0 "$1" 2>/dev/null; }
+# Whether process $1 is gone. A zombie counts as gone: it has ended, and where nothing reaps it
+# (a program the bus started, in a PID namespace whose init does not wait for it) kill -0 keeps
+# finding it.
+exited() {
+    kill -0 "$1" 2>/dev/null || return 0
+    [[ $(sed -n 's/^.*) \(.\).*/\1/p' "/proc/$1/stat" 2>/dev/null) == Z ]]
+}
 
 # Xvfb on a display it picks itself (-displayfd: the first free one, so that sessions running
 # side by side never meet on one), then openbox; their logs go into the folder $1. Sets DISPLAY

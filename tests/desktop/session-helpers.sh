@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ephemora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The desktop tests' own helpers on cases of their own, without a session.
+set -euo pipefail
+# shellcheck source=tests/desktop/session.sh
+source "${BASH_SOURCE[0]%/*}/session.sh"
+
+# expect DESCRIPTION COMMAND...: passes when the command succeeds.
+expect() {
+    local description="$1"
+    shift
+    if "$@"; then pass "$description"; else fail "$description"; fi
+}
+
+sleep 60 &
+running=$!
+expect "a running process is there" not exited "$running"
+kill "$running"
+wait "$running" 2>/dev/null || true
+expect "a reaped process is gone" exited "$running"
+
+# A child whose parent never waits for it stays a zombie until the parent ends.
+record=$(mktemp)
+sh -c 'true & echo $! >"$1"; exec sleep 60' sh "$record" &
+parent=$!
+zombie_there() {
+    zombie=$(cat "$record")
+    [[ -n "$zombie" && $(sed -n 's/^.*) \(.\).*/\1/p' "/proc/$zombie/stat" 2>/dev/null) == Z ]]
+}
+if wait_for 10 zombie_there; then
+    expect "a zombie is gone" exited "$zombie"
+else
+    fail "no zombie to test with"
+fi
+kill "$parent"
+wait "$parent" 2>/dev/null || true
+rm -f "$record"
+((failures == 0))
