@@ -21,12 +21,22 @@ public:
         Taken,       // presses reach the program
         Unavailable, // no backend can take the key
     };
+    // What the desktop's service answered when it did not give the key, so that the user is
+    // told what happened rather than that nothing could take it.
+    enum class Refusal {
+        None,           // no answer of that kind: no service, or it failed
+        UserDeclined,   // the user declined the key in the desktop's dialogue
+        ServiceRefused, // the service turned it down without asking the user
+        NotConfirmed,   // the service answered without binding the key
+    };
 
     using QObject::QObject;
 
     // The backend in use, or the one that was tried and failed; None where none was tried.
     virtual Backend backend() const = 0;
     virtual State state() const = 0;
+    // Meaningful while the state is Unavailable; None otherwise.
+    virtual Refusal refusal() const = 0;
 
 signals:
     void changed();

@@ -282,6 +282,31 @@ QString selectionNotRead()
                                                "not get the focus in time. Try again."));
 }
 
+QString hotKeyDeclined()
+{
+    return text(QT_TRANSLATE_NOOP(
+        "Localized",
+        "You declined the hot key Super+Shift+Y when the desktop asked. To add the file "
+        "manager's selection with a key, bind this command as a custom shortcut in "
+        "the desktop's keyboard settings:"));
+}
+
+QString hotKeyRefused()
+{
+    return text(QT_TRANSLATE_NOOP(
+        "Localized", "The desktop refused the hot key Super+Shift+Y without asking you. To add the "
+                     "file manager's selection with a key, bind this command as a custom shortcut "
+                     "in the desktop's keyboard settings:"));
+}
+
+QString hotKeyNotConfirmed()
+{
+    return text(QT_TRANSLATE_NOOP(
+        "Localized", "The desktop did not confirm the hot key Super+Shift+Y. To add the file "
+                     "manager's selection with a key, bind this command as a custom shortcut in "
+                     "the desktop's keyboard settings:"));
+}
+
 QString warningBody(const QString& displayName, qint64 minutes)
 {
     // Qt puts the count in for "%n" and picks the plural form; the name goes in afterwards, in

@@ -66,6 +66,11 @@ QString nothingToAddFromSelection();
 // On Wayland the clipboard is read once the panel has the focus, which the desktop may not give.
 QString clickToAddSelection();
 QString selectionNotRead();
+// Preferences' hint where the desktop's shortcut service did not give the hot key: the user said
+// no in the desktop's dialogue, the service said no without asking, or it bound nothing.
+QString hotKeyDeclined();
+QString hotKeyRefused();
+QString hotKeyNotConfirmed();
 
 QString daysShort();
 QString hoursShort();

@@ -16,6 +16,7 @@ class GlobalShortcut : public QObject {
 public:
     using Handler = std::function<void()>;
     using Backend = HotKeyStatus::Backend;
+    using Refusal = HotKeyStatus::Refusal;
 
     enum class Status {
         Released,    // not asked for, or given back
@@ -39,16 +40,19 @@ public:
     virtual Backend backend() const = 0;
 
     Status status() const { return m_status; }
+    // Why the status is Unavailable, where the desktop's service said.
+    Refusal refusal() const { return m_status == Status::Unavailable ? m_refusal : Refusal::None; }
     // Told of every change of status, the answers of the desktop included.
     void setStatusHandler(StatusHandler handler) { m_statusHandler = std::move(handler); }
 
 protected:
-    void setStatus(Status status)
+    void setStatus(Status status, Refusal refusal = Refusal::None)
     {
-        if (status == m_status) {
+        if (status == m_status && refusal == m_refusal) {
             return;
         }
         m_status = status;
+        m_refusal = refusal;
         if (m_statusHandler) {
             m_statusHandler(status);
         }
@@ -72,5 +76,6 @@ protected:
 private:
     Handler m_handler;
     Status m_status = Status::Released;
+    Refusal m_refusal = Refusal::None;
     StatusHandler m_statusHandler;
 };

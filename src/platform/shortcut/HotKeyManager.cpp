@@ -170,6 +170,11 @@ HotKeyStatus::State HotKeyManager::state() const
     return State::Pending;
 }
 
+HotKeyStatus::Refusal HotKeyManager::refusal() const
+{
+    return state() == State::Unavailable ? m_backend->refusal() : Refusal::None;
+}
+
 void HotKeyManager::registerHotKey()
 {
     if (m_registered) {
@@ -209,7 +214,7 @@ HotKeyManager::makeBackend(Backend backend, const SessionFacts& session, Handler
         return std::make_unique<X11GlobalShortcut>(X11Keyboard::qtConnection(), keyPosition,
                                                    std::move(handler));
     case Backend::Portal:
-        return std::make_unique<PortalGlobalShortcut>(QDBusConnection::sessionBus(),
+        return std::make_unique<PortalGlobalShortcut>(PortalGlobalShortcut::ownConnection(),
                                                       std::move(handler));
     case Backend::None:
         break;

@@ -56,6 +56,7 @@ public:
 
     Backend backend() const override { return m_backend->backend(); }
     State state() const override;
+    Refusal refusal() const override;
 
     // The backend that suits the session.
     static std::unique_ptr<GlobalShortcut> makeBackend(const SessionFacts& session,

@@ -11,6 +11,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -56,6 +58,11 @@ PortalGlobalShortcut::PortalGlobalShortcut(const QDBusConnection& connection, Ha
     qDBusRegisterMetaType<QList<PortalShortcut>>();
     // QtDBus finds a slot's parameter types by name: unknown ones make connect() fail quietly.
     qRegisterMetaType<QDBusObjectPath>();
+}
+
+QDBusConnection PortalGlobalShortcut::ownConnection()
+{
+    return QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"ephemora-hot-key"_s);
 }
 
 PortalGlobalShortcut::~PortalGlobalShortcut()
@@ -116,6 +123,37 @@ void PortalGlobalShortcut::take()
     m_connection.connect(QLatin1String(service), QLatin1String(path), QLatin1String(interfaceName),
                          u"Activated"_s, this,
                          SLOT(handleActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    if (m_registryAsked) {
+        createSession();
+        return;
+    }
+    // Once a connection: the portal keeps the app id for as long as the connection lasts.
+    m_registryAsked = true;
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(QLatin1String(service), QLatin1String(path),
+                                       QLatin1String(registryInterface), u"Register"_s);
+    message.setArguments({QStringLiteral(EPHEMORA_APP_ID), QVariantMap()});
+    auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(message), this);
+    const quint64 generation = m_generation;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation != m_generation) {
+            return;
+        }
+        const QDBusError::ErrorType error = watcher->error().type();
+        // Portals older than the registry go on as before, and so does one that cannot be
+        // reached (the session then fails with the reason).
+        if (watcher->isError() && error != QDBusError::UnknownMethod &&
+            error != QDBusError::UnknownInterface && error != QDBusError::UnknownObject &&
+            error != QDBusError::ServiceUnknown) {
+            m_registrationError = watcher->error().message();
+        }
+        createSession();
+    });
+}
+
+void PortalGlobalShortcut::createSession()
+{
     const QVariantMap options{{u"session_handle_token"_s, u"ephemora"_s}};
     request(u"CreateSession"_s, {options}, SLOT(handleSessionCreated(uint, QVariantMap)));
 }
@@ -126,7 +164,7 @@ void PortalGlobalShortcut::handleSessionCreated(uint response, const QVariantMap
         return;
     }
     if (response != 0) {
-        fail(u"the desktop portal refused a shortcut session"_s);
+        refuse(response, u"a shortcut session"_s);
         return;
     }
     const QVariant handle = results.value(u"session_handle"_s);
@@ -147,17 +185,52 @@ void PortalGlobalShortcut::handleSessionCreated(uint response, const QVariantMap
             SLOT(handleBound(uint, QVariantMap)));
 }
 
-void PortalGlobalShortcut::handleBound(uint response, const QVariantMap&)
+void PortalGlobalShortcut::handleBound(uint response, const QVariantMap& results)
 {
     if (!m_taken) {
         return;
     }
     if (response != 0) {
-        // The user declined the key in the portal's dialogue: no hot key, as asked.
-        fail(u"the shortcut was not confirmed in the desktop portal"_s);
+        refuse(response, u"the shortcut"_s);
         return;
     }
+    // The shortcuts the portal bound; a portal that leaves the list out is taken at its word.
+    const QVariant bound = results.value(u"shortcuts"_s);
+    if (bound.isValid()) {
+        const auto list = qdbus_cast<QList<PortalShortcut>>(bound);
+        const bool ours = std::any_of(list.begin(), list.end(), [](const PortalShortcut& one) {
+            return one.id == QLatin1String(shortcutId);
+        });
+        if (!ours) {
+            fail(u"the desktop portal answered without binding the shortcut"_s,
+                 Refusal::NotConfirmed);
+            return;
+        }
+    }
     setStatus(Status::Taken);
+}
+
+void PortalGlobalShortcut::refuse(uint response, const QString& what)
+{
+    // The portal's Response codes: 1, the user cancelled; 2, ended some other way.
+    switch (response) {
+    case 1:
+        fail(u"the user declined "_s + what + u" in the desktop portal's dialogue"_s,
+             Refusal::UserDeclined);
+        return;
+    case 2:
+        fail(u"the desktop portal refused "_s + what + u" without asking the user"_s +
+                 (m_registrationError.isEmpty()
+                      ? QString()
+                      : u" (registering the app id failed: "_s + m_registrationError + u')'),
+             Refusal::ServiceRefused);
+        return;
+    default:
+        break;
+    }
+    fail(u"the desktop portal did not confirm "_s + what + u" (response "_s +
+             QString::number(response) + u')',
+         Refusal::NotConfirmed);
 }
 
 void PortalGlobalShortcut::handleActivated(const QDBusObjectPath& session, const QString& shortcut,
@@ -169,13 +242,13 @@ void PortalGlobalShortcut::handleActivated(const QDBusObjectPath& session, const
     reportPress();
 }
 
-void PortalGlobalShortcut::fail(const QString& reason)
+void PortalGlobalShortcut::fail(const QString& reason, Refusal refusal)
 {
     if (!m_reported) {
         m_reported = true;
         Log::write(u"Ephemora hot key unavailable: "_s + reason);
     }
-    setStatus(Status::Unavailable);
+    setStatus(Status::Unavailable, refusal);
 }
 
 void PortalGlobalShortcut::closeSession()

@@ -4,6 +4,7 @@
 #include "ui/preferences/HotKeyHint.h"
 
 #include "core/desktop/HotKeyStatus.h"
+#include "core/text/Localized.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -49,6 +50,20 @@ void HotKeyHint::refresh()
     m_message->setText(tr("No service of this desktop can take the hot key Super+Shift+Y. To add "
                           "the file manager's selection with a key, bind this command as a custom "
                           "shortcut in the desktop's keyboard settings:"));
+    // Where the desktop's service answered, the hint says what it answered.
+    switch (m_status ? m_status->refusal() : HotKeyStatus::Refusal::None) {
+    case HotKeyStatus::Refusal::UserDeclined:
+        m_message->setText(Localized::hotKeyDeclined());
+        break;
+    case HotKeyStatus::Refusal::ServiceRefused:
+        m_message->setText(Localized::hotKeyRefused());
+        break;
+    case HotKeyStatus::Refusal::NotConfirmed:
+        m_message->setText(Localized::hotKeyNotConfirmed());
+        break;
+    case HotKeyStatus::Refusal::None:
+        break;
+    }
     m_copy->setText(tr("Copy"));
     setVisible(m_status && m_status->state() == HotKeyStatus::State::Unavailable);
 }

@@ -11,8 +11,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Shown only where no service of the desktop can take the hot key (GNOME on Wayland, sway):
-// says so, and gives the command that does what the key does, with a button that copies it,
+// Shown only where the desktop does not give the hot key (sway; GNOME when the user declines
+// it): says why, and gives the command that does what the key does, with a button that copies it,
 // for the user to bind as a custom shortcut in the desktop's keyboard settings.
 class HotKeyHint : public QWidget {
     Q_OBJECT

@@ -10,6 +10,7 @@
 
 #include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
 #include <QGuiApplication>
@@ -141,12 +142,58 @@ int combined(QKeyCombination keys)
     return keys.toCombined();
 }
 
-// The desktop portal's GlobalShortcuts interface and its sessions.
+// One shortcut as the portal lists it, D-Bus type (sa{sv}).
+struct ListedShortcut {
+    QString id;
+    QVariantMap properties;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const ListedShortcut& shortcut)
+{
+    argument.beginStructure();
+    argument << shortcut.id << shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, ListedShortcut& shortcut)
+{
+    argument.beginStructure();
+    argument >> shortcut.id >> shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ListedShortcut)
+
+namespace {
+
+// How the fake portal answers.
+struct PortalBehaviour {
+    enum class Registry {
+        Present, // as GNOME 48's: a caller it cannot name is refused without a dialogue
+        Missing, // older portals: no host registry, and any caller is served
+        Fails,   // the registration is turned down (it came after another portal call)
+    };
+    uint bindResponse = 0;
+    Registry registry = Registry::Present;
+    bool bindsOurs = true; // the answer lists the shortcut asked for
+};
+
+// The desktop portal's GlobalShortcuts interface and its sessions, with the host registry.
 class FakePortal : public QDBusVirtualObject {
 public:
-    explicit FakePortal(QDBusConnection connection, uint bindResponse = 0)
+    explicit FakePortal(QDBusConnection connection, PortalBehaviour behaviour = {})
         : m_connection(std::move(connection))
-        , m_bindResponse(bindResponse)
+        , m_behaviour(behaviour)
+    {
+        qDBusRegisterMetaType<ListedShortcut>();
+        qDBusRegisterMetaType<QList<ListedShortcut>>();
+    }
+    FakePortal(QDBusConnection connection, uint bindResponse)
+        : FakePortal(std::move(connection), PortalBehaviour{bindResponse})
     {
     }
 
@@ -165,6 +212,24 @@ public:
         const QString sender = QString(message.service()).remove(u':').replace(u'.', u'_');
         const QString base = QLatin1String(PortalGlobalShortcut::path);
         const QVariantList arguments = message.arguments();
+        if (message.interface() == QLatin1String(PortalGlobalShortcut::registryInterface)) {
+            switch (m_behaviour.registry) {
+            case PortalBehaviour::Registry::Missing:
+                connection.send(
+                    message.createErrorReply(QDBusError::UnknownMethod, u"No such interface"_s));
+                break;
+            case PortalBehaviour::Registry::Fails:
+                connection.send(message.createErrorReply(
+                    u"org.freedesktop.portal.Error.Failed"_s,
+                    u"Could not register app ID: Connection already associated"_s));
+                break;
+            case PortalBehaviour::Registry::Present:
+                registered.insert(message.service(), arguments.value(0).toString());
+                connection.send(message.createReply());
+                break;
+            }
+            return true;
+        }
         if (message.member() == u"Close"_s) {
             closed.append(message.path());
             connection.send(message.createReply());
@@ -181,18 +246,22 @@ public:
             results.insert(u"session_handle"_s, session);
         } else if (message.member() == u"BindShortcuts"_s) {
             boundSession = qdbus_cast<QDBusObjectPath>(arguments.value(0)).path();
-            const QDBusArgument list = arguments.value(1).value<QDBusArgument>();
-            list.beginArray();
-            while (!list.atEnd()) {
-                QString id;
-                QVariantMap properties;
-                list.beginStructure();
-                list >> id >> properties;
-                list.endStructure();
-                bound.insert(id, properties);
+            const auto asked = qdbus_cast<QList<ListedShortcut>>(arguments.value(1));
+            QList<ListedShortcut> given;
+            for (const ListedShortcut& shortcut : asked) {
+                bound.insert(shortcut.id, shortcut.properties);
+                if (m_behaviour.bindsOurs) {
+                    given.append({shortcut.id, {{u"trigger_description"_s, u"Shift+Super+Y"_s}}});
+                }
             }
-            list.endArray();
-            response = m_bindResponse;
+            const bool named =
+                registered.value(message.service()) == QStringLiteral(EPHEMORA_APP_ID);
+            response = m_behaviour.registry != PortalBehaviour::Registry::Missing && !named
+                           ? 2
+                           : m_behaviour.bindResponse;
+            if (response == 0) {
+                results.insert(u"shortcuts"_s, QVariant::fromValue(given));
+            }
         }
         connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
         BusSync::emitSignal(m_connection, request, u"org.freedesktop.portal.Request"_s,
@@ -209,6 +278,7 @@ public:
     }
 
     QStringList calls;
+    QMap<QString, QString> registered; // app id by the caller's unique name
     QString session;
     QString boundSession;
     QMap<QString, QVariantMap> bound;
@@ -216,7 +286,7 @@ public:
 
 private:
     QDBusConnection m_connection;
-    uint m_bindResponse;
+    PortalBehaviour m_behaviour;
 };
 
 // The state of a backend as its owner hears it.
@@ -245,6 +315,9 @@ public:
 } // namespace
 
 Q_DECLARE_METATYPE(HotKeyStatus::Backend)
+Q_DECLARE_METATYPE(HotKeyStatus::State)
+Q_DECLARE_METATYPE(HotKeyStatus::Refusal)
+Q_DECLARE_METATYPE(PortalBehaviour::Registry)
 
 class TestGlobalShortcuts : public QObject {
     Q_OBJECT
@@ -261,6 +334,8 @@ private slots:
     void kdeServiceKeepsTheUsersKey();
     void kdeServiceMissingIsReported();
     void portalBindsAndReportsPresses();
+    void portalAnswersAreToldApart_data();
+    void portalAnswersAreToldApart();
     void portalRefusalIsLoggedOnce();
     void managerTellsWhetherTheKeyIsTaken();
     void withoutServiceTheManagerLogsOnce();
@@ -481,6 +556,11 @@ void TestGlobalShortcuts::portalBindsAndReportsPresses()
     QCOMPARE(shortcut.status(), GlobalShortcut::Status::Asking);
     QTRY_VERIFY(portal.bound.contains(u"add-selection"_s));
     QTRY_COMPARE(shortcut.status(), GlobalShortcut::Status::Taken);
+    // The app id first, from the connection that then asks for the key.
+    QCOMPARE(portal.calls.first(), u"Register"_s);
+    QCOMPARE(portal.registered,
+             (QMap<QString, QString>{{program.baseService(), QStringLiteral(EPHEMORA_APP_ID)}}));
+    QCOMPARE(portal.calls.mid(1, 2), (QStringList{u"CreateSession"_s, u"BindShortcuts"_s}));
     QCOMPARE(portal.boundSession, portal.session);
     QCOMPARE(portal.bound.value(u"add-selection"_s).value(u"preferred_trigger"_s).toString(),
              u"LOGO+SHIFT+y"_s);
@@ -500,6 +580,67 @@ void TestGlobalShortcuts::portalBindsAndReportsPresses()
     QVERIFY(BusSync::roundTrip(program));
     QCOMPARE(m_fired, 1);
     QVERIFY2(log.lines.isEmpty(), qPrintable(log.lines.join(u'\n')));
+}
+
+void TestGlobalShortcuts::portalAnswersAreToldApart_data()
+{
+    QTest::addColumn<uint>("response");
+    QTest::addColumn<PortalBehaviour::Registry>("registry");
+    QTest::addColumn<bool>("bindsOurs");
+    QTest::addColumn<HotKeyStatus::State>("state");
+    QTest::addColumn<HotKeyStatus::Refusal>("refusal");
+    QTest::addColumn<QString>("logged");
+    using Registry = PortalBehaviour::Registry;
+    using State = HotKeyStatus::State;
+    using Refusal = HotKeyStatus::Refusal;
+
+    QTest::newRow("bound") << 0u << Registry::Present << true << State::Taken << Refusal::None
+                           << QString();
+    QTest::newRow("an older portal without the registry")
+        << 0u << Registry::Missing << true << State::Taken << Refusal::None << QString();
+    QTest::newRow("the user declined")
+        << 1u << Registry::Present << true << State::Unavailable << Refusal::UserDeclined
+        << u"the user declined the shortcut in the desktop portal's dialogue"_s;
+    QTest::newRow("the portal refused")
+        << 2u << Registry::Present << true << State::Unavailable << Refusal::ServiceRefused
+        << u"the desktop portal refused the shortcut without asking the user"_s;
+    // What the portal said about the registration is part of why it refused.
+    QTest::newRow("refused after a failed registration")
+        << 0u << Registry::Fails << true << State::Unavailable << Refusal::ServiceRefused
+        << u"the desktop portal refused the shortcut without asking the user (registering the "
+           u"app id failed: Could not register app ID: Connection already associated)"_s;
+    QTest::newRow("answered without binding it")
+        << 0u << Registry::Present << false << State::Unavailable << Refusal::NotConfirmed
+        << u"the desktop portal answered without binding the shortcut"_s;
+    QTest::newRow("another response")
+        << 3u << Registry::Present << true << State::Unavailable << Refusal::NotConfirmed
+        << u"the desktop portal did not confirm the shortcut "
+           u"(response 3)"_s;
+}
+
+void TestGlobalShortcuts::portalAnswersAreToldApart()
+{
+    QFETCH(uint, response);
+    QFETCH(PortalBehaviour::Registry, registry);
+    QFETCH(bool, bindsOurs);
+    QFETCH(HotKeyStatus::State, state);
+    QFETCH(HotKeyStatus::Refusal, refusal);
+    QFETCH(QString, logged);
+    FakePortal portal(m_bus->connect(u"portal"_s), PortalBehaviour{response, registry, bindsOurs});
+    QVERIFY(portal.start());
+    LogCapture log;
+    HotKeyManager manager(
+        std::make_unique<PortalGlobalShortcut>(m_bus->connect(u"program"_s), [] {}));
+    manager.registerHotKey();
+    QTRY_VERIFY(manager.state() != HotKeyStatus::State::Pending);
+    QCOMPARE(manager.state(), state);
+    QCOMPARE(manager.refusal(), refusal);
+    QCOMPARE(portal.calls.first(), u"Register"_s);
+    QCOMPARE(log.lines, logged.isEmpty()
+                            ? QStringList()
+                            : QStringList{u"Ephemora hot key unavailable: "_s + logged});
+    manager.unregisterHotKey();
+    QCOMPARE(manager.refusal(), HotKeyStatus::Refusal::None);
 }
 
 void TestGlobalShortcuts::portalRefusalIsLoggedOnce()
@@ -553,6 +694,8 @@ void TestGlobalShortcuts::managerTellsWhetherTheKeyIsTaken()
     QCOMPARE(refused.state(), HotKeyStatus::State::Pending);
     QTRY_COMPARE(refused.state(), HotKeyStatus::State::Unavailable);
     QCOMPARE(refused.backend(), HotKeyStatus::Backend::Portal);
+    // No portal at all: nobody answered, so nobody refused.
+    QCOMPARE(refused.refusal(), HotKeyStatus::Refusal::None);
     QCOMPARE(refusedChanged.size(), 2);
 }
 

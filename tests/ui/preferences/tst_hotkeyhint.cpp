@@ -29,23 +29,27 @@ class FakeHotKeyStatus : public HotKeyStatus {
 public:
     Backend backend() const override { return m_backend; }
     State state() const override { return m_state; }
+    Refusal refusal() const override { return m_refusal; }
 
-    void set(Backend backend, State state)
+    void set(Backend backend, State state, Refusal refusal = Refusal::None)
     {
         m_backend = backend;
         m_state = state;
+        m_refusal = refusal;
         emit changed();
     }
 
 private:
     Backend m_backend = Backend::Portal;
     State m_state = State::Pending;
+    Refusal m_refusal = Refusal::None;
 };
 
 } // namespace
 
 Q_DECLARE_METATYPE(HotKeyStatus::Backend)
 Q_DECLARE_METATYPE(HotKeyStatus::State)
+Q_DECLARE_METATYPE(HotKeyStatus::Refusal)
 
 // The General tab's hint for desktops where no service can take the hot key.
 class TestHotKeyHint : public QObject {
@@ -111,6 +115,48 @@ private slots:
             QVERIFY(hint->message()->text().contains(u"custom shortcut"_s));
             QVERIFY(hint->commandField()->text().endsWith(u" --add-selection"_s));
         }
+    }
+
+    void saysWhatTheDesktopAnswered_data()
+    {
+        QTest::addColumn<HotKeyStatus::Refusal>("refusal");
+        QTest::addColumn<bool>("italian");
+        QTest::addColumn<QString>("opening");
+        using Refusal = HotKeyStatus::Refusal;
+        QTest::newRow("no service, en")
+            << Refusal::None << false << u"No service of this desktop can take"_s;
+        QTest::newRow("declined, en") << Refusal::UserDeclined << false
+                                      << u"You declined the hot key Super+Shift+Y when the desktop "
+                                         u"asked."_s;
+        QTest::newRow("declined, it")
+            << Refusal::UserDeclined << true
+            << u"Hai rifiutato il tasto rapido Super+Maiusc+Y quando il desktop te l'ha chiesto."_s;
+        QTest::newRow("refused, en")
+            << Refusal::ServiceRefused << false
+            << u"The desktop refused the hot key Super+Shift+Y without asking you."_s;
+        QTest::newRow("refused, it")
+            << Refusal::ServiceRefused << true
+            << u"Il desktop ha rifiutato il tasto rapido Super+Maiusc+Y senza chiedertelo."_s;
+        QTest::newRow("not confirmed, en")
+            << Refusal::NotConfirmed << false
+            << u"The desktop did not confirm the hot key Super+Shift+Y."_s;
+        QTest::newRow("not confirmed, it")
+            << Refusal::NotConfirmed << true
+            << u"Il desktop non ha confermato il tasto rapido Super+Maiusc+Y."_s;
+    }
+    void saysWhatTheDesktopAnswered()
+    {
+        QFETCH(HotKeyStatus::Refusal, refusal);
+        QFETCH(bool, italian);
+        QFETCH(QString, opening);
+        Localized::setLanguageOverride(italian);
+        status->set(HotKeyStatus::Backend::Portal, HotKeyStatus::State::Unavailable, refusal);
+        HotKeyHint* hint = page->hotKeyHint();
+        QVERIFY(hint->isVisible());
+        QVERIFY2(hint->message()->text().startsWith(opening), qPrintable(hint->message()->text()));
+        // Every one of them gives the way round it.
+        QVERIFY(hint->message()->text().contains(italian ? u"scorciatoia personalizzata"_s
+                                                         : u"custom shortcut"_s));
     }
 
     void withoutAStatusTheHintStaysHidden()
