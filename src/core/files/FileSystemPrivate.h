@@ -111,6 +111,9 @@ FsResult checkEntryRemovable(int dirFd, const char* name, const struct stat& fol
 FsResult checkRemovable(int dirFd, const char* name, const struct stat& st,
                         const QByteArray& shownPath);
 
+// What a mode says the entry is.
+FileKind kindOfMode(mode_t mode);
+
 // The text of native bytes for messages only: invalid UTF-8 shown with replacement marks.
 QString shown(const QByteArray& native);
 
