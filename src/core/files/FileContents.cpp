@@ -122,11 +122,9 @@ ReadResult FileSystem::readAll(const QString& path)
         if (filled == data.size()) {
             data.resize(data.size() * 2);
         }
-        const ssize_t got = ::read(file.get(), data.data() + filled, size_t(data.size() - filled));
+        const ssize_t got = retryOnInterrupt(
+            [&] { return ::read(file.get(), data.data() + filled, size_t(data.size() - filled)); });
         if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             result.status = FsResult::fromErrno(u"cannot read "_s + path);
             return result;
         }

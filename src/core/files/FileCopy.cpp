@@ -106,34 +106,31 @@ private:
     FsResult copyContent(int in, int out, const QByteArray& path)
     {
         // The kernel copies between some file systems itself; otherwise through our buffer.
-        bool kernelCopy = true;
         for (;;) {
-            if (kernelCopy) {
-                const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-                if (copied > 0) {
-                    continue;
-                }
-                if (copied == 0) {
-                    return FsResult::success();
-                }
-                if (errno == EINTR) {
-                    continue;
-                }
+            const ssize_t copied = retryOnInterrupt(
+                [&] { return ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0); });
+            if (copied == 0) {
+                return FsResult::success();
+            }
+            if (copied < 0) {
                 if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
                     errno == EPERM || errno == EBADF) {
-                    kernelCopy = false;
-                    continue;
+                    return copyThroughBuffer(in, out, path);
                 }
                 return FsResult::fromErrno(u"cannot copy "_s + shown(path));
             }
-            if (!m_buffer) {
-                m_buffer = std::make_unique<char[]>(copyBufferSize);
-            }
-            const ssize_t got = ::read(in, m_buffer.get(), copyBufferSize);
+        }
+    }
+
+    FsResult copyThroughBuffer(int in, int out, const QByteArray& path)
+    {
+        if (!m_buffer) {
+            m_buffer = std::make_unique<char[]>(copyBufferSize);
+        }
+        for (;;) {
+            const ssize_t got =
+                retryOnInterrupt([&] { return ::read(in, m_buffer.get(), copyBufferSize); });
             if (got < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
                 return FsResult::fromErrno(u"cannot read "_s + shown(path));
             }
             if (got == 0) {
@@ -238,95 +235,169 @@ void setCopyObserver(CopyObserver observer)
     copyObserver() = std::move(observer);
 }
 
+namespace {
+
+// A folder and everything in it copied by two walks in step, the source's and the copy's.
+class TreeCopy {
+public:
+    TreeCopy(int srcDir, int dstDir, const QByteArray& shownPath, CopiedEntries& copied)
+        : m_from(srcDir, folderOf(shownPath))
+        , m_to(dstDir, {})
+        , m_copied(copied)
+    {
+    }
+
+    // Makes the top folder's copy and enters both; created tells whether the copy was made.
+    FsResult start(const QByteArray& source, const struct stat& st, const QByteArray& target,
+                   const QByteArray& shownPath, bool& created)
+    {
+        if (FsResult removable = checkFolderRemovable(m_from.fd(), source, shownPath);
+            !removable.ok()) {
+            return removable;
+        }
+        if (::mkdirat(m_to.fd(), target.constData(), 0700) != 0) {
+            return FsResult::fromErrno(u"cannot create the copy of "_s + shown(shownPath));
+        }
+        created = true;
+        struct stat copySt = {};
+        if (::fstatat(m_to.fd(), target.constData(), &copySt, AT_SYMLINK_NOFOLLOW) != 0) {
+            return FsResult::fromErrno(u"cannot open the copy of "_s + shown(shownPath));
+        }
+        return enterBoth(source, st, target, copySt);
+    }
+
+    FsResult run()
+    {
+        while (!m_from.done()) {
+            Walk::Frame& frame = m_from.top();
+            if (frame.next < frame.children.size()) {
+                const QByteArray child = frame.children[frame.next++].name;
+                if (FsResult copied = copyChild(frame, child); !copied.ok()) {
+                    return copied; // the caller removes the whole partial copy
+                }
+                continue;
+            }
+            if (FsResult finished = finishFolder(frame); !finished.ok()) {
+                return finished;
+            }
+        }
+        return FsResult::success();
+    }
+
+private:
+    FsResult enterBoth(const QByteArray& source, const struct stat& st, const QByteArray& target,
+                       const struct stat& copySt)
+    {
+        if (FsResult entered = m_from.enter(source, st); !entered.ok()) {
+            return entered;
+        }
+        if (FsResult entered = m_to.enter(target, copySt, false); !entered.ok()) {
+            return entered;
+        }
+        m_copied.emplace(EntryIdentity{st.st_dev, st.st_ino}, copiedState(st));
+        return FsResult::success();
+    }
+
+    FsResult copyChild(const Walk::Frame& frame, const QByteArray& child)
+    {
+        const QByteArray path = m_from.childPath(child);
+        struct stat childSt = {};
+        if (::fstatat(m_from.fd(), child.constData(), &childSt, AT_SYMLINK_NOFOLLOW) != 0) {
+            return FsResult::fromErrno(u"cannot read "_s + shown(path));
+        }
+        if (!isCopyable(childSt.st_mode)) {
+            return specialFileFailure(path);
+        }
+        if (FsResult owner = checkStickyOwner(frame.st, childSt, path); !owner.ok()) {
+            return owner;
+        }
+        if (S_ISDIR(childSt.st_mode)) {
+            return copySubFolder(frame, child, childSt, path);
+        }
+        bool created = false;
+        return m_copier.copyLeaf(m_from.fd(), child, childSt, m_to.fd(), child, path, m_copied,
+                                 created);
+    }
+
+    FsResult copySubFolder(const Walk::Frame& frame, const QByteArray& child,
+                           const struct stat& childSt, const QByteArray& path)
+    {
+        if (childSt.st_dev != frame.st.st_dev) {
+            return mountedInside(path);
+        }
+        if (FsResult removable = checkFolderRemovable(m_from.fd(), child, path); !removable.ok()) {
+            return removable;
+        }
+        struct stat childCopy = {};
+        if (::mkdirat(m_to.fd(), child.constData(), 0700) != 0 ||
+            ::fstatat(m_to.fd(), child.constData(), &childCopy, AT_SYMLINK_NOFOLLOW) != 0) {
+            return FsResult::fromErrno(u"cannot create the copy of "_s + shown(path));
+        }
+        return enterBoth(child, childSt, child, childCopy);
+    }
+
+    FsResult finishFolder(const Walk::Frame& frame)
+    {
+        if (FsResult finished = Copier::finishFolder(m_to.fd(), frame.st, m_from.path());
+            !finished.ok()) {
+            return finished;
+        }
+        if (FsResult left = m_from.leave(); !left.ok()) {
+            return left;
+        }
+        return m_to.leave();
+    }
+
+    Walk m_from;
+    Walk m_to;
+    Copier m_copier;
+    CopiedEntries& m_copied;
+};
+
+} // namespace
+
 FsResult copyAt(int srcDir, const char* srcName, const struct stat& st, int dstDir,
                 const char* dstName, const QByteArray& shownPath, CopiedEntries& copied,
                 bool& created)
 {
-    Copier copier;
     created = false;
     const QByteArray source(srcName);
     const QByteArray target(dstName);
     if (!S_ISDIR(st.st_mode)) {
+        Copier copier;
         return copier.copyLeaf(srcDir, source, st, dstDir, target, shownPath, copied, created);
     }
-    if (FsResult removable = checkFolderRemovable(srcDir, source, shownPath); !removable.ok()) {
-        return removable;
+    TreeCopy copy(srcDir, dstDir, shownPath, copied);
+    if (FsResult started = copy.start(source, st, target, shownPath, created); !started.ok()) {
+        return started;
     }
-    if (::mkdirat(dstDir, dstName, 0700) != 0) {
-        return FsResult::fromErrno(u"cannot create the copy of "_s + shown(shownPath));
-    }
-    created = true;
-    struct stat copySt = {};
-    if (::fstatat(dstDir, dstName, &copySt, AT_SYMLINK_NOFOLLOW) != 0) {
-        return FsResult::fromErrno(u"cannot open the copy of "_s + shown(shownPath));
-    }
-    Walk from(srcDir, folderOf(shownPath));
-    Walk to(dstDir, {});
-    if (FsResult entered = from.enter(source, st); !entered.ok()) {
-        return entered;
-    }
-    if (FsResult entered = to.enter(target, copySt, false); !entered.ok()) {
-        return entered;
-    }
-    copied.emplace(EntryIdentity{st.st_dev, st.st_ino}, copiedState(st));
-    while (!from.done()) {
-        Walk::Frame& frame = from.top();
-        if (frame.next < frame.children.size()) {
-            const QByteArray child = frame.children[frame.next++].name;
-            const QByteArray path = from.childPath(child);
-            struct stat childSt = {};
-            if (::fstatat(from.fd(), child.constData(), &childSt, AT_SYMLINK_NOFOLLOW) != 0) {
-                return FsResult::fromErrno(u"cannot read "_s + shown(path));
-            }
-            if (!isCopyable(childSt.st_mode)) {
-                return specialFileFailure(path);
-            }
-            if (FsResult owner = checkStickyOwner(frame.st, childSt, path); !owner.ok()) {
-                return owner;
-            }
-            if (!S_ISDIR(childSt.st_mode)) {
-                bool childCreated = false;
-                if (FsResult leaf = copier.copyLeaf(from.fd(), child, childSt, to.fd(), child, path,
-                                                    copied, childCreated);
-                    !leaf.ok()) {
-                    return leaf; // the caller removes the whole partial copy
-                }
-                continue;
-            }
-            if (childSt.st_dev != frame.st.st_dev) {
-                return mountedInside(path);
-            }
-            if (FsResult removable = checkFolderRemovable(from.fd(), child, path);
-                !removable.ok()) {
-                return removable;
-            }
-            struct stat childCopy = {};
-            if (::mkdirat(to.fd(), child.constData(), 0700) != 0 ||
-                ::fstatat(to.fd(), child.constData(), &childCopy, AT_SYMLINK_NOFOLLOW) != 0) {
-                return FsResult::fromErrno(u"cannot create the copy of "_s + shown(path));
-            }
-            if (FsResult entered = from.enter(child, childSt); !entered.ok()) {
-                return entered;
-            }
-            if (FsResult entered = to.enter(child, childCopy, false); !entered.ok()) {
-                return entered;
-            }
-            copied.emplace(EntryIdentity{childSt.st_dev, childSt.st_ino}, copiedState(childSt));
-            continue;
-        }
-        if (FsResult finished = Copier::finishFolder(to.fd(), frame.st, from.path());
-            !finished.ok()) {
-            return finished;
-        }
-        if (FsResult left = from.leave(); !left.ok()) {
-            return left;
-        }
-        if (FsResult left = to.leave(); !left.ok()) {
-            return left;
-        }
-    }
-    return FsResult::success();
+    return copy.run();
 }
+
+namespace {
+
+// One entry of a folder that was copied: removed if it is what was copied, entered if it is a
+// folder, else counted as kept.
+void removeCopiedChild(Walk& walk, const QByteArray& child, const CopiedEntries& copied,
+                       qsizetype& keptEntries, FirstError& errors)
+{
+    struct stat childSt = {};
+    if (::fstatat(walk.fd(), child.constData(), &childSt, AT_SYMLINK_NOFOLLOW) != 0) {
+        errors.note(errno, u"cannot remove "_s + shown(walk.childPath(child)));
+        return;
+    }
+    if (!unchangedSinceCopied(childSt, copied)) {
+        ++keptEntries;
+        return;
+    }
+    if (S_ISDIR(childSt.st_mode)) {
+        errors.note(walk.enter(child, childSt));
+    } else if (::unlinkat(walk.fd(), child.constData(), 0) != 0) {
+        errors.note(errno, u"cannot remove "_s + shown(walk.childPath(child)));
+    }
+}
+
+} // namespace
 
 FsResult removeCopiedAt(int dirFd, const char* name, const QByteArray& shownPath,
                         const CopiedEntries& copied, qsizetype& keptEntries)
@@ -355,20 +426,7 @@ FsResult removeCopiedAt(int dirFd, const char* name, const QByteArray& shownPath
         Walk::Frame& frame = walk.top();
         if (frame.next < frame.children.size()) {
             const QByteArray child = frame.children[frame.next++].name;
-            struct stat childSt = {};
-            if (::fstatat(walk.fd(), child.constData(), &childSt, AT_SYMLINK_NOFOLLOW) != 0) {
-                errors.note(errno, u"cannot remove "_s + shown(walk.childPath(child)));
-                continue;
-            }
-            if (!unchangedSinceCopied(childSt, copied)) {
-                ++keptEntries;
-                continue;
-            }
-            if (S_ISDIR(childSt.st_mode)) {
-                errors.note(walk.enter(child, childSt));
-            } else if (::unlinkat(walk.fd(), child.constData(), 0) != 0) {
-                errors.note(errno, u"cannot remove "_s + shown(walk.childPath(child)));
-            }
+            removeCopiedChild(walk, child, copied, keptEntries, errors);
             continue;
         }
         const QByteArray finished = frame.name;

@@ -109,11 +109,8 @@ QByteArray randomName(const char* prefix)
 bool writeAll(int fd, const char* data, qsizetype size)
 {
     while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(size));
+        const ssize_t written = retryOnInterrupt([&] { return ::write(fd, data, size_t(size)); });
         if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             return false;
         }
         if (written == 0) {

@@ -25,22 +25,17 @@ FsResult cannotMove(const OpenedEntry& source, const QString& target)
     return FsResult::fromErrno(u"cannot move "_s + source.path() + u" to "_s + target);
 }
 
-// Copy, flush, rename into place, and only then remove from the source exactly what was
-// copied: an entry that appears or changes at the source meanwhile is never removed with it.
-FsResult moveAcrossFileSystems(const OpenedEntry& source, int toFolder, const SplitPath& to,
-                               const QString& target, bool* targetComplete)
+// What would make a move across file systems fail or leave two copies, found before copying.
+FsResult checkMovable(const OpenedEntry& source, const struct stat& st, int toFolder,
+                      const SplitPath& to, const QString& target)
 {
-    struct stat st = {};
-    if (FsResult looked = source.status(st); !looked.ok()) {
-        return looked;
-    }
-    const QByteArray sourcePath = source.nativePath();
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode)) {
         return FsResult::failure(EOPNOTSUPP, u"cannot copy the special file "_s + source.path() +
                                                  u" to another file system"_s);
     }
     // A source that cannot be removed afterwards would leave two copies: refused up front.
-    if (FsResult removable = checkRemovable(source.folder(), source.nameData(), st, sourcePath);
+    if (FsResult removable =
+            checkRemovable(source.folder(), source.nameData(), st, source.nativePath());
         !removable.ok()) {
         return removable;
     }
@@ -49,48 +44,62 @@ FsResult moveAcrossFileSystems(const OpenedEntry& source, int toFolder, const Sp
     if (::fstatat(toFolder, to.name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
         return FsResult::failure(EEXIST, u"cannot move "_s + source.path() + u" to "_s + target);
     }
+    return FsResult::success();
+}
 
-    CopiedEntries copied;
-    QByteArray temporary;
+void discardCopy(int toFolder, const SplitPath& to, const QByteArray& name)
+{
+    removeAt(toFolder, name.constData(), to.folder + '/' + name, true);
+}
+
+// Copies the source under a hidden name of the target's folder; temporary receives the name.
+// On failure nothing of the copy is left.
+FsResult copyToTemporary(const OpenedEntry& source, const struct stat& st, int toFolder,
+                         const SplitPath& to, QByteArray& temporary, CopiedEntries& copied)
+{
     FsResult result;
     bool created = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = randomName(".ephemora-move-");
         copied.clear();
         result = copyAt(source.folder(), source.nameData(), st, toFolder, temporary.constData(),
-                        sourcePath, copied, created);
+                        source.nativePath(), copied, created);
         if (result.ok() || created || result.error != EEXIST) {
             break;
         }
     }
-    const auto discardCopy = [&](const QByteArray& name) {
-        removeAt(toFolder, name.constData(), to.folder + '/' + name, true);
-    };
-    if (!result.ok()) {
-        if (created) {
-            discardCopy(temporary);
-        }
-        return result;
+    if (!result.ok() && created) {
+        discardCopy(toFolder, to, temporary);
     }
+    return result;
+}
+
+// Renames the finished copy to its name and flushes the folder; on failure the copy goes.
+FsResult putInPlace(const OpenedEntry& source, int toFolder, const SplitPath& to,
+                    const QByteArray& temporary, const QString& target)
+{
     if (::renameat2(toFolder, temporary.constData(), toFolder, to.name.constData(),
                     RENAME_NOREPLACE) != 0) {
         const FsResult failed = cannotMove(source, target);
-        discardCopy(temporary);
+        discardCopy(toFolder, to, temporary);
         return failed;
     }
     if (::fsync(toFolder) != 0) {
         // The copy may not survive a crash while the source still exists: keep the source.
         const FsResult failed = FsResult::fromErrno(u"cannot flush the folder of "_s + target);
-        discardCopy(to.name);
+        discardCopy(toFolder, to, to.name);
         return failed;
     }
-    if (targetComplete) {
-        *targetComplete = true;
-    }
+    return FsResult::success();
+}
 
+// Removes from the source exactly what was copied; what appeared or changed meanwhile stays.
+FsResult removeWhatWasCopied(const OpenedEntry& source, const CopiedEntries& copied,
+                             const QString& target)
+{
     qsizetype kept = 0;
     const FsResult removed =
-        removeCopiedAt(source.folder(), source.nameData(), sourcePath, copied, kept);
+        removeCopiedAt(source.folder(), source.nameData(), source.nativePath(), copied, kept);
     if (kept > 0) {
         Log::write(u"Ephemora left %1 entries at %2 that appeared or changed while it was moved"_s
                        .arg(kept)
@@ -101,6 +110,33 @@ FsResult moveAcrossFileSystems(const OpenedEntry& source, int toFolder, const Sp
                                                     u" but "_s + removed.detail);
     }
     return FsResult::success();
+}
+
+// Copy, flush, rename into place, and only then remove from the source exactly what was
+// copied: an entry that appears or changes at the source meanwhile is never removed with it.
+FsResult moveAcrossFileSystems(const OpenedEntry& source, int toFolder, const SplitPath& to,
+                               const QString& target, bool* targetComplete)
+{
+    struct stat st = {};
+    if (FsResult looked = source.status(st); !looked.ok()) {
+        return looked;
+    }
+    if (FsResult movable = checkMovable(source, st, toFolder, to, target); !movable.ok()) {
+        return movable;
+    }
+    CopiedEntries copied;
+    QByteArray temporary;
+    if (FsResult result = copyToTemporary(source, st, toFolder, to, temporary, copied);
+        !result.ok()) {
+        return result;
+    }
+    if (FsResult placed = putInPlace(source, toFolder, to, temporary, target); !placed.ok()) {
+        return placed;
+    }
+    if (targetComplete) {
+        *targetComplete = true;
+    }
+    return removeWhatWasCopied(source, copied, target);
 }
 
 } // namespace

@@ -46,6 +46,18 @@ FsResult openFolder(const QByteArray& folder, Fd& out, const QString& shownPath)
 // "prefix" followed by random letters and digits; hidden when prefix starts with a dot.
 QByteArray randomName(const char* prefix);
 
+// Calls a system call again for as long as a signal interrupts it; its result otherwise.
+template <typename Call>
+auto retryOnInterrupt(Call call)
+{
+    for (;;) {
+        const auto result = call();
+        if (result >= 0 || errno != EINTR) {
+            return result;
+        }
+    }
+}
+
 // Writes all of data, looping on short writes and EINTR.
 bool writeAll(int fd, const char* data, qsizetype size);
 

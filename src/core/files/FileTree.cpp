@@ -17,25 +17,63 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace FileSystemDetail {
 
-FsResult removeAt(int dirFd, const char* name, const QByteArray& shownPath, bool ownCopy)
+namespace {
+
+FsResult cannotRemove(const QByteArray& path)
 {
-    struct stat st = {};
-    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        return FsResult::fromErrno(u"cannot remove "_s + shown(shownPath));
+    return FsResult::fromErrno(u"cannot remove "_s + shown(path));
+}
+
+// A folder of our own copy may carry a read-only mode taken from its source.
+void makeEnterable(int dirFd, const char* name, const struct stat& st, bool ownCopy)
+{
+    if (ownCopy && (st.st_mode & 0700) != 0700) {
+        ::fchmodat(dirFd, name, 0700, 0);
     }
-    if (!S_ISDIR(st.st_mode)) {
-        if (::unlinkat(dirFd, name, 0) != 0) {
-            return FsResult::fromErrno(u"cannot remove "_s + shown(shownPath));
+}
+
+// One entry of a folder being removed: a file, link or special file is unlinked, a folder on
+// the same file system entered. The listing's type spares a look at most entries; an unknown
+// type, or a folder, takes an lstat.
+void removeChild(Walk& walk, const Child& child, bool ownCopy, FirstError& errors)
+{
+    const char* childName = child.name.constData();
+    if (child.type != DT_DIR && child.type != DT_UNKNOWN) {
+        if (::unlinkat(walk.fd(), childName, 0) == 0) {
+            return;
         }
-        return FsResult::success();
+        if (errno != EISDIR) {
+            errors.note(cannotRemove(walk.childPath(child.name)));
+            return;
+        }
     }
+    struct stat childSt = {};
+    if (::fstatat(walk.fd(), childName, &childSt, AT_SYMLINK_NOFOLLOW) != 0) {
+        errors.note(cannotRemove(walk.childPath(child.name)));
+        return;
+    }
+    if (!S_ISDIR(childSt.st_mode)) {
+        if (::unlinkat(walk.fd(), childName, 0) != 0) {
+            errors.note(cannotRemove(walk.childPath(child.name)));
+        }
+        return;
+    }
+    if (childSt.st_dev != walk.top().st.st_dev) {
+        errors.note(mountedInside(walk.childPath(child.name)));
+        return;
+    }
+    makeEnterable(walk.fd(), childName, childSt, ownCopy);
+    errors.note(walk.enter(child.name, childSt));
+}
+
+FsResult removeFolder(int dirFd, const char* name, const struct stat& st,
+                      const QByteArray& shownPath, bool ownCopy)
+{
     struct stat folder = {};
     if (::fstat(dirFd, &folder) == 0 && folder.st_dev != st.st_dev) {
         return mountedInside(shownPath);
     }
-    if (ownCopy && (st.st_mode & 0700) != 0700) {
-        ::fchmodat(dirFd, name, 0700, 0);
-    }
+    makeEnterable(dirFd, name, st, ownCopy);
     FirstError errors;
     Walk walk(dirFd, folderOf(shownPath));
     if (FsResult entered = walk.enter(QByteArray(name), st); !entered.ok()) {
@@ -45,35 +83,7 @@ FsResult removeAt(int dirFd, const char* name, const QByteArray& shownPath, bool
         Walk::Frame& frame = walk.top();
         if (frame.next < frame.children.size()) {
             const Child child = frame.children[frame.next++];
-            const char* childName = child.name.constData();
-            if (child.type != DT_DIR && child.type != DT_UNKNOWN) {
-                if (::unlinkat(walk.fd(), childName, 0) == 0) {
-                    continue;
-                }
-                if (errno != EISDIR) {
-                    errors.note(errno, u"cannot remove "_s + shown(walk.childPath(child.name)));
-                    continue;
-                }
-            }
-            struct stat childSt = {};
-            if (::fstatat(walk.fd(), childName, &childSt, AT_SYMLINK_NOFOLLOW) != 0) {
-                errors.note(errno, u"cannot remove "_s + shown(walk.childPath(child.name)));
-                continue;
-            }
-            if (!S_ISDIR(childSt.st_mode)) {
-                if (::unlinkat(walk.fd(), childName, 0) != 0) {
-                    errors.note(errno, u"cannot remove "_s + shown(walk.childPath(child.name)));
-                }
-                continue;
-            }
-            if (childSt.st_dev != frame.st.st_dev) {
-                errors.note(mountedInside(walk.childPath(child.name)));
-                continue;
-            }
-            if (ownCopy && (childSt.st_mode & 0700) != 0700) {
-                ::fchmodat(walk.fd(), childName, 0700, 0);
-            }
-            errors.note(walk.enter(child.name, childSt));
+            removeChild(walk, child, ownCopy, errors);
             continue;
         }
         const QByteArray finished = frame.name;
@@ -82,10 +92,27 @@ FsResult removeAt(int dirFd, const char* name, const QByteArray& shownPath, bool
             return errors.first;
         }
         if (::unlinkat(walk.fd(), finished.constData(), AT_REMOVEDIR) != 0) {
-            errors.note(errno, u"cannot remove "_s + shown(walk.childPath(finished)));
+            errors.note(cannotRemove(walk.childPath(finished)));
         }
     }
     return errors.first;
+}
+
+} // namespace
+
+FsResult removeAt(int dirFd, const char* name, const QByteArray& shownPath, bool ownCopy)
+{
+    struct stat st = {};
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return cannotRemove(shownPath);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return removeFolder(dirFd, name, st, shownPath, ownCopy);
+    }
+    if (::unlinkat(dirFd, name, 0) != 0) {
+        return cannotRemove(shownPath);
+    }
+    return FsResult::success();
 }
 
 FsResult checkFolderWritable(int dirFd, struct stat& folderSt, const QByteArray& folderPath)

@@ -146,11 +146,9 @@ private:
             m_buffer = std::make_unique<char[]>(listingBufferSize);
         }
         for (;;) {
-            const ssize_t got = ::getdents64(folder, m_buffer.get(), listingBufferSize);
+            const ssize_t got = retryOnInterrupt(
+                [&] { return ::getdents64(folder, m_buffer.get(), listingBufferSize); });
             if (got < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
                 return FsResult::fromErrno(u"cannot list the folder "_s + shown(path));
             }
             if (got == 0) {
