@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <unordered_set>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -237,6 +238,43 @@ void setCopyObserver(CopyObserver observer)
 
 namespace {
 
+using Manifest = std::unordered_set<EntryIdentity, EntryIdentityHash>;
+
+// Every entry of the tree before anything of it is copied. What appears later, in the folder
+// or in any sub-folder the copy has not reached yet, is left out of the copy and so stays.
+FsResult listTree(int srcDir, const QByteArray& name, const struct stat& st,
+                  const QByteArray& shownPath, Manifest& out)
+{
+    Walk walk(srcDir, folderOf(shownPath));
+    if (FsResult entered = walk.enter(name, st); !entered.ok()) {
+        return entered;
+    }
+    out.insert({st.st_dev, st.st_ino});
+    while (!walk.done()) {
+        Walk::Frame& frame = walk.top();
+        if (frame.next >= frame.children.size()) {
+            if (FsResult left = walk.leave(); !left.ok()) {
+                return left;
+            }
+            continue;
+        }
+        const Child child = frame.children[frame.next++];
+        struct stat childSt = {};
+        if (::fstatat(walk.fd(), child.name.constData(), &childSt, AT_SYMLINK_NOFOLLOW) != 0) {
+            continue; // gone already
+        }
+        out.insert({childSt.st_dev, childSt.st_ino});
+        // What the copy refuses (another file system, a mount) it finds again itself.
+        if (S_ISDIR(childSt.st_mode) && childSt.st_dev == frame.st.st_dev &&
+            !walk.isMountPoint(child.name)) {
+            if (FsResult entered = walk.enter(child.name, childSt); !entered.ok()) {
+                return entered;
+            }
+        }
+    }
+    return FsResult::success();
+}
+
 // A folder and everything in it copied by two walks in step, the source's and the copy's.
 class TreeCopy {
 public:
@@ -254,6 +292,10 @@ public:
         if (FsResult removable = checkFolderRemovable(m_from.fd(), source, shownPath);
             !removable.ok()) {
             return removable;
+        }
+        if (FsResult listed = listTree(m_from.fd(), source, st, shownPath, m_manifest);
+            !listed.ok()) {
+            return listed;
         }
         if (::mkdirat(m_to.fd(), target.constData(), 0700) != 0) {
             return FsResult::fromErrno(u"cannot create the copy of "_s + shown(shownPath));
@@ -305,6 +347,9 @@ private:
         if (::fstatat(m_from.fd(), child.constData(), &childSt, AT_SYMLINK_NOFOLLOW) != 0) {
             return FsResult::fromErrno(u"cannot read "_s + shown(path));
         }
+        if (!m_manifest.contains({childSt.st_dev, childSt.st_ino})) {
+            return FsResult::success(); // new since the copy began: it stays at the source
+        }
         if (!isCopyable(childSt.st_mode)) {
             return specialFileFailure(path);
         }
@@ -352,6 +397,7 @@ private:
     Walk m_to;
     Copier m_copier;
     CopiedEntries& m_copied;
+    Manifest m_manifest;
 };
 
 } // namespace

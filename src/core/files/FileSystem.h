@@ -47,6 +47,8 @@ struct ReadResult {
 
 // File operations on absolute paths. None of them follows a symbolic link: a link is tested,
 // moved, trashed or removed as the link itself, and a link inside a folder is never entered.
+// Nor is a file system mounted inside a folder entered, moved or removed, a bind mount of a
+// folder of the same disk included: such an operation fails with EBUSY.
 namespace FileSystem {
 
 // The bytes the kernel sees for a path; empty when the text cannot name a path faithfully: it

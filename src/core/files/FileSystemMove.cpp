@@ -4,6 +4,7 @@
 #include "core/base/Log.h"
 #include "core/files/FileSystem.h"
 #include "core/files/FileSystemPrivate.h"
+#include "core/files/MountPoints.h"
 #include "core/files/NumberedNames.h"
 #include "core/files/OpenedEntry.h"
 #include "core/files/PathNames.h"
@@ -159,6 +160,12 @@ FsResult FileSystem::moveEntry(const OpenedEntry& source, const OpenedEntry& tar
 {
     if (targetComplete) {
         *targetComplete = false;
+    }
+    // A rename would carry a file system mounted inside along, a copy would empty it.
+    if (const std::optional<QByteArray> mount = MountPoints::atOrBelow(source.nativePath())) {
+        return FsResult::failure(EBUSY, u"cannot move "_s + source.path() +
+                                            u": another file system is mounted at "_s +
+                                            shown(*mount));
     }
     // Never replaces: an existing target makes this fail with EEXIST.
     if (::renameat2(source.folder(), source.nameData(), target.folder(), target.nameData(),

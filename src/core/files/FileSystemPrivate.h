@@ -89,7 +89,9 @@ struct CopiedState {
 using CopiedEntries = std::unordered_map<EntryIdentity, CopiedState, EntryIdentityHash>;
 
 // Copies the entry srcName of srcDir (described by st) with everything in it to a new entry
-// dstName of dstDir, on another file system. Regular files, folders and links only; a folder
+// dstName of dstDir, on another file system. Only what a folder held when the copy began is
+// copied: an entry that appears later, at any depth, is left out and so stays at the source.
+// Regular files, folders and links only; a folder
 // that could not be emptied afterwards (no write permission), a mounted file system inside or a
 // file that changes while it is copied fails the copy before anything is removed. created tells
 // whether dstName was made, so the caller knows whether to clean up.

@@ -58,7 +58,7 @@ void removeChild(Walk& walk, const Child& child, bool ownCopy, FirstError& error
         }
         return;
     }
-    if (childSt.st_dev != walk.top().st.st_dev) {
+    if (childSt.st_dev != walk.top().st.st_dev || walk.isMountPoint(child.name)) {
         errors.note(mountedInside(walk.childPath(child.name)));
         return;
     }
@@ -73,9 +73,12 @@ FsResult removeFolder(int dirFd, const char* name, const struct stat& st,
     if (::fstat(dirFd, &folder) == 0 && folder.st_dev != st.st_dev) {
         return mountedInside(shownPath);
     }
-    makeEnterable(dirFd, name, st, ownCopy);
     FirstError errors;
     Walk walk(dirFd, folderOf(shownPath));
+    if (walk.isMountPoint(QByteArray(name))) {
+        return mountedInside(shownPath);
+    }
+    makeEnterable(dirFd, name, st, ownCopy);
     if (FsResult entered = walk.enter(QByteArray(name), st); !entered.ok()) {
         return entered;
     }

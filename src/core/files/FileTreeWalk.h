@@ -9,6 +9,7 @@
 // the way up a folder is reached again through ".." and checked to be the one it left.
 
 #include "core/files/FileSystemPrivate.h"
+#include "core/files/MountPoints.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,7 +17,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace FileSystemDetail {
@@ -72,12 +75,14 @@ public:
         std::vector<Child> children;
         size_t next = 0;
         qsizetype pathLength = 0; // of the path above this folder
+        std::optional<std::uint64_t> mountId;
     };
 
     // base is the folder that holds the walked entry (not ours: never closed here), basePath
     // its path for messages.
     Walk(int base, QByteArray basePath)
         : m_base(base)
+        , m_baseMountId(MountPoints::mountIdOf(base))
         , m_path(std::move(basePath))
     {
     }
@@ -102,7 +107,13 @@ public:
         if (!sameEntry(st, seen)) {
             return changedMeanwhile(path);
         }
+        // A bind mount of a folder of the same disk shows only in its mount id.
+        const std::optional<std::uint64_t> mountId = MountPoints::mountIdOf(opened.get());
+        if (crossesMount(mountId, path)) {
+            return mountedInside(path);
+        }
         Frame frame;
+        frame.mountId = mountId;
         frame.name = name;
         frame.st = st;
         frame.pathLength = m_path.size();
@@ -138,7 +149,26 @@ public:
         return FsResult::success();
     }
 
+    // Whether the folder name of the current folder is a mount point: asked before anything is
+    // done to the folder itself (a change of its mode would change the mounted folder's).
+    bool isMountPoint(const QByteArray& name) const
+    {
+        Fd child(::openat(fd(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        return child.valid() && crossesMount(MountPoints::mountIdOf(child.get()), childPath(name));
+    }
+
 private:
+    // Where the kernel has no mount ids, its mount table answers by the path.
+    bool crossesMount(std::optional<std::uint64_t> mountId, const QByteArray& path) const
+    {
+        const std::optional<std::uint64_t> here =
+            m_frames.empty() ? m_baseMountId : m_frames.back().mountId;
+        if (here && mountId) {
+            return *here != *mountId;
+        }
+        return MountPoints::mountedAt(path);
+    }
+
     // Every name of the folder, so that its descriptor can be let go before they are visited.
     FsResult list(int folder, std::vector<Child>& out, const QByteArray& path)
     {
@@ -165,6 +195,7 @@ private:
     }
 
     int m_base;
+    std::optional<std::uint64_t> m_baseMountId;
     Fd m_current;
     std::vector<Frame> m_frames;
     QByteArray m_path;

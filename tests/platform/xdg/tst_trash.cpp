@@ -197,6 +197,7 @@ private slots:
     void infoFileIsPrivateWhateverTheUmask();
     void wholeCopyKeepsItsInfoWhenTheSourceStays();
     void removesOnlyItsOwnLeftovers();
+    void refusesAFolderWithAMountInside();
     void restoresAndForgetsItsInfo();
 
 private:
@@ -684,6 +685,30 @@ void TestTrash::removesOnlyItsOwnLeftovers()
     QVERIFY(writeFile(homeTrash(u"files/.hidden-of-someone"_s), "kept"));
     FreedesktopTrash(dataHome(), m_clock).removeLeftovers();
     QCOMPARE(entriesOf(homeTrash(u"files"_s)), QStringList{u".hidden-of-someone"_s});
+}
+
+void TestTrash::refusesAFolderWithAMountInside()
+{
+    // A rename into the Trash would carry the mounted folder along.
+    QVERIFY(makeFolder(path(u"other"_s)));
+    QVERIFY(writeFile(path(u"other/theirs.txt"_s), "must survive"));
+    QVERIFY(makeFolder(path(u"src/folder"_s)));
+    QVERIFY(writeFile(path(u"src/folder/own.txt"_s), "mine"));
+    QVERIFY(makeFolder(path(u"src/folder/mounted"_s)));
+    auto bound = TemporaryMount::bind(path(u"other"_s), path(u"src/folder/mounted"_s));
+    if (!bound->isMounted()) {
+        SKIP_WITHOUT_MOUNT(bound->whyNot());
+    }
+    FreedesktopTrash trash(dataHome(), m_clock);
+    const FsResult result = trash.trash(path(u"src/folder"_s));
+    const QByteArray throughTheMount = readFile(path(u"src/folder/mounted/theirs.txt"_s));
+    bound.reset();
+
+    QCOMPARE(result.error, EBUSY);
+    QCOMPARE(throughTheMount, "must survive");
+    QCOMPARE(readFile(path(u"src/folder/own.txt"_s)), "mine");
+    QVERIFY(!QFile::exists(homeTrash(u"files/folder"_s)));
+    QVERIFY(!QFile::exists(homeTrash(u"info/folder.trashinfo"_s)));
 }
 
 void TestTrash::restoresAndForgetsItsInfo()
