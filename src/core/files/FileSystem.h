@@ -120,8 +120,9 @@ std::optional<QString> resolvePath(const QString& path);
 // names that are not valid UTF-8 are left out. Nothing when the folder cannot be listed.
 std::optional<QStringList> entryNames(const QString& folder);
 
-// Removes the entries of folder whose names start with prefix (temporaries a crash left
-// behind), whatever they are; returns how many went.
+// Removes the regular files of folder named prefix and eight letters or digits, as the
+// temporaries of writeAtomically are (a crash left them behind); never a folder or a link,
+// never any other name. Returns how many went.
 qsizetype removeTemporaries(const QString& folder, QByteArrayView prefix);
 
 // Replaces path in one step: a temporary file beside it, every write checked, flushed to

@@ -8,6 +8,7 @@
 #include "core/files/NumberedNames.h"
 #include "core/files/OpenedEntry.h"
 #include "core/files/PathNames.h"
+#include "core/files/TemporaryJournal.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -53,25 +54,44 @@ void discardCopy(int toFolder, const SplitPath& to, const QByteArray& name)
     removeAt(toFolder, name.constData(), to.folder + '/' + name, true);
 }
 
-// Copies the source under a hidden name of the target's folder; temporary receives the name.
-// On failure nothing of the copy is left.
+QByteArray pathIn(const SplitPath& to, const QByteArray& name)
+{
+    return to.folder == "/" ? '/' + name : to.folder + '/' + name;
+}
+
+// Copies the source under a hidden name of the target's folder; temporary receives the name,
+// which the journal holds until the caller strikes it out. On failure nothing of the copy is
+// left, and nothing in the journal.
 FsResult copyToTemporary(const OpenedEntry& source, const struct stat& st, int toFolder,
                          const SplitPath& to, QByteArray& temporary, CopiedEntries& copied)
 {
-    FsResult result;
+    FsResult result =
+        FsResult::failure(EEXIST, u"no free temporary name beside "_s + shown(pathIn(to, to.name)));
     bool created = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = randomName(".ephemora-move-");
+        struct stat existing = {};
+        if (::fstatat(toFolder, temporary.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+            continue; // the journal must never name what is not ours
+        }
+        if (FsResult noted = TemporaryJournal::add(pathIn(to, temporary)); !noted.ok()) {
+            return noted;
+        }
         copied.clear();
         result = copyAt(source.folder(), source.nameData(), st, toFolder, temporary.constData(),
                         source.nativePath(), copied, created);
-        if (result.ok() || created || result.error != EEXIST) {
+        if (result.ok()) {
+            return result;
+        }
+        if (created || result.error != EEXIST) {
             break;
         }
+        TemporaryJournal::remove(pathIn(to, temporary));
     }
-    if (!result.ok() && created) {
+    if (created) {
         discardCopy(toFolder, to, temporary);
     }
+    TemporaryJournal::remove(pathIn(to, temporary));
     return result;
 }
 
@@ -131,7 +151,9 @@ FsResult moveAcrossFileSystems(const OpenedEntry& source, int toFolder, const Sp
         !result.ok()) {
         return result;
     }
-    if (FsResult placed = putInPlace(source, toFolder, to, temporary, target); !placed.ok()) {
+    const FsResult placed = putInPlace(source, toFolder, to, temporary, target);
+    TemporaryJournal::remove(pathIn(to, temporary));
+    if (!placed.ok()) {
         return placed;
     }
     if (targetComplete) {

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace Qt::Literals::StringLiterals;
@@ -73,15 +74,26 @@ qsizetype FileSystem::removeTemporaries(const QString& folder, QByteArrayView pr
     if (!folderFd.valid() || !readNames(folderFd.get(), names)) {
         return 0;
     }
+    const auto generated = [&](const QByteArray& name) {
+        if (name.size() != prefix.size() + 8 || !name.startsWith(prefix)) {
+            return false;
+        }
+        return std::all_of(name.begin() + prefix.size(), name.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        });
+    };
     qsizetype removed = 0;
     for (const QByteArray& name : std::as_const(names)) {
-        if (name.startsWith(prefix) &&
-            removeAt(folderFd.get(), name.constData(), *native + '/' + name, true).ok()) {
+        struct stat st = {};
+        if (generated(name) &&
+            ::fstatat(folderFd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && ::unlinkat(folderFd.get(), name.constData(), 0) == 0) {
             ++removed;
         }
     }
     return removed;
 }
+
 // ---- folder listing ----
 
 struct DirectoryReader::State {

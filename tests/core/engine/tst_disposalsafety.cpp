@@ -74,6 +74,11 @@ bool passKilled(StoreFixture& fixture, Arm arm)
         return false;
     }
     if (child == 0) {
+        // As the program starts: the data folder's lock first.
+        DataFolderLock lock(fixture.paths());
+        if (lock.acquire() != DataFolderLock::Outcome::Acquired) {
+            ::_exit(1);
+        }
         EphemoraStore& store = fixture.makeStore();
         arm(store);
         store.deleteExpiredItems();

@@ -577,15 +577,24 @@ void TestSafeMoves::resolveFoldersKeepsTheEntryItself()
 
 void TestSafeMoves::removeTemporariesTakesOnlyThoseNames()
 {
+    // Only regular files of the generated form: a folder, a link or another name of that
+    // beginning is someone else's.
     QTemporaryDir dir;
-    makeFile(dir.filePath(u".ephemora-write-abc"_s), "half written");
-    makeFolder(dir.filePath(u".ephemora-move-def"_s), 0500);
+    makeFile(dir.filePath(u".ephemora-write-a1B2c3D4"_s), "half written");
+    makeFile(dir.filePath(u".ephemora-write-abc"_s), "mine");
+    makeFile(dir.filePath(u".ephemora-write-a1b2c3d4.bak"_s), "mine");
+    makeFolder(dir.filePath(u".ephemora-write-e5f6g7h8"_s), 0500);
+    makeFile(dir.filePath(u"target.txt"_s), "linked to");
+    makeLink(dir.filePath(u"target.txt"_s), dir.filePath(u".ephemora-write-linklink"_s));
     makeFile(dir.filePath(u"state.json"_s), "[]");
     makeFile(dir.filePath(u"ephemora-write-not-hidden"_s), "mine");
 
     QCOMPARE(FileSystem::removeTemporaries(dir.path(), ".ephemora-write-"), 1);
-    QCOMPARE(FileSystem::removeTemporaries(dir.path(), ".ephemora-move-"), 1);
-    QCOMPARE(entries(dir.path()), (QStringList{u"ephemora-write-not-hidden"_s, u"state.json"_s}));
+    QCOMPARE(entries(dir.path()),
+             (QStringList{u".ephemora-write-a1b2c3d4.bak"_s, u".ephemora-write-abc"_s,
+                          u".ephemora-write-e5f6g7h8"_s, u".ephemora-write-linklink"_s,
+                          u"ephemora-write-not-hidden"_s, u"state.json"_s, u"target.txt"_s}));
+    QCOMPARE(contentOf(dir.filePath(u"target.txt"_s)), QByteArray("linked to"));
 }
 
 EPHEMORA_MOUNTING_TEST_MAIN(TestSafeMoves)

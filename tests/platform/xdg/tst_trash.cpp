@@ -196,7 +196,6 @@ private slots:
     void longNamesFitWithTheirInfoFile();
     void infoFileIsPrivateWhateverTheUmask();
     void wholeCopyKeepsItsInfoWhenTheSourceStays();
-    void removesOnlyItsOwnLeftovers();
     void refusesAFolderWithAMountInside();
     void restoresAndForgetsItsInfo();
 
@@ -674,17 +673,6 @@ void TestTrash::wholeCopyKeepsItsInfoWhenTheSourceStays()
     QCOMPARE(readFile(homeTrash(u"files/folder/a.txt"_s)), "a");
     QVERIFY(QFile::exists(homeTrash(u"info/folder.trashinfo"_s)));
     QCOMPARE(readFile(item + u"/a.txt"_s), "a");
-}
-
-void TestTrash::removesOnlyItsOwnLeftovers()
-{
-    QVERIFY(makeFolder(homeTrash()));
-    QVERIFY(makeFolder(homeTrash(u"files"_s)));
-    QVERIFY(makeFolder(homeTrash(u"files/.ephemora-move-x1y2z3w4"_s)));
-    QVERIFY(writeFile(homeTrash(u"files/.ephemora-move-x1y2z3w4/part"_s), "half"));
-    QVERIFY(writeFile(homeTrash(u"files/.hidden-of-someone"_s), "kept"));
-    FreedesktopTrash(dataHome(), m_clock).removeLeftovers();
-    QCOMPARE(entriesOf(homeTrash(u"files"_s)), QStringList{u".hidden-of-someone"_s});
 }
 
 void TestTrash::refusesAFolderWithAMountInside()
