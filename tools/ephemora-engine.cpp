@@ -73,7 +73,6 @@ int main(int argc, char* argv[])
     }
     lock.removeLeftovers();
     FreedesktopTrash trash(paths.dataHome(), clock);
-    trash.removeLeftovers();
     NullDesktopServices desktop;
     NullThemeApplier theme;
     PrintedNotifications notifications;

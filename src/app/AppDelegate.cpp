@@ -126,8 +126,6 @@ void AppDelegate::followDesktopLook()
 void AppDelegate::makeDesktopServices()
 {
     m_trash = std::make_unique<FreedesktopTrash>(m_paths.dataHome(), SystemClock::instance());
-    // The data folder is ours (main took its lock), and so are copies half made into the Trash.
-    m_trash->removeLeftovers();
     m_desktop = std::make_unique<QtDesktopServices>();
     const XdgBaseDirectories folders = XdgBaseDirectories::fromEnvironment();
     m_startAtLogin = std::make_unique<AutostartEntry>(folders.configHome, ApplicationInfo::id(),

@@ -43,6 +43,22 @@ public:
     // On the existing folder `where`.
     TemporaryMount(qint64 sizeBytes, const QString& where) { mountAt(where, sizeBytes); }
 
+    // A bind mount of the folder source on the existing folder where: the same disk, another
+    // mount.
+    static std::unique_ptr<TemporaryMount> bind(const QString& source, const QString& where)
+    {
+        std::unique_ptr<TemporaryMount> mount(new TemporaryMount);
+        mount->m_path = where;
+        if (::mount(QFile::encodeName(source).constData(), QFile::encodeName(where).constData(),
+                    nullptr, MS_BIND, nullptr) != 0) {
+            mount->m_whyNot =
+                QStringLiteral("cannot bind-mount a folder: ") + QString::fromUtf8(strerror(errno));
+        } else {
+            mount->m_mounted = true;
+        }
+        return mount;
+    }
+
     ~TemporaryMount()
     {
         if (m_mounted) {
@@ -101,6 +117,8 @@ public:
     }
 
 private:
+    TemporaryMount() = default;
+
     void mountAt(const QString& where, qint64 sizeBytes)
     {
         m_path = where;

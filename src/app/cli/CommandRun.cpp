@@ -89,7 +89,6 @@ bool runOnDataFolder(const CommandRequest& request, const AppPaths& paths, Comma
     lock.removeLeftovers();
     const SystemClock& clock = SystemClock::instance();
     FreedesktopTrash trash(paths.dataHome(), clock);
-    trash.removeLeftovers();
     NullDesktopServices desktop;
     NullThemeApplier theme;
     SettingsStore settingsStore(paths, clock);

@@ -9,7 +9,6 @@
 
 #include <QRandomGenerator>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <string.h>
@@ -18,7 +17,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace FileSystemDetail;
@@ -111,11 +109,8 @@ QByteArray randomName(const char* prefix)
 bool writeAll(int fd, const char* data, qsizetype size)
 {
     while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(size));
+        const ssize_t written = retryOnInterrupt([&] { return ::write(fd, data, size_t(size)); });
         if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             return false;
         }
         if (written == 0) {
@@ -137,9 +132,7 @@ QString shown(const QByteArray& native)
 
 // ---- paths and kinds ----
 
-namespace {
-
-FileKind kindOfMode(mode_t mode)
+FileKind FileSystemDetail::kindOfMode(mode_t mode)
 {
     if (S_ISREG(mode)) {
         return FileKind::File;
@@ -152,6 +145,8 @@ FileKind kindOfMode(mode_t mode)
     }
     return FileKind::Other;
 }
+
+namespace {
 
 // A folder this call has just made gets exactly the asked permissions, whatever the umask;
 // a set-group-ID bit inherited from the parent is kept.
@@ -282,7 +277,7 @@ FsResult FileSystem::createDirectories(const QString& path, mode_t mode)
     return FsResult::success();
 }
 
-// ---- removal, atomic write, reading ----
+// ---- removal ----
 
 FsResult FileSystem::removeEntry(const OpenedEntry& entry)
 {
@@ -362,291 +357,4 @@ std::optional<QString> FileSystem::resolveFolders(const QString& path)
         return std::nullopt;
     }
     return (*resolved == u"/"_s ? *resolved : *resolved + u'/') + *name;
-}
-
-namespace {
-
-// The names of an open folder, read through a descriptor of their own.
-bool readNames(int folderFd, QByteArrayList& names)
-{
-    Fd listed(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
-    const DirHandle listing(listed.valid() ? ::fdopendir(listed.get()) : nullptr);
-    if (!listing) {
-        return false;
-    }
-    listed.release();
-    while (const dirent* entry = ::readdir(listing.get())) {
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) {
-            continue;
-        }
-        names.append(QByteArray(name));
-    }
-    return true;
-}
-
-} // namespace
-
-std::optional<QStringList> FileSystem::entryNames(const QString& folder)
-{
-    const auto native = nativePath(folder);
-    if (!native) {
-        return std::nullopt;
-    }
-    Fd folderFd(::open(native->constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    QByteArrayList names;
-    if (!folderFd.valid() || !readNames(folderFd.get(), names)) {
-        return std::nullopt;
-    }
-    QStringList result;
-    result.reserve(names.size());
-    for (const QByteArray& name : std::as_const(names)) {
-        if (std::optional<QString> text = pathFromNative(name)) {
-            result.append(std::move(*text));
-        }
-    }
-    return result;
-}
-
-qsizetype FileSystem::removeTemporaries(const QString& folder, QByteArrayView prefix)
-{
-    const auto native = nativePath(folder);
-    if (!native) {
-        return 0;
-    }
-    Fd folderFd(::open(native->constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    QByteArrayList names;
-    if (!folderFd.valid() || !readNames(folderFd.get(), names)) {
-        return 0;
-    }
-    qsizetype removed = 0;
-    for (const QByteArray& name : std::as_const(names)) {
-        if (name.startsWith(prefix) &&
-            removeAt(folderFd.get(), name.constData(), *native + '/' + name, true).ok()) {
-            ++removed;
-        }
-    }
-    return removed;
-}
-
-FsResult FileSystem::writeAtomically(const QString& path, QByteArrayView data, mode_t mode)
-{
-    SplitPath split;
-    if (FsResult result = splitPath(path, split); !result.ok()) {
-        return result;
-    }
-    Fd folder;
-    if (FsResult result = openFolder(split.folder, folder, path); !result.ok()) {
-        return result;
-    }
-
-    QByteArray temporary;
-    Fd file;
-    for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
-        temporary = randomName(".ephemora-write-");
-        file.reset(::openat(folder.get(), temporary.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777));
-        if (!file.valid() && errno != EEXIST) {
-            break;
-        }
-    }
-    if (!file.valid()) {
-        return FsResult::fromErrno(u"cannot create a temporary file beside "_s + path);
-    }
-
-    const auto fail = [&](const QString& what) {
-        const int error = errno;
-        file.reset();
-        ::unlinkat(folder.get(), temporary.constData(), 0);
-        return FsResult::failure(error, what + path);
-    };
-    // The umask may have narrowed the mode at creation; the file gets exactly what was asked.
-    if (::fchmod(file.get(), mode & 07777) != 0) {
-        return fail(u"cannot set the mode of the new "_s);
-    }
-    if (!writeAll(file.get(), data.data(), data.size())) {
-        return fail(u"cannot write "_s);
-    }
-    if (::fdatasync(file.get()) != 0) {
-        return fail(u"cannot flush "_s);
-    }
-    if (!file.close()) {
-        return fail(u"cannot write "_s);
-    }
-    if (::renameat(folder.get(), temporary.constData(), folder.get(), split.name.constData()) !=
-        0) {
-        return fail(u"cannot replace "_s);
-    }
-    if (::fsync(folder.get()) != 0) {
-        return FsResult::fromErrno(u"cannot flush the folder of "_s + path);
-    }
-    return FsResult::success();
-}
-
-FsResult FileSystem::writeNewFile(const QString& path, QByteArrayView data, mode_t mode)
-{
-    const auto native = nativePath(path);
-    if (!native) {
-        return FsResult::failure(EINVAL, u"not a usable path: "_s + path);
-    }
-    Fd file(::open(native->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                   mode & 07777));
-    if (!file.valid()) {
-        return FsResult::fromErrno(u"cannot create "_s + path);
-    }
-    if (::fchmod(file.get(), mode & 07777) != 0 ||
-        !writeAll(file.get(), data.data(), data.size()) || !file.close()) {
-        const FsResult failed = FsResult::fromErrno(u"cannot write "_s + path);
-        file.reset();
-        ::unlink(native->constData());
-        return failed;
-    }
-    return FsResult::success();
-}
-
-ReadResult FileSystem::readAll(const QString& path)
-{
-    ReadResult result;
-    const auto native = nativePath(path);
-    if (!native) {
-        result.status = FsResult::failure(EINVAL, u"not a usable path: "_s + path);
-        return result;
-    }
-    // Non-blocking so that a FIFO at the path cannot hang us; it is refused below anyway.
-    Fd file(::open(native->constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    struct stat st = {};
-    if (!file.valid() || ::fstat(file.get(), &st) != 0) {
-        result.status = FsResult::fromErrno(u"cannot read "_s + path);
-        return result;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        result.status = FsResult::failure(EISDIR, u"cannot read "_s + path);
-        return result;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        result.status = FsResult::failure(EINVAL, u"not a regular file: "_s + path);
-        return result;
-    }
-
-    QByteArray data;
-    // One byte beyond the size, so a file that did not change is read to its end in one go.
-    data.resize(qsizetype(st.st_size) + 1);
-    qsizetype filled = 0;
-    for (;;) {
-        if (filled == data.size()) {
-            data.resize(data.size() * 2);
-        }
-        const ssize_t got = ::read(file.get(), data.data() + filled, size_t(data.size() - filled));
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            result.status = FsResult::fromErrno(u"cannot read "_s + path);
-            return result;
-        }
-        if (got == 0) {
-            break;
-        }
-        filled += got;
-    }
-    data.truncate(filled);
-    result.data = std::move(data);
-    return result;
-}
-
-// ---- folder listing ----
-
-struct DirectoryReader::State {
-    DirHandle dir;
-    QString folder;
-};
-
-DirectoryReader::DirectoryReader(const QString& folder)
-{
-    const auto native = FileSystem::nativePath(folder);
-    if (!native) {
-        m_status = FsResult::failure(EINVAL, u"not a usable path: "_s + folder);
-        return;
-    }
-    Fd fd(::open(native->constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    DIR* dir = fd.valid() ? ::fdopendir(fd.get()) : nullptr;
-    if (!dir) {
-        m_status = FsResult::fromErrno(u"cannot list "_s + folder);
-        return;
-    }
-    fd.release();
-    m_state = std::make_unique<State>(State{DirHandle(dir), folder});
-}
-
-DirectoryReader::~DirectoryReader() = default;
-
-bool DirectoryReader::isOpen() const
-{
-    return m_state != nullptr;
-}
-
-bool DirectoryReader::next(Entry& entry)
-{
-    if (!m_state) {
-        return false;
-    }
-    for (;;) {
-        errno = 0;
-        const dirent* found = ::readdir(m_state->dir.get());
-        if (!found) {
-            if (errno != 0) {
-                m_status = FsResult::fromErrno(u"cannot list "_s + m_state->folder);
-            }
-            return false;
-        }
-        const char* name = found->d_name;
-        if (name[0] == '.') {
-            continue; // ".", ".." and hidden names
-        }
-        FileKind kind = FileKind::Other;
-        switch (found->d_type) {
-        case DT_REG:
-            kind = FileKind::File;
-            break;
-        case DT_DIR:
-            kind = FileKind::Directory;
-            break;
-        case DT_LNK:
-            kind = FileKind::Symlink;
-            break;
-        case DT_UNKNOWN: {
-            struct stat st = {};
-            if (::fstatat(::dirfd(m_state->dir.get()), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                continue; // gone since the folder was read
-            }
-            kind = kindOfMode(st.st_mode);
-            break;
-        }
-        default:
-            break;
-        }
-        entry.name = QByteArrayView(name, qsizetype(::strlen(name)));
-        entry.kind = kind;
-        return true;
-    }
-}
-
-std::optional<DirectoryReader::Time> DirectoryReader::birthTime(const Entry& entry) const
-{
-    if (!m_state || entry.name.isEmpty() || entry.name.size() > NAME_MAX ||
-        entry.name.contains('\0')) {
-        return std::nullopt;
-    }
-    // The view need not end in a terminator, so the name is copied; it is short.
-    char name[NAME_MAX + 1];
-    ::memcpy(name, entry.name.data(), size_t(entry.name.size()));
-    name[entry.name.size()] = '\0';
-
-    struct statx sx = {};
-    if (::statx(::dirfd(m_state->dir.get()), name, AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) != 0 ||
-        !(sx.stx_mask & STATX_BTIME)) {
-        return std::nullopt;
-    }
-    using namespace std::chrono;
-    return Time{milliseconds{sx.stx_btime.tv_sec * 1000LL + sx.stx_btime.tv_nsec / 1000000}};
 }

@@ -47,6 +47,8 @@ struct ReadResult {
 
 // File operations on absolute paths. None of them follows a symbolic link: a link is tested,
 // moved, trashed or removed as the link itself, and a link inside a folder is never entered.
+// Nor is a file system mounted inside a folder entered, moved or removed, a bind mount of a
+// folder of the same disk included: such an operation fails with EBUSY.
 namespace FileSystem {
 
 // The bytes the kernel sees for a path; empty when the text cannot name a path faithfully: it
@@ -118,8 +120,9 @@ std::optional<QString> resolvePath(const QString& path);
 // names that are not valid UTF-8 are left out. Nothing when the folder cannot be listed.
 std::optional<QStringList> entryNames(const QString& folder);
 
-// Removes the entries of folder whose names start with prefix (temporaries a crash left
-// behind), whatever they are; returns how many went.
+// Removes the regular files of folder named prefix and eight letters or digits, as the
+// temporaries of writeAtomically are (a crash left them behind); never a folder or a link,
+// never any other name. Returns how many went.
 qsizetype removeTemporaries(const QString& folder, QByteArrayView prefix);
 
 // Replaces path in one step: a temporary file beside it, every write checked, flushed to

@@ -4,9 +4,11 @@
 #include "core/base/Log.h"
 #include "core/files/FileSystem.h"
 #include "core/files/FileSystemPrivate.h"
+#include "core/files/MountPoints.h"
 #include "core/files/NumberedNames.h"
 #include "core/files/OpenedEntry.h"
 #include "core/files/PathNames.h"
+#include "core/files/TemporaryJournal.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -25,22 +27,17 @@ FsResult cannotMove(const OpenedEntry& source, const QString& target)
     return FsResult::fromErrno(u"cannot move "_s + source.path() + u" to "_s + target);
 }
 
-// Copy, flush, rename into place, and only then remove from the source exactly what was
-// copied: an entry that appears or changes at the source meanwhile is never removed with it.
-FsResult moveAcrossFileSystems(const OpenedEntry& source, int toFolder, const SplitPath& to,
-                               const QString& target, bool* targetComplete)
+// What would make a move across file systems fail or leave two copies, found before copying.
+FsResult checkMovable(const OpenedEntry& source, const struct stat& st, int toFolder,
+                      const SplitPath& to, const QString& target)
 {
-    struct stat st = {};
-    if (FsResult looked = source.status(st); !looked.ok()) {
-        return looked;
-    }
-    const QByteArray sourcePath = source.nativePath();
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode)) {
         return FsResult::failure(EOPNOTSUPP, u"cannot copy the special file "_s + source.path() +
                                                  u" to another file system"_s);
     }
     // A source that cannot be removed afterwards would leave two copies: refused up front.
-    if (FsResult removable = checkRemovable(source.folder(), source.nameData(), st, sourcePath);
+    if (FsResult removable =
+            checkRemovable(source.folder(), source.nameData(), st, source.nativePath());
         !removable.ok()) {
         return removable;
     }
@@ -49,48 +46,81 @@ FsResult moveAcrossFileSystems(const OpenedEntry& source, int toFolder, const Sp
     if (::fstatat(toFolder, to.name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
         return FsResult::failure(EEXIST, u"cannot move "_s + source.path() + u" to "_s + target);
     }
+    return FsResult::success();
+}
 
-    CopiedEntries copied;
-    QByteArray temporary;
-    FsResult result;
+void discardCopy(int toFolder, const SplitPath& to, const QByteArray& name)
+{
+    removeAt(toFolder, name.constData(), to.folder + '/' + name, true);
+}
+
+QByteArray pathIn(const SplitPath& to, const QByteArray& name)
+{
+    return to.folder == "/" ? '/' + name : to.folder + '/' + name;
+}
+
+// Copies the source under a hidden name of the target's folder; temporary receives the name,
+// which the journal holds until the caller strikes it out. On failure nothing of the copy is
+// left, and nothing in the journal.
+FsResult copyToTemporary(const OpenedEntry& source, const struct stat& st, int toFolder,
+                         const SplitPath& to, QByteArray& temporary, CopiedEntries& copied)
+{
+    FsResult result =
+        FsResult::failure(EEXIST, u"no free temporary name beside "_s + shown(pathIn(to, to.name)));
     bool created = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = randomName(".ephemora-move-");
+        struct stat existing = {};
+        if (::fstatat(toFolder, temporary.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+            continue; // the journal must never name what is not ours
+        }
+        if (FsResult noted = TemporaryJournal::add(pathIn(to, temporary)); !noted.ok()) {
+            return noted;
+        }
         copied.clear();
         result = copyAt(source.folder(), source.nameData(), st, toFolder, temporary.constData(),
-                        sourcePath, copied, created);
-        if (result.ok() || created || result.error != EEXIST) {
+                        source.nativePath(), copied, created);
+        if (result.ok()) {
+            return result;
+        }
+        if (created || result.error != EEXIST) {
             break;
         }
+        TemporaryJournal::remove(pathIn(to, temporary));
     }
-    const auto discardCopy = [&](const QByteArray& name) {
-        removeAt(toFolder, name.constData(), to.folder + '/' + name, true);
-    };
-    if (!result.ok()) {
-        if (created) {
-            discardCopy(temporary);
-        }
-        return result;
+    if (created) {
+        discardCopy(toFolder, to, temporary);
     }
+    TemporaryJournal::remove(pathIn(to, temporary));
+    return result;
+}
+
+// Renames the finished copy to its name and flushes the folder; on failure the copy goes.
+FsResult putInPlace(const OpenedEntry& source, int toFolder, const SplitPath& to,
+                    const QByteArray& temporary, const QString& target)
+{
     if (::renameat2(toFolder, temporary.constData(), toFolder, to.name.constData(),
                     RENAME_NOREPLACE) != 0) {
         const FsResult failed = cannotMove(source, target);
-        discardCopy(temporary);
+        discardCopy(toFolder, to, temporary);
         return failed;
     }
     if (::fsync(toFolder) != 0) {
         // The copy may not survive a crash while the source still exists: keep the source.
         const FsResult failed = FsResult::fromErrno(u"cannot flush the folder of "_s + target);
-        discardCopy(to.name);
+        discardCopy(toFolder, to, to.name);
         return failed;
     }
-    if (targetComplete) {
-        *targetComplete = true;
-    }
+    return FsResult::success();
+}
 
+// Removes from the source exactly what was copied; what appeared or changed meanwhile stays.
+FsResult removeWhatWasCopied(const OpenedEntry& source, const CopiedEntries& copied,
+                             const QString& target)
+{
     qsizetype kept = 0;
     const FsResult removed =
-        removeCopiedAt(source.folder(), source.nameData(), sourcePath, copied, kept);
+        removeCopiedAt(source.folder(), source.nameData(), source.nativePath(), copied, kept);
     if (kept > 0) {
         Log::write(u"Ephemora left %1 entries at %2 that appeared or changed while it was moved"_s
                        .arg(kept)
@@ -101,6 +131,35 @@ FsResult moveAcrossFileSystems(const OpenedEntry& source, int toFolder, const Sp
                                                     u" but "_s + removed.detail);
     }
     return FsResult::success();
+}
+
+// Copy, flush, rename into place, and only then remove from the source exactly what was
+// copied: an entry that appears or changes at the source meanwhile is never removed with it.
+FsResult moveAcrossFileSystems(const OpenedEntry& source, int toFolder, const SplitPath& to,
+                               const QString& target, bool* targetComplete)
+{
+    struct stat st = {};
+    if (FsResult looked = source.status(st); !looked.ok()) {
+        return looked;
+    }
+    if (FsResult movable = checkMovable(source, st, toFolder, to, target); !movable.ok()) {
+        return movable;
+    }
+    CopiedEntries copied;
+    QByteArray temporary;
+    if (FsResult result = copyToTemporary(source, st, toFolder, to, temporary, copied);
+        !result.ok()) {
+        return result;
+    }
+    const FsResult placed = putInPlace(source, toFolder, to, temporary, target);
+    TemporaryJournal::remove(pathIn(to, temporary));
+    if (!placed.ok()) {
+        return placed;
+    }
+    if (targetComplete) {
+        *targetComplete = true;
+    }
+    return removeWhatWasCopied(source, copied, target);
 }
 
 } // namespace
@@ -123,6 +182,12 @@ FsResult FileSystem::moveEntry(const OpenedEntry& source, const OpenedEntry& tar
 {
     if (targetComplete) {
         *targetComplete = false;
+    }
+    // A rename would carry a file system mounted inside along, a copy would empty it.
+    if (const std::optional<QByteArray> mount = MountPoints::atOrBelow(source.nativePath())) {
+        return FsResult::failure(EBUSY, u"cannot move "_s + source.path() +
+                                            u": another file system is mounted at "_s +
+                                            shown(*mount));
     }
     // Never replaces: an existing target makes this fail with EEXIST.
     if (::renameat2(source.folder(), source.nameData(), target.folder(), target.nameData(),

@@ -46,6 +46,18 @@ FsResult openFolder(const QByteArray& folder, Fd& out, const QString& shownPath)
 // "prefix" followed by random letters and digits; hidden when prefix starts with a dot.
 QByteArray randomName(const char* prefix);
 
+// Calls a system call again for as long as a signal interrupts it; its result otherwise.
+template <typename Call>
+auto retryOnInterrupt(Call call)
+{
+    for (;;) {
+        const auto result = call();
+        if (result >= 0 || errno != EINTR) {
+            return result;
+        }
+    }
+}
+
 // Writes all of data, looping on short writes and EINTR.
 bool writeAll(int fd, const char* data, qsizetype size);
 
@@ -77,7 +89,9 @@ struct CopiedState {
 using CopiedEntries = std::unordered_map<EntryIdentity, CopiedState, EntryIdentityHash>;
 
 // Copies the entry srcName of srcDir (described by st) with everything in it to a new entry
-// dstName of dstDir, on another file system. Regular files, folders and links only; a folder
+// dstName of dstDir, on another file system. Only what a folder held when the copy began is
+// copied: an entry that appears later, at any depth, is left out and so stays at the source.
+// Regular files, folders and links only; a folder
 // that could not be emptied afterwards (no write permission), a mounted file system inside or a
 // file that changes while it is copied fails the copy before anything is removed. created tells
 // whether dstName was made, so the caller knows whether to clean up.
@@ -110,6 +124,9 @@ FsResult checkEntryRemovable(int dirFd, const char* name, const struct stat& fol
 // Both of the above.
 FsResult checkRemovable(int dirFd, const char* name, const struct stat& st,
                         const QByteArray& shownPath);
+
+// What a mode says the entry is.
+FileKind kindOfMode(mode_t mode);
 
 // The text of native bytes for messages only: invalid UTF-8 shown with replacement marks.
 QString shown(const QByteArray& native);

@@ -5,6 +5,7 @@
 
 #include "core/base/Log.h"
 #include "core/files/FileSystem.h"
+#include "core/files/TemporaryJournal.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -60,7 +61,15 @@ DataFolderLock::Outcome DataFolderLock::acquire()
     }
     m_file = std::move(file);
     m_problem.clear();
+    TemporaryJournal::setPath(m_paths.dataFolder() + u"/moves-in-flight"_s);
     return Outcome::Acquired;
+}
+
+DataFolderLock::~DataFolderLock()
+{
+    if (isHeld()) {
+        TemporaryJournal::setPath({});
+    }
 }
 
 void DataFolderLock::removeLeftovers() const
@@ -70,10 +79,9 @@ void DataFolderLock::removeLeftovers() const
     }
     const qsizetype writes =
         FileSystem::removeTemporaries(m_paths.dataFolder(), ".ephemora-write-");
-    qsizetype copies = 0;
-    if (FileSystem::isDirectory(m_paths.recoveryDirectoryPath())) {
-        copies = FileSystem::removeTemporaries(m_paths.recoveryDirectoryPath(), ".ephemora-move-");
-    }
+    // The copies are known by the journal, never by their names alone: a user's file in the
+    // Recovery folder, or in the shared Trash, may have any name.
+    const qsizetype copies = TemporaryJournal::removeLeftovers();
     if (writes + copies > 0) {
         Log::write(u"Ephemora removed %1 unfinished files an earlier run left behind"_s.arg(
             writes + copies));

@@ -17,6 +17,9 @@ public:
     enum class Outcome { Acquired, HeldElsewhere, Failed };
 
     explicit DataFolderLock(AppPaths paths);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
 
     // Does not wait: another owner is reported at once.
     Outcome acquire();
@@ -26,7 +29,9 @@ public:
     const QString& problem() const { return m_problem; }
 
     // Removes what a crash of an earlier owner left behind: half-written data files in the
-    // data folder and half-made copies in the Recovery folder. Only for the holder.
+    // data folder, and the half-made copies of moves to another disk that its journal names,
+    // wherever they are (the Recovery folder, the Trash). Only for the holder, who keeps that
+    // journal from acquire() on.
     void removeLeftovers() const;
 
 private:

@@ -238,14 +238,6 @@ FsResult FreedesktopTrash::restore(const TrashedEntry& entry, const QString& pat
     return FsResult::success();
 }
 
-void FreedesktopTrash::removeLeftovers() const
-{
-    const QString files = joined(homeTrashDirectory(), u"files"_s);
-    if (FileSystem::isDirectory(files)) {
-        FileSystem::removeTemporaries(files, ".ephemora-move-");
-    }
-}
-
 FsResult FreedesktopTrash::trashInto(const QString& trashDirectory, const OpenedEntry& source,
                                      const QString& infoPath, TrashedEntry* where) const
 {

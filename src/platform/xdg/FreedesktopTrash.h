@@ -21,10 +21,6 @@ public:
 
     QString homeTrashDirectory() const;
 
-    // Removes half-made copies a crash left in the home trash; only for the data folder's
-    // owner (see DataFolderLock), which is the only one copying into it.
-    void removeLeftovers() const;
-
 private:
     // Writes the .trashinfo and moves source into trashDirectory/files under a free name.
     // infoPath is the Path value before escaping.

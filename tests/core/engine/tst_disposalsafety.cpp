@@ -74,6 +74,11 @@ bool passKilled(StoreFixture& fixture, Arm arm)
         return false;
     }
     if (child == 0) {
+        // As the program starts: the data folder's lock first.
+        DataFolderLock lock(fixture.paths());
+        if (lock.acquire() != DataFolderLock::Outcome::Acquired) {
+            ::_exit(1);
+        }
         EphemoraStore& store = fixture.makeStore();
         arm(store);
         store.deleteExpiredItems();
@@ -104,6 +109,8 @@ private slots:
     void olderItemsOfALinkedWatchedFolderAreAdopted();
 
     void unremovableFileStaysListedWithoutCopies();
+    void bindMountInsideAnItemStaysWithTheItem_data();
+    void bindMountInsideAnItemStaysWithTheItem();
     void wholeCopyWhoseSourceStaysKeepsItsRecord();
     void failedSaveIsRetriedAndNothingIsTouchedMeanwhile();
 
@@ -383,6 +390,66 @@ void TestDisposalSafety::unremovableFileStaysListedWithoutCopies()
     QVERIFY(store.recovery().records().isEmpty());
     QCOMPARE(entries(fixture.recoveryFolder()), QStringList());
     QCOMPARE(contentOf(mount.path() + u"/old.iso"_s), QByteArray("image"));
+}
+
+void TestDisposalSafety::bindMountInsideAnItemStaysWithTheItem_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<bool>("purge");
+    QTest::newRow("into the Recovery folder") << Mode::Recovery << false;
+    QTest::newRow("deleting") << Mode::Delete << false;
+    QTest::newRow("the Recovery purge") << Mode::Recovery << true;
+}
+
+void TestDisposalSafety::bindMountInsideAnItemStaysWithTheItem()
+{
+    // Another folder of the same disk bound inside an expiring folder (or inside its Recovery
+    // entry): its device number is the folder's own.
+    QFETCH(Mode, mode);
+    QFETCH(bool, purge);
+    StoreFixture fixture;
+    EphemoraStore& store = fixture.makeStore();
+    setMode(fixture, mode);
+    const QString other = fixture.makeFile(u"other/theirs.txt"_s, "must survive");
+    const QString folder = fixture.makeFolder(u"project"_s);
+    fixture.makeFile(u"project/own.txt"_s, "mine");
+    fixture.makeFolder(u"project/mounted"_s);
+    const EphemoraItem item = addExpiring(fixture, folder);
+    std::unique_ptr<TemporaryMount> bound;
+    if (!purge) {
+        bound = TemporaryMount::bind(fixture.work(u"other"_s), folder + u"/mounted"_s);
+        if (!bound->isMounted()) {
+            SKIP_WITHOUT_MOUNT(bound->whyNot());
+        }
+    }
+    fixture.clock.advance(2min);
+    LogCapture log;
+    store.deleteExpiredItems();
+    if (purge) {
+        QCOMPARE(store.recovery().records().size(), 1);
+        const QString entry = store.recovery().records().first().recoveryPath;
+        bound = TemporaryMount::bind(fixture.work(u"other"_s), entry + u"/mounted"_s);
+        if (!bound->isMounted()) {
+            SKIP_WITHOUT_MOUNT(bound->whyNot());
+        }
+        fixture.clock.advance(48h);
+        store.recovery().purgeExpired();
+        store.recovery().purgeExpired(); // and again at the next tick
+    }
+    const QString mountedAt = bound->path();
+    const QByteArray throughTheMount = contentOf(mountedAt + u"/theirs.txt"_s);
+    bound.reset();
+
+    QCOMPARE(throughTheMount, QByteArray("must survive"));
+    QCOMPARE(contentOf(other), QByteArray("must survive"));
+    if (purge) {
+        QCOMPARE(store.recovery().records().size(), 1);
+        return;
+    }
+    QCOMPARE(store.items().size(), 1);
+    QCOMPARE(store.disposals().failure(item.id)->error, EBUSY);
+    QVERIFY(store.recovery().records().isEmpty());
+    QCOMPARE(entries(fixture.recoveryFolder()), QStringList());
 }
 
 void TestDisposalSafety::wholeCopyWhoseSourceStaysKeepsItsRecord()

@@ -10,6 +10,7 @@
 #include "TemporaryMount.h"
 #include "core/files/FileSystem.h"
 #include "core/files/FileSystemPrivate.h"
+#include "core/files/MountPoints.h"
 #include "core/files/OpenedEntry.h"
 
 #include <QScopeGuard>
@@ -117,7 +118,12 @@ int chainDepth(const QString& folder, bool& bottomFound)
     }
 }
 
-enum class Meanwhile { SavedOverTheFile, NewFileInTheFolder, FileAppendedInPlace };
+enum class Meanwhile {
+    SavedOverTheFile,
+    NewFileInTheFolder,
+    NewFileInASubFolder,
+    FileAppendedInPlace
+};
 
 } // namespace
 
@@ -135,6 +141,8 @@ private slots:
     void deepTreesNeedFewDescriptors_data();
     void deepTreesNeedFewDescriptors();
     void removalNeverEntersAMountedFileSystem();
+    void bindMountInsideIsNeverEnteredNorMoved_data();
+    void bindMountInsideIsNeverEnteredNorMoved();
     void ownTreesLoseTheirReadOnlyFolders();
 
     void openedEntryRefusesLinksOnThePath_data();
@@ -174,6 +182,8 @@ void TestSafeMoves::crossFileSystemMoveRemovesOnlyWhatItCopied_data()
         << Meanwhile::SavedOverTheFile << true;
     QTest::newRow("a file is written into the folder while it is copied")
         << Meanwhile::NewFileInTheFolder << true;
+    QTest::newRow("a file is written into a sub-folder not yet copied")
+        << Meanwhile::NewFileInASubFolder << true;
     QTest::newRow("the file grows while it is copied") << Meanwhile::FileAppendedInPlace << false;
 }
 
@@ -189,7 +199,15 @@ void TestSafeMoves::crossFileSystemMoveRemovesOnlyWhatItCopied()
     QTemporaryDir dir;
     const bool folderItem = meanwhile == Meanwhile::NewFileInTheFolder;
     const QString item = dir.filePath(u"item"_s);
-    if (folderItem) {
+    // Written into whichever of the two sub-folders the copy has not entered yet.
+    QString laterSub;
+    if (meanwhile == Meanwhile::NewFileInASubFolder) {
+        makeFolder(item);
+        makeFolder(item + u"/one"_s);
+        makeFile(item + u"/one/x.txt"_s, "x");
+        makeFolder(item + u"/two"_s);
+        makeFile(item + u"/two/y.txt"_s, "y");
+    } else if (folderItem) {
         makeFolder(item);
         makeFile(item + u"/a.txt"_s, "a");
         makeFile(item + u"/b.txt"_s, "b");
@@ -197,7 +215,7 @@ void TestSafeMoves::crossFileSystemMoveRemovesOnlyWhatItCopied()
         makeFile(item, "the old text");
     }
     bool acted = false;
-    const CopyObserverScope observer([&](const QByteArray&) {
+    const CopyObserverScope observer([&](const QByteArray& copiedPath) {
         if (acted) {
             return;
         }
@@ -208,6 +226,10 @@ void TestSafeMoves::crossFileSystemMoveRemovesOnlyWhatItCopied()
             break;
         case Meanwhile::NewFileInTheFolder:
             makeFile(item + u"/new.txt"_s, "written during the move");
+            break;
+        case Meanwhile::NewFileInASubFolder:
+            laterSub = copiedPath.contains("/one/") ? u"two"_s : u"one"_s;
+            makeFile(item + u'/' + laterSub + u"/new.txt"_s, "written during the move");
             break;
         case Meanwhile::FileAppendedInPlace:
             appendTo(item, " and more");
@@ -232,6 +254,13 @@ void TestSafeMoves::crossFileSystemMoveRemovesOnlyWhatItCopied()
         QCOMPARE(entries(to + u"/moved"_s), (QStringList{u"a.txt"_s, u"b.txt"_s}));
         QCOMPARE(entries(item), QStringList{u"new.txt"_s});
         QCOMPARE(contentOf(item + u"/new.txt"_s), QByteArray("written during the move"));
+        QVERIFY(log.contains(u"Ephemora left 1 entries at "_s + item));
+        break;
+    case Meanwhile::NewFileInASubFolder:
+        QCOMPARE(entries(to + u"/moved/"_s + laterSub),
+                 QStringList{laterSub == u"one"_s ? u"x.txt"_s : u"y.txt"_s});
+        QCOMPARE(entries(item), QStringList{laterSub});
+        QCOMPARE(entries(item + u'/' + laterSub), QStringList{u"new.txt"_s});
         QVERIFY(log.contains(u"Ephemora left 1 entries at "_s + item));
         break;
     case Meanwhile::FileAppendedInPlace:
@@ -372,6 +401,81 @@ void TestSafeMoves::removalNeverEntersAMountedFileSystem()
     QVERIFY(ownGone);
 }
 
+void TestSafeMoves::bindMountInsideIsNeverEnteredNorMoved_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("mountIsTheItem");
+
+    QTest::newRow("removed") << u"remove"_s << false;
+    QTest::newRow("removed as our own tree") << u"remove own"_s << false;
+    QTest::newRow("moved on the same disk") << u"move"_s << false;
+    QTest::newRow("moved to another disk") << u"move across"_s << false;
+    QTest::newRow("the item itself, removed") << u"remove"_s << true;
+    QTest::newRow("the item itself, removed as our own tree") << u"remove own"_s << true;
+    QTest::newRow("the item itself, moved to another disk") << u"move across"_s << true;
+}
+
+void TestSafeMoves::bindMountInsideIsNeverEnteredNorMoved()
+{
+    // A bind mount of another folder of the same disk has the same device number: only its
+    // mount id tells it apart.
+    QFETCH(QString, operation);
+    QFETCH(bool, mountIsTheItem);
+    QTemporaryDir dir;
+    QString to = dir.path();
+    if (operation == u"move across"_s) {
+        QString whyNot;
+        to = otherFileSystem(whyNot);
+        if (to.isEmpty()) {
+            SKIP_WITHOUT_MOUNT(whyNot);
+        }
+    }
+    const QString other = dir.filePath(u"other"_s);
+    makeFolder(other);
+    makeFile(other + u"/theirs.txt"_s, "must survive");
+    const QString item = dir.filePath(u"item"_s);
+    makeFolder(item);
+    makeFile(item + u"/own.txt"_s, "x");
+    const QString mountPoint = mountIsTheItem ? item : item + u"/mounted"_s;
+    if (!mountIsTheItem) {
+        makeFolder(mountPoint);
+    }
+    // Read-only, so that a removal that entered it would have to make it writable first.
+    QCOMPARE(::chmod(native(other).constData(), operation == u"remove own"_s ? 0555 : 0755), 0);
+    auto bound = TemporaryMount::bind(other, mountPoint);
+    if (!bound->isMounted()) {
+        SKIP_WITHOUT_MOUNT(bound->whyNot());
+    }
+    struct stat before = {};
+    QCOMPARE(::stat(native(other).constData(), &before), 0);
+
+    OpenedEntry source;
+    QVERIFY(OpenedEntry::open(item, source).ok());
+    FsResult result;
+    if (operation.startsWith(u"remove"_s)) {
+        result = operation == u"remove own"_s ? FileSystem::removeOwnTree(item)
+                                              : FileSystem::removeEntry(source);
+    } else {
+        result = FileSystem::moveEntry(source, to + u"/moved"_s);
+    }
+    const QByteArray survivor = contentOf(mountPoint + u"/theirs.txt"_s);
+    const bool stillMounted = MountPoints::mountedAt(native(mountPoint));
+    bound.reset();
+    struct stat after = {};
+    QCOMPARE(::stat(native(other).constData(), &after), 0);
+    ::chmod(native(other).constData(), 0755);
+
+    QCOMPARE(result.error, EBUSY);
+    QCOMPARE(survivor, QByteArray("must survive"));
+    QVERIFY(stillMounted);
+    QCOMPARE(contentOf(other + u"/theirs.txt"_s), QByteArray("must survive"));
+    QCOMPARE(after.st_mode, before.st_mode);
+    if (operation.startsWith(u"move"_s)) {
+        QCOMPARE(FileSystem::kind(to + u"/moved"_s), FileKind::Missing);
+        QVERIFY(QFile::exists(item + u"/own.txt"_s));
+    }
+}
+
 void TestSafeMoves::ownTreesLoseTheirReadOnlyFolders()
 {
     QTemporaryDir dir;
@@ -473,15 +577,24 @@ void TestSafeMoves::resolveFoldersKeepsTheEntryItself()
 
 void TestSafeMoves::removeTemporariesTakesOnlyThoseNames()
 {
+    // Only regular files of the generated form: a folder, a link or another name of that
+    // beginning is someone else's.
     QTemporaryDir dir;
-    makeFile(dir.filePath(u".ephemora-write-abc"_s), "half written");
-    makeFolder(dir.filePath(u".ephemora-move-def"_s), 0500);
+    makeFile(dir.filePath(u".ephemora-write-a1B2c3D4"_s), "half written");
+    makeFile(dir.filePath(u".ephemora-write-abc"_s), "mine");
+    makeFile(dir.filePath(u".ephemora-write-a1b2c3d4.bak"_s), "mine");
+    makeFolder(dir.filePath(u".ephemora-write-e5f6g7h8"_s), 0500);
+    makeFile(dir.filePath(u"target.txt"_s), "linked to");
+    makeLink(dir.filePath(u"target.txt"_s), dir.filePath(u".ephemora-write-linklink"_s));
     makeFile(dir.filePath(u"state.json"_s), "[]");
     makeFile(dir.filePath(u"ephemora-write-not-hidden"_s), "mine");
 
     QCOMPARE(FileSystem::removeTemporaries(dir.path(), ".ephemora-write-"), 1);
-    QCOMPARE(FileSystem::removeTemporaries(dir.path(), ".ephemora-move-"), 1);
-    QCOMPARE(entries(dir.path()), (QStringList{u"ephemora-write-not-hidden"_s, u"state.json"_s}));
+    QCOMPARE(entries(dir.path()),
+             (QStringList{u".ephemora-write-a1b2c3d4.bak"_s, u".ephemora-write-abc"_s,
+                          u".ephemora-write-e5f6g7h8"_s, u".ephemora-write-linklink"_s,
+                          u"ephemora-write-not-hidden"_s, u"state.json"_s, u"target.txt"_s}));
+    QCOMPARE(contentOf(dir.filePath(u"target.txt"_s)), QByteArray("linked to"));
 }
 
 EPHEMORA_MOUNTING_TEST_MAIN(TestSafeMoves)

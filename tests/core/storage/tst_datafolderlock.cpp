@@ -86,20 +86,40 @@ private slots:
         QTemporaryDir home;
         const QString data = home.path() + u"/Ephemora"_s;
         QDir().mkpath(data + u"/Recovery"_s);
+        QDir().mkpath(home.path() + u"/Trash/files"_s);
         makeFile(data + u"/.ephemora-write-a1b2c3d4"_s, "half a state file");
-        makeFolder(data + u"/Recovery/.ephemora-move-e5f6g7h8"_s);
-        makeFile(data + u"/Recovery/.ephemora-move-e5f6g7h8/part"_s, "half a copy");
+        // Half-made copies of moves to another disk, which the journal names.
+        const QString copies[] = {data + u"/Recovery/.ephemora-move-e5f6g7h8"_s,
+                                  home.path() + u"/Trash/files/.ephemora-move-q9r8s7t6"_s};
+        QByteArray journal;
+        for (const QString& copy : copies) {
+            makeFolder(copy);
+            makeFile(copy + u"/part"_s, "half a copy");
+            journal += '+' + native(copy) + '\0';
+        }
+        makeFile(data + u"/moves-in-flight"_s, journal);
+        // What the user keeps there under such names, and what is not in the journal.
+        makeFolder(data + u"/.ephemora-write-folder12"_s);
+        makeLink(data + u"/state.json"_s, data + u"/.ephemora-write-linkto12"_s);
+        makeFile(data + u"/Recovery/.ephemora-move-abcdefgh"_s, "the user's");
+        makeFile(home.path() + u"/Trash/files/.ephemora-move-zyxwvuts"_s, "trashed by the user");
         makeFile(data + u"/Recovery/report.pdf"_s, "kept");
         makeFile(data + u"/state.json"_s, "[]");
 
         DataFolderLock lock{AppPaths(home.path())};
         lock.removeLeftovers(); // not the owner yet: touches nothing
-        QCOMPARE(entries(data + u"/Recovery"_s).size(), 2);
+        QCOMPARE(entries(data + u"/Recovery"_s).size(), 3);
         QCOMPARE(lock.acquire(), DataFolderLock::Outcome::Acquired);
         lock.removeLeftovers();
 
-        QCOMPARE(entries(data), (QStringList{u".lock"_s, u"Recovery"_s, u"state.json"_s}));
-        QCOMPARE(entries(data + u"/Recovery"_s), QStringList{u"report.pdf"_s});
+        QCOMPARE(entries(data),
+                 (QStringList{u".ephemora-write-folder12"_s, u".ephemora-write-linkto12"_s,
+                              u".lock"_s, u"Recovery"_s, u"moves-in-flight"_s, u"state.json"_s}));
+        QCOMPARE(entries(data + u"/Recovery"_s),
+                 (QStringList{u".ephemora-move-abcdefgh"_s, u"report.pdf"_s}));
+        QCOMPARE(entries(home.path() + u"/Trash/files"_s),
+                 QStringList{u".ephemora-move-zyxwvuts"_s});
+        QCOMPARE(contentOf(data + u"/moves-in-flight"_s), QByteArray());
     }
 };
 

@@ -196,7 +196,7 @@ private slots:
     void longNamesFitWithTheirInfoFile();
     void infoFileIsPrivateWhateverTheUmask();
     void wholeCopyKeepsItsInfoWhenTheSourceStays();
-    void removesOnlyItsOwnLeftovers();
+    void refusesAFolderWithAMountInside();
     void restoresAndForgetsItsInfo();
 
 private:
@@ -675,15 +675,28 @@ void TestTrash::wholeCopyKeepsItsInfoWhenTheSourceStays()
     QCOMPARE(readFile(item + u"/a.txt"_s), "a");
 }
 
-void TestTrash::removesOnlyItsOwnLeftovers()
+void TestTrash::refusesAFolderWithAMountInside()
 {
-    QVERIFY(makeFolder(homeTrash()));
-    QVERIFY(makeFolder(homeTrash(u"files"_s)));
-    QVERIFY(makeFolder(homeTrash(u"files/.ephemora-move-x1y2z3w4"_s)));
-    QVERIFY(writeFile(homeTrash(u"files/.ephemora-move-x1y2z3w4/part"_s), "half"));
-    QVERIFY(writeFile(homeTrash(u"files/.hidden-of-someone"_s), "kept"));
-    FreedesktopTrash(dataHome(), m_clock).removeLeftovers();
-    QCOMPARE(entriesOf(homeTrash(u"files"_s)), QStringList{u".hidden-of-someone"_s});
+    // A rename into the Trash would carry the mounted folder along.
+    QVERIFY(makeFolder(path(u"other"_s)));
+    QVERIFY(writeFile(path(u"other/theirs.txt"_s), "must survive"));
+    QVERIFY(makeFolder(path(u"src/folder"_s)));
+    QVERIFY(writeFile(path(u"src/folder/own.txt"_s), "mine"));
+    QVERIFY(makeFolder(path(u"src/folder/mounted"_s)));
+    auto bound = TemporaryMount::bind(path(u"other"_s), path(u"src/folder/mounted"_s));
+    if (!bound->isMounted()) {
+        SKIP_WITHOUT_MOUNT(bound->whyNot());
+    }
+    FreedesktopTrash trash(dataHome(), m_clock);
+    const FsResult result = trash.trash(path(u"src/folder"_s));
+    const QByteArray throughTheMount = readFile(path(u"src/folder/mounted/theirs.txt"_s));
+    bound.reset();
+
+    QCOMPARE(result.error, EBUSY);
+    QCOMPARE(throughTheMount, "must survive");
+    QCOMPARE(readFile(path(u"src/folder/own.txt"_s)), "mine");
+    QVERIFY(!QFile::exists(homeTrash(u"files/folder"_s)));
+    QVERIFY(!QFile::exists(homeTrash(u"info/folder.trashinfo"_s)));
 }
 
 void TestTrash::restoresAndForgetsItsInfo()
