@@ -68,21 +68,21 @@ void ItemIndex::insert(const EphemoraItem& item, qsizetype row)
     m_shared = m_shared || sharedPath || sharedId;
 }
 
-bool ItemIndex::remove(const QList<EphemoraItem>& items, const QList<bool>& removed)
+bool ItemIndex::remove(const QList<bool>& removed, const QList<EphemoraItem>& removedItems)
 {
     if (m_shared) {
         return false;
     }
+    for (const EphemoraItem& item : removedItems) {
+        m_rowByPath.remove(item.path.toUtf8());
+        m_rowById.remove(item.id);
+    }
     // Where each row goes: up by the number of removed rows before it.
-    QList<qsizetype> moved(items.size());
+    QList<qsizetype> moved(removed.size());
     qsizetype gone = 0;
-    for (qsizetype row = 0; row < items.size(); ++row) {
+    for (qsizetype row = 0; row < removed.size(); ++row) {
         moved[row] = row - gone;
-        if (removed.at(row)) {
-            m_rowByPath.remove(items.at(row).path.toUtf8());
-            m_rowById.remove(items.at(row).id);
-            ++gone;
-        }
+        gone += removed.at(row) ? 1 : 0;
     }
     if (gone == 0) {
         return true;

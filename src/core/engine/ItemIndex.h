@@ -34,10 +34,11 @@ public:
     void append(QByteArray utf8Path, const QString& id, qsizetype row);
     // Follows an item put in at row, the rows from there on moving down by one.
     void insert(const EphemoraItem& item, qsizetype row);
-    // Follows the removal of the flagged rows of items (the list before it), the rows after them
-    // moving up, without hashing the items that stay. False when it cannot: a path or id listed
-    // on more than one row may pass its place to a later row, and only a rebuild finds that.
-    [[nodiscard]] bool remove(const QList<EphemoraItem>& items, const QList<bool>& removed);
+    // Follows the removal of the flagged rows (flags over the list before it; removedItems: the
+    // items of those rows), the rows after them moving up, without hashing the items that stay.
+    // False when it cannot: a path or id listed on more than one row may pass its place to a
+    // later row, and only a rebuild finds that.
+    [[nodiscard]] bool remove(const QList<bool>& removed, const QList<EphemoraItem>& removedItems);
 
     // Whether some path or id is listed on more than one row.
     bool hasSharedKeys() const { return m_shared; }

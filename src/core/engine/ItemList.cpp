@@ -101,8 +101,12 @@ void ItemList::removeFlagged(const QList<bool>& remove)
     if (runs.isEmpty()) {
         return;
     }
-    // Before the rows go: the index reads the keys of the removed items.
-    const bool followed = m_index.remove(m_items, remove);
+    // The index follows once the rows are gone: what hears of a removal before it reads the
+    // rows as they were.
+    QList<EphemoraItem> removedItems;
+    for (const auto& [first, last] : std::as_const(runs)) {
+        removedItems.append(m_items.sliced(first, last - first + 1));
+    }
     if (runs.size() > maxRemovalRuns) {
         beginResetModel();
         QList<EphemoraItem> kept;
@@ -113,7 +117,7 @@ void ItemList::removeFlagged(const QList<bool>& remove)
             }
         }
         m_items = std::move(kept);
-        if (!followed) {
+        if (!m_index.remove(remove, removedItems)) {
             m_index.rebuild(m_items);
         }
         endResetModel();
@@ -124,7 +128,7 @@ void ItemList::removeFlagged(const QList<bool>& remove)
             m_items.remove(run->first, run->second - run->first + 1);
             endRemoveRows();
         }
-        if (!followed) {
+        if (!m_index.remove(remove, removedItems)) {
             m_index.rebuild(m_items);
         }
     }
