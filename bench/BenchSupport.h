@@ -6,9 +6,13 @@
 #include <QString>
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -16,9 +20,12 @@
 #include <utility>
 #include <vector>
 
-// Each benchmark records its mean time per run under a name. A target, declared beside the
-// benchmarks it judges, works out its figure from those means after the run (usually our code
-// over its baseline, measured in the same run on the same data) and holds it against a limit:
+// Each benchmark records its mean time per run under a name. The benchmarks run in rounds (five
+// by default, --rounds=N), every other round in the opposite order, so that our code and its
+// baseline alternate A B B A A B...: a drift of the machine's speed then falls on both sides. A
+// target, declared beside the benchmarks it judges, works out its figure round by round (usually
+// our code over its baseline, measured in the same round on the same data), prints the minimum,
+// median and maximum, and holds the median against a limit:
 //
 //     const BenchSupport::Target tickTarget{"tick vs ls -f", BenchSupport::ratio("tick", "ls"),
 //                                           BenchSupport::atMost(2.0)};
@@ -27,15 +34,30 @@
 // runBenchmarks() prints every figure against its target and returns 1 when one is missed.
 namespace BenchSupport {
 
-inline std::map<std::string, double>& results()
+// Each name's recorded means, one per round.
+inline std::map<std::string, std::vector<double>>& results()
 {
-    static std::map<std::string, double> values;
+    static std::map<std::string, std::vector<double>> values;
     return values;
 }
 
 inline void record(const std::string& name, double seconds)
 {
-    results()[name] = seconds;
+    results()[name].push_back(seconds);
+}
+
+struct Spread {
+    double min = 0;
+    double median = 0;
+    double max = 0;
+};
+
+inline Spread spread(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {values.front(), median, values.back()};
 }
 
 // Times body() once per iteration (manual time); setup() runs untimed before each.
@@ -79,7 +101,28 @@ inline std::string milliseconds(double seconds)
     return text;
 }
 
-// Our recorded mean over the baseline's.
+inline std::string spreadText(const Spread& values)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2f/%.2f/%.2f", values.min, values.median, values.max);
+    return text;
+}
+
+// A figure from the rounds' values: the median, with min/median/max and what they came from.
+inline Figure fromRounds(const std::vector<double>& values, std::string unit, std::string what)
+{
+    const Spread s = spread(values);
+    return Figure{s.median, unit,
+                  what + "min/median/max of " + std::to_string(values.size()) + " rounds " +
+                      spreadText(s) + unit};
+}
+
+inline std::string medianMs(const std::vector<double>& values)
+{
+    return milliseconds(spread(values).median);
+}
+
+// Our recorded mean over the baseline's of the same round.
 inline FigureSource ratio(std::string ours, std::string baseline)
 {
     return [ours = std::move(ours), baseline = std::move(baseline)]() -> std::optional<Figure> {
@@ -87,9 +130,13 @@ inline FigureSource ratio(std::string ours, std::string baseline)
         if (!values.count(ours) || !values.count(baseline)) {
             return std::nullopt;
         }
-        const double a = values.at(ours);
-        const double b = values.at(baseline);
-        return Figure{a / b, "x", milliseconds(a) + " vs " + milliseconds(b)};
+        const std::vector<double>& a = values.at(ours);
+        const std::vector<double>& b = values.at(baseline);
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+            ratios.push_back(a[i] / b[i]);
+        }
+        return fromRounds(ratios, "x", "medians " + medianMs(a) + " vs " + medianMs(b) + "; ");
     };
 }
 
@@ -102,12 +149,16 @@ inline FigureSource ratioWithSave(std::string ours, std::string baseline, std::s
         if (!values.count(ours) || !values.count(baseline) || !values.count(save)) {
             return std::nullopt;
         }
-        const double a = values.at(ours);
-        const double b = values.at(baseline);
-        const double s = values.at(save);
-        return Figure{(a + s) / (b + s), "x",
-                      "(" + milliseconds(a) + " + " + milliseconds(s) + ") vs (" + milliseconds(b) +
-                          " + " + milliseconds(s) + ")"};
+        const std::vector<double>& a = values.at(ours);
+        const std::vector<double>& b = values.at(baseline);
+        const std::vector<double>& s = values.at(save);
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < std::min({a.size(), b.size(), s.size()}); ++i) {
+            ratios.push_back((a[i] + s[i]) / (b[i] + s[i]));
+        }
+        return fromRounds(ratios, "x",
+                          "medians (" + medianMs(a) + " + " + medianMs(s) + ") vs (" + medianMs(b) +
+                              " + " + medianMs(s) + "); ");
     };
 }
 
@@ -117,14 +168,18 @@ inline Figure duration(double seconds, const std::string& clock)
     return {seconds * 1e3, " ms " + clock, {}};
 }
 
-// A recorded mean as a duration.
+// A recorded mean as a duration, the median of the rounds.
 inline FigureSource meanTime(std::string name, std::string clock)
 {
     return [name = std::move(name), clock = std::move(clock)]() -> std::optional<Figure> {
         if (!results().count(name)) {
             return std::nullopt;
         }
-        return duration(results().at(name), clock);
+        std::vector<double> ms;
+        for (const double seconds : results().at(name)) {
+            ms.push_back(seconds * 1e3);
+        }
+        return fromRounds(ms, " ms " + clock, "");
     };
 }
 
@@ -252,15 +307,81 @@ inline bool checkTargets(bool fullRun)
     return missed == 0;
 }
 
-// The benchmarks chosen on the command line (all by default), then the targets. The exit status
-// for main(): 1 when a target is missed or a benchmark failed, else 0.
+// The names of the benchmarks the filter chooses, in the order they were declared, as Google
+// Benchmark lists them (it has no other way to tell): from a run of this program that lists only.
+inline std::vector<std::string> chosenBenchmarks(const std::string& filter)
+{
+    std::vector<std::string> names;
+    char self[4096] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) {
+        return names;
+    }
+    std::string command = "EPHEMORA_BENCH_LIST_ONLY=1 QT_QPA_PLATFORM=offscreen '" +
+                          std::string(self, std::size_t(length)) + "' --benchmark_list_tests=true";
+    if (!filter.empty()) {
+        command += " '--benchmark_filter=" + filter + "'";
+    }
+    FILE* listing = ::popen(command.c_str(), "r");
+    if (!listing) {
+        return names;
+    }
+    char line[512];
+    while (std::fgets(line, sizeof line, listing)) {
+        std::string name(line);
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) {
+            name.pop_back();
+        }
+        if (!name.empty()) {
+            names.push_back(name);
+        }
+    }
+    ::pclose(listing);
+    return names;
+}
+
+// The rounds: --rounds=N, taken out of the arguments; 5 by default.
+inline int takeRounds(int& argc, char** argv)
+{
+    int rounds = 5;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
+            rounds = std::max(1, std::atoi(argv[i] + 9));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    return rounds;
+}
+
+// The benchmarks chosen on the command line (all by default) round after round, in alternating
+// order, then the targets. The exit status for main(): 1 when a target is missed or a benchmark
+// failed, else 0.
 inline int runBenchmarks(int argc, char** argv)
 {
+    const int rounds = takeRounds(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (std::getenv("EPHEMORA_BENCH_LIST_ONLY")) {
+        benchmark::RunSpecifiedBenchmarks();
+        return 0;
+    }
     const std::string filter = benchmark::GetBenchmarkFilter();
     const bool fullRun = filter.empty() || filter == "." || filter == "all";
+    std::vector<std::string> names = chosenBenchmarks(fullRun ? std::string() : filter);
+    if (names.empty()) {
+        std::printf("no benchmark to run\n");
+        return 1;
+    }
     FailureWatch watch;
-    benchmark::RunSpecifiedBenchmarks(&watch);
+    for (int round = 0; round < rounds; ++round) {
+        std::printf("-- round %d of %d\n", round + 1, rounds);
+        for (const std::string& name : names) {
+            benchmark::RunSpecifiedBenchmarks(&watch, "^" + name + "$");
+        }
+        std::reverse(names.begin(), names.end());
+    }
     benchmark::Shutdown();
     const bool met = checkTargets(fullRun);
     for (const std::string& name : watch.failed()) {

@@ -6,6 +6,10 @@
 # mean something on a quiet machine.
 #
 #   scripts/bench.sh [bench_NAME...]   all benchmarks by default
+#
+# Each program runs its benchmarks in rounds, every other round in the opposite order (our code
+# and its baseline alternate A B B A...), prints min/median/max over the rounds and judges the
+# median. EPHEMORA_BENCH_ROUNDS sets the rounds (5 by default, 5 at least to judge).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,10 +31,11 @@ fi
 
 # The views draw offscreen.
 export QT_QPA_PLATFORM=offscreen
+rounds="${EPHEMORA_BENCH_ROUNDS:-5}"
 missed=()
 for program in "${programs[@]}"; do
     echo "== ${program##*/}"
-    if ! "$program"; then
+    if ! "$program" --rounds="$rounds"; then
         missed+=("${program##*/}")
     fi
 done

@@ -246,6 +246,10 @@
         <translation>ephemora: nessuna modifica a «%1»: %2</translation>
     </message>
     <message>
+        <source>ephemora: the running Ephemora did not answer for “%1”, which may or may not be done: %2</source>
+        <translation>ephemora: l’Ephemora in esecuzione non ha risposto per «%1», che può essere stato fatto o no: %2</translation>
+    </message>
+    <message>
         <source>running</source>
         <comment>the program</comment>
         <translation>in esecuzione</translation>
@@ -271,6 +275,10 @@
     <message>
         <source>ephemora: the changes could not be written to %1; the system log says why</source>
         <translation>ephemora: impossibile scrivere le modifiche in %1; il registro di sistema dice perché</translation>
+    </message>
+    <message>
+        <source>ephemora: the running Ephemora (process %1) is busy and did not answer; nothing was done, try again</source>
+        <translation>ephemora: l’Ephemora in esecuzione (processo %1) è occupato e non ha risposto; nessuna modifica, riprova</translation>
     </message>
 </context>
 <context>

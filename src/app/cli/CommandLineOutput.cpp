@@ -191,6 +191,11 @@ QString failureLine(CommandAction action, const PathOutcome& outcome)
         return text(QT_TRANSLATE_NOOP("CommandLineOutput",
                                       "ephemora: nothing was done to \u201c%1\u201d: %2"))
             .arg(path, outcome.reason);
+    case Status::Unanswered:
+        return text(QT_TRANSLATE_NOOP("CommandLineOutput",
+                                      "ephemora: the running Ephemora did not answer for "
+                                      "\u201c%1\u201d, which may or may not be done: %2"))
+            .arg(path, outcome.reason);
     }
     return {};
 }

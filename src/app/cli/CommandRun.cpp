@@ -54,6 +54,16 @@ std::optional<CommandReport> throughRunningProgram(const CommandRequest& request
     return client.run(request);
 }
 
+// The process that owns the name on the bus; 0 when none does.
+qint64 ownerProcess(const QDBusConnection& bus, const QString& applicationId)
+{
+    if (!bus.isConnected() || !bus.interface()) {
+        return 0;
+    }
+    const QDBusReply<uint> pid = bus.interface()->servicePid(applicationId);
+    return pid.isValid() ? qint64(pid.value()) : 0;
+}
+
 // The engine's own lines go to the journal only: what the user needs to know is said once, in
 // the lines of the command line, as it is when the running program answers.
 class JournalOnly {
@@ -75,13 +85,16 @@ public:
 namespace CommandRun {
 
 bool runOnDataFolder(const CommandRequest& request, const AppPaths& paths, CommandReport& report,
-                     QString* lockProblem)
+                     QString* lockProblem, qint64* lockHolder)
 {
     // As the program starts: the lock first, then what a crash left behind, then the lists.
     DataFolderLock lock(paths);
     if (lock.acquire() != DataFolderLock::Outcome::Acquired) {
         if (lockProblem) {
             *lockProblem = lock.problem();
+        }
+        if (lockHolder) {
+            *lockHolder = lock.holder();
         }
         return false;
     }
@@ -142,7 +155,8 @@ CommandLineOutput::Printed run(const CommandRequest& request, bool json, const A
     }
     CommandReport report;
     QString lockProblem;
-    if (runOnDataFolder(request, paths, report, &lockProblem)) {
+    qint64 lockHolder = 0;
+    if (runOnDataFolder(request, paths, report, &lockProblem, &lockHolder)) {
         return CommandLineOutput::print(request.action, report, json, now);
     }
     // Held: perhaps by a program that was starting a moment ago and is on the bus by now.
@@ -151,7 +165,15 @@ CommandLineOutput::Printed run(const CommandRequest& request, bool json, const A
         return CommandLineOutput::print(request.action, *late, json, now);
     }
     CommandLineOutput::Printed printed;
-    printed.errors.append(lockProblem);
+    // The holder is the program on the bus, which did not answer in time: it is busy, not
+    // another Ephemora.
+    printed.errors.append(
+        lockHolder != 0 && lockHolder == ownerProcess(bus, applicationId)
+            ? QCoreApplication::translate("CommandRun",
+                                          "ephemora: the running Ephemora (process %1) is busy and "
+                                          "did not answer; nothing was done, try again")
+                  .arg(lockHolder)
+            : lockProblem);
     printed.status = 1;
     return printed;
 }

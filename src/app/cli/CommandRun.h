@@ -20,7 +20,8 @@ CommandLineOutput::Printed run(const CommandRequest& request, bool json, const A
                                const QDBusConnection& bus, const QString& applicationId);
 
 // On the data folder alone; false (and nothing done) when another process holds its lock.
+// lockHolder: the process that holds the lock, when known.
 bool runOnDataFolder(const CommandRequest& request, const AppPaths& paths, CommandReport& report,
-                     QString* lockProblem = nullptr);
+                     QString* lockProblem = nullptr, qint64* lockHolder = nullptr);
 
 } // namespace CommandRun

@@ -57,6 +57,9 @@ struct PathOutcome {
         NotListed,       // no item on the list has this path
         NotInRecovery,   // no Recovery record came from this path or lies at it
         Failed,          // the file work failed; reason says why
+        // The running program did not answer (it went away or stayed silent too long): it may
+        // or may not have been done. reason: the bus's words.
+        Unanswered,
     };
 
     QString path; // as given

@@ -161,13 +161,26 @@ PathOutcome ItemCommands::retime(const QString& path, qint64 minutes)
 
 PathOutcome ItemCommands::remove(const QString& path)
 {
-    const Found found = findItem(path);
-    if (found.row >= 0) {
-        // A copy: the store takes the row away while it reads the item.
-        const EphemoraItem item = m_store.items().at(found.row);
-        m_store.removeFromList(item);
+    return remove(QStringList{path}).constFirst();
+}
+
+QList<PathOutcome> ItemCommands::remove(const QStringList& paths)
+{
+    QList<PathOutcome> outcomes;
+    outcomes.reserve(paths.size());
+    QStringList ids;
+    for (const QString& path : paths) {
+        const Found found = findItem(path);
+        if (found.row >= 0) {
+            ids.append(m_store.items().at(found.row).id);
+        }
+        outcomes.append(found.outcome);
     }
-    return found.outcome;
+    // Row by row, each removal would move every row after it and rebuild the index.
+    if (!ids.isEmpty()) {
+        m_store.removeManyFromList(ids);
+    }
+    return outcomes;
 }
 
 void ItemCommands::deleteNow(const QString& path, Done done)
@@ -349,11 +362,14 @@ void ItemCommands::run(const CommandRequest& request, ReportDone done)
         setPaused(request.action == CommandAction::Pause);
         done(report);
         return;
+    case CommandAction::Remove:
+        report.outcomes = remove(request.paths);
+        done(report);
+        return;
     case CommandAction::Add:
     case CommandAction::Lock:
     case CommandAction::Unlock:
     case CommandAction::Retime:
-    case CommandAction::Remove:
     case CommandAction::DeleteNow:
     case CommandAction::Restore:
         break;
@@ -392,9 +408,6 @@ void ItemCommands::run(const CommandRequest& request, ReportDone done)
             break;
         case CommandAction::Retime:
             settle(retime(path, request.minutes.value_or(0)));
-            break;
-        case CommandAction::Remove:
-            settle(remove(path));
             break;
         case CommandAction::DeleteNow:
             deleteNow(path, settle);

@@ -40,6 +40,8 @@ public:
     PathOutcome unlock(const QString& path);
     PathOutcome retime(const QString& path, qint64 minutes);
     PathOutcome remove(const QString& path);
+    // Each path's outcome, in order; the list changes once for all of them.
+    QList<PathOutcome> remove(const QStringList& paths);
     // Disposes of the item's file as the panel's Delete now does; done() hears once the file
     // is gone, or why it is not (the item then stays listed). With the store's file work
     // running elsewhere that is later; without, before this returns.

@@ -76,6 +76,7 @@ void DisposalRunner::disposeRows(const QList<qsizetype>& rows, std::optional<Tim
                                                current.recoveryRetentionHours,
                                                m_settings.paths().recoveryDirectoryPath());
     pass->attempts().reserve(rows.size());
+    m_inFlight.reserve(m_inFlight.size() + rows.size());
     for (const qsizetype row : rows) {
         DisposalPass::Attempt attempt;
         attempt.item = m_list.at(row);

@@ -145,6 +145,23 @@ void EphemoraStore::removeFromList(const EphemoraItem& item)
     }
 }
 
+void EphemoraStore::removeManyFromList(const QStringList& ids)
+{
+    QList<UndoAction> actions;
+    actions.reserve(ids.size());
+    for (const QString& id : ids) {
+        m_disposals.clearFailure(id);
+        if (const qsizetype row = m_list.rowOfId(id); row >= 0) {
+            actions.append(UndoAction{UndoAction::Kind::Removal, m_list.at(row), row, {}, {}});
+        }
+    }
+    m_list.removeAllWithIds(ids);
+    saveSoon();
+    for (const UndoAction& action : std::as_const(actions)) {
+        emit undoAvailable(action);
+    }
+}
+
 void EphemoraStore::deleteNow(const EphemoraItem& item)
 {
     m_disposals.disposeNow(item.id);

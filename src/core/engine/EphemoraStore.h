@@ -87,6 +87,8 @@ public:
 
     // Item operations; each finds the stored item by id.
     void removeFromList(const EphemoraItem& item);
+    // The items of these ids, in one change of the list; each can be taken back.
+    void removeManyFromList(const QStringList& ids);
     void deleteNow(const EphemoraItem& item);
     void lockItem(const QString& id);
     void toggleLock(const EphemoraItem& item);

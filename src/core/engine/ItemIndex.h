@@ -32,8 +32,24 @@ public:
     // Records a row appended at the end of the list; an earlier row of the same path or id keeps
     // its place.
     void append(QByteArray utf8Path, const QString& id, qsizetype row);
+    // Follows an item put in at row, the rows from there on moving down by one.
+    void insert(const EphemoraItem& item, qsizetype row);
+    // Follows the removal of the flagged rows (flags over the list before it; removedItems: the
+    // items of those rows), the rows after them moving up, without hashing the items that stay.
+    // False when it cannot: a path or id listed on more than one row may pass its place to a
+    // later row, and only a rebuild finds that.
+    [[nodiscard]] bool remove(const QList<bool>& removed, const QList<EphemoraItem>& removedItems);
+
+    // Whether some path or id is listed on more than one row.
+    bool hasSharedKeys() const { return m_shared; }
+    // How many times the index was built from scratch, for the tests of the operations that
+    // must not.
+    int rebuildCount() const { return m_rebuilds; }
 
 private:
     QHash<QByteArray, qsizetype> m_rowByPath;
     QHash<QString, qsizetype> m_rowById;
+    // Some path or id is listed on more than one row.
+    bool m_shared = false;
+    int m_rebuilds = 0;
 };

@@ -3,6 +3,8 @@
 
 #include "core/engine/ItemList.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -54,7 +56,7 @@ void ItemList::insert(const EphemoraItem& item, qsizetype row)
     row = std::clamp<qsizetype>(row, 0, m_items.size());
     beginInsertRows({}, toInt(row), toInt(row));
     m_items.insert(row, item);
-    m_index.rebuild(m_items);
+    m_index.insert(item, row);
     endInsertRows();
     emit changed();
 }
@@ -99,6 +101,12 @@ void ItemList::removeFlagged(const QList<bool>& remove)
     if (runs.isEmpty()) {
         return;
     }
+    // The index follows once the rows are gone: what hears of a removal before it reads the
+    // rows as they were.
+    QList<EphemoraItem> removedItems;
+    for (const auto& [first, last] : std::as_const(runs)) {
+        removedItems.append(m_items.sliced(first, last - first + 1));
+    }
     if (runs.size() > maxRemovalRuns) {
         beginResetModel();
         QList<EphemoraItem> kept;
@@ -109,7 +117,9 @@ void ItemList::removeFlagged(const QList<bool>& remove)
             }
         }
         m_items = std::move(kept);
-        m_index.rebuild(m_items);
+        if (!m_index.remove(remove, removedItems)) {
+            m_index.rebuild(m_items);
+        }
         endResetModel();
     } else {
         // From the back, so that the rows of the runs still to go keep their numbers.
@@ -118,19 +128,36 @@ void ItemList::removeFlagged(const QList<bool>& remove)
             m_items.remove(run->first, run->second - run->first + 1);
             endRemoveRows();
         }
-        m_index.rebuild(m_items);
+        if (!m_index.remove(remove, removedItems)) {
+            m_index.rebuild(m_items);
+        }
     }
     emit changed();
 }
 
 void ItemList::removeAllWithId(const QString& id)
 {
-    if (!m_index.containsId(id)) {
+    removeAllWithIds({id});
+}
+
+void ItemList::removeAllWithIds(const QStringList& ids)
+{
+    QList<bool> remove;
+    for (const QString& id : ids) {
+        if (const qsizetype row = m_index.rowOfId(id); row >= 0) {
+            remove.resize(m_items.size(), false);
+            remove[row] = true;
+        }
+    }
+    if (remove.isEmpty()) {
         return;
     }
-    QList<bool> remove(m_items.size(), false);
-    for (qsizetype row = 0; row < m_items.size(); ++row) {
-        remove[row] = m_items.at(row).id == id;
+    // The index names the first row of an id only.
+    if (m_index.hasSharedKeys()) {
+        const QSet<QString> removed(ids.cbegin(), ids.cend());
+        for (qsizetype row = 0; row < m_items.size(); ++row) {
+            remove[row] = remove.at(row) || removed.contains(m_items.at(row).id);
+        }
     }
     removeFlagged(remove);
 }

@@ -46,6 +46,8 @@ public:
     // Removes the rows whose flag is set, keeping the order of the others.
     void removeFlagged(const QList<bool>& remove);
     void removeAllWithId(const QString& id);
+    // Every row of each of the ids, in one change of the list and its index.
+    void removeAllWithIds(const QStringList& ids);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -150,6 +150,9 @@ QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
         return planned;
     }
     planned.reserve(items.size());
+    // A pass plans up to the whole list: grown step by step, the set rehashes its paths often.
+    m_heldPaths.reserve(m_heldPaths.size() + items.size());
+    m_records.reserve(m_records.size() + items.size());
     const QString folder = m_paths.recoveryDirectory();
     const Timestamp movedAt = m_clock.now();
     const Timestamp purgeAfter = movedAt + std::chrono::hours(std::max<qint64>(retentionHours, 1));

@@ -47,6 +47,7 @@ DataFolderLock::Outcome DataFolderLock::acquire()
         char text[32] = {};
         const ssize_t got = ::pread(file.get(), text, sizeof text - 1, 0);
         const QByteArray holder = QByteArray(text, got > 0 ? got : 0).trimmed();
+        m_holder = holder.toLongLong();
         m_problem = holder.isEmpty()
                         ? u"Another Ephemora is using the data folder %1"_s.arg(folder)
                         : u"Another Ephemora (process %1) is using the data folder %2"_s.arg(
@@ -62,6 +63,7 @@ DataFolderLock::Outcome DataFolderLock::acquire()
     m_file = std::move(file);
     m_problem.clear();
     TemporaryJournal::setPath(m_paths.dataFolder() + u"/moves-in-flight"_s);
+    m_holder = 0;
     return Outcome::Acquired;
 }
 

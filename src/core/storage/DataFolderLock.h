@@ -27,6 +27,8 @@ public:
 
     // One line for the user when acquire() did not succeed: who holds it, or what failed.
     const QString& problem() const { return m_problem; }
+    // The process that holds it, as it wrote itself down; 0 when unknown or not held elsewhere.
+    qint64 holder() const { return m_holder; }
 
     // Removes what a crash of an earlier owner left behind: half-written data files in the
     // data folder, and the half-made copies of moves to another disk that its journal names,
@@ -38,4 +40,5 @@ private:
     AppPaths m_paths;
     Fd m_file;
     QString m_problem;
+    qint64 m_holder = 0;
 };

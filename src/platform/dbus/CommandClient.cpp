@@ -47,27 +47,6 @@ QString unreachable(const QDBusError& error)
         .arg(error.message());
 }
 
-PathOutcome outcomeOf(const QString& path, const QDBusPendingCall& call)
-{
-    PathOutcome outcome;
-    outcome.path = path;
-    if (!call.isError()) {
-        return outcome;
-    }
-    const QDBusError error = call.error();
-    if (const std::optional<Status> status = CommandMessages::statusOfError(error.name())) {
-        outcome.status = *status;
-        if (*status == Status::Failed) {
-            outcome.reason = error.message();
-        }
-        return outcome;
-    }
-    // Not an answer of ours: the bus or the program failed.
-    outcome.status = Status::Failed;
-    outcome.reason = error.message();
-    return outcome;
-}
-
 // One call for the whole request; a call the bus fails is a problem of the report.
 template <class Reply>
 bool answered(const Reply& reply, CommandReport& report)
@@ -119,29 +98,10 @@ void resumeCountdowns(Ephemora1Proxy& proxy, CommandReport& report)
     answered(proxy.Resume(), report);
 }
 
-QStringList addedPath(const QDBusPendingCall& call)
-{
-    return {QDBusPendingReply<QString>(call).value()};
-}
-
-QStringList restoredPaths(const QDBusPendingCall& call)
-{
-    return QDBusPendingReply<QStringList>(call).value();
-}
-
 // The actions without paths: one call, its answer read into the report.
 struct WholeCall {
     CommandAction action;
     void (*run)(Ephemora1Proxy& proxy, CommandReport& report);
-};
-
-// The actions on paths: one call per path, each answer an outcome.
-struct PathCall {
-    CommandAction action;
-    QDBusPendingCall (*send)(Ephemora1Proxy& proxy, const QString& path, uint minutes);
-    // What a done call answers besides itself: where the path went; none for most.
-    QStringList (*results)(const QDBusPendingCall& call) = nullptr;
-    bool movesFiles = false;
 };
 
 const std::array<WholeCall, 5> wholeCalls{{
@@ -152,60 +112,63 @@ const std::array<WholeCall, 5> wholeCalls{{
     {CommandAction::Resume, resumeCountdowns},
 }};
 
-const std::array<PathCall, 7> pathCalls{{
-    {CommandAction::Add,
-     [](Ephemora1Proxy& proxy, const QString& path, uint minutes) -> QDBusPendingCall {
-         return proxy.Add(path, minutes);
-     },
-     addedPath},
-    {CommandAction::Lock,
-     [](Ephemora1Proxy& proxy, const QString& path, uint) -> QDBusPendingCall {
-         return proxy.Lock(path);
-     }},
-    {CommandAction::Unlock,
-     [](Ephemora1Proxy& proxy, const QString& path, uint) -> QDBusPendingCall {
-         return proxy.Unlock(path);
-     }},
-    {CommandAction::Retime,
-     [](Ephemora1Proxy& proxy, const QString& path, uint minutes) -> QDBusPendingCall {
-         return proxy.Retime(path, minutes);
-     }},
-    {CommandAction::Remove,
-     [](Ephemora1Proxy& proxy, const QString& path, uint) -> QDBusPendingCall {
-         return proxy.Remove(path);
-     }},
-    {CommandAction::DeleteNow,
-     [](Ephemora1Proxy& proxy, const QString& path, uint) -> QDBusPendingCall {
-         return proxy.DeleteNow(path);
-     },
-     nullptr, true},
-    {CommandAction::Restore,
-     [](Ephemora1Proxy& proxy, const QString& path, uint) -> QDBusPendingCall {
-         return proxy.Restore(path);
-     },
-     restoredPaths, true},
-}};
+// The bus's errors that say the call never reached the program's work: nothing was done.
+bool neverDelivered(const QDBusError& error)
+{
+    switch (error.type()) {
+    case QDBusError::ServiceUnknown:
+    case QDBusError::UnknownObject:
+    case QDBusError::UnknownInterface:
+    case QDBusError::UnknownMethod:
+    case QDBusError::InvalidArgs:
+    case QDBusError::AccessDenied:
+    case QDBusError::InvalidSignature:
+        return true;
+    default:
+        return false;
+    }
+}
 
-void runPerPath(Ephemora1Proxy& proxy, const PathCall& call, const CommandRequest& request,
-                CommandReport& report)
+// How long a call on paths may take before the program counts as gone. One that moves files
+// takes as long as the files do; the others cost little per path, and the program answers
+// once for all of them.
+int timeoutFor(const CommandRequest& request)
+{
+    if (request.action == CommandAction::DeleteNow || request.action == CommandAction::Restore) {
+        return noTimeout;
+    }
+    constexpr qint64 baseMs = 25'000;
+    constexpr qint64 perPathMs = 10;
+    return int(std::min<qint64>(baseMs + perPathMs * request.paths.size(), noTimeout));
+}
+
+// Every path is in one call, so that the list changes once and no later path waits behind a
+// timeout of its own.
+void runOnPaths(Ephemora1Proxy& proxy, const CommandRequest& request, CommandReport& report)
 {
     const uint minutes =
         uint(std::clamp<qint64>(request.minutes.value_or(0), 0, std::numeric_limits<uint>::max()));
-    proxy.setTimeout(call.movesFiles ? noTimeout : -1);
-    QList<QDBusPendingCall> calls;
-    calls.reserve(request.paths.size());
-    for (const QString& path : request.paths) {
-        calls.append(call.send(proxy, path, minutes));
-    }
-    for (qsizetype i = 0; i < calls.size(); ++i) {
-        waitFor(calls.at(i));
-        PathOutcome outcome = outcomeOf(request.paths.at(i), calls.at(i));
-        if (outcome.ok() && call.results) {
-            outcome.results = call.results(calls.at(i));
+    proxy.setTimeout(timeoutFor(request));
+    const QDBusPendingReply<QList<PathAnswer>> reply =
+        proxy.Apply(CommandMessages::methodName(request.action), request.paths, minutes);
+    waitFor(reply);
+    proxy.setTimeout(-1);
+    const QList<PathAnswer> answers = reply.isError() ? QList<PathAnswer>() : reply.value();
+    report.outcomes.reserve(request.paths.size());
+    for (qsizetype i = 0; i < request.paths.size(); ++i) {
+        if (i < answers.size()) {
+            report.outcomes.append(CommandMessages::outcomeOf(request.paths.at(i), answers.at(i)));
+            continue;
         }
+        PathOutcome outcome;
+        outcome.path = request.paths.at(i);
+        // No answer is not "nothing done": the program may have done it before it went quiet.
+        outcome.status =
+            reply.isError() && neverDelivered(reply.error()) ? Status::Failed : Status::Unanswered;
+        outcome.reason = reply.isError() ? reply.error().message()
+                                         : u"the answer named fewer paths than were asked"_s;
         report.outcomes.append(std::move(outcome));
     }
-    proxy.setTimeout(-1);
 }
 
 } // namespace
@@ -241,11 +204,8 @@ CommandReport CommandClient::run(const CommandRequest& request)
             return report;
         }
     }
-    for (const PathCall& call : pathCalls) {
-        if (call.action == request.action) {
-            runPerPath(*m_proxy, call, request, report);
-            return report;
-        }
+    if (CommandActions::takesPaths(request.action)) {
+        runOnPaths(*m_proxy, request, report);
     }
     return report;
 }

@@ -26,9 +26,10 @@ public:
     // interface.
     QString dataFolder() const;
 
-    // One call per path, all sent before the first answer is waited for; each answer becomes
-    // the path's outcome, in the order given. A call the bus itself fails (the program went
-    // away) is a Failed outcome, or a problem of the report where no path is involved.
+    // One call for all the paths of the request; each answer becomes the path's outcome, in the
+    // order given. A call the bus fails before the program got it is a Failed outcome for each
+    // path; one the program did not answer (it went away or went quiet) is Unanswered, since it
+    // may have been done. Where no path is involved, a failed call is a problem of the report.
     CommandReport run(const CommandRequest& request);
 
 private:

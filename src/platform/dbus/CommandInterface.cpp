@@ -8,6 +8,8 @@
 #include "core/engine/EphemoraStore.h"
 #include "platform/dbus/CommandMessages.h"
 
+#include <QDBusError>
+
 using namespace Qt::Literals::StringLiterals;
 
 CommandInterface::Call::Call(QDBusConnection connection, QDBusMessage message)
@@ -193,6 +195,34 @@ QStringList CommandInterface::Restore(const QString& path)
     handle([path](ItemCommands& commands, const Call& call) {
         commands.restore(
             path, [call](const PathOutcome& outcome) { call.answer(outcome, {outcome.results}); });
+    });
+    return {};
+}
+
+QList<PathAnswer> CommandInterface::Apply(const QString& method, const QStringList& paths,
+                                          uint minutes)
+{
+    const std::optional<CommandAction> action = CommandMessages::actionOfMethod(method);
+    if (!action) {
+        sendErrorReply(QDBusError::InvalidArgs, u"no method on paths is called "_s + method);
+        return {};
+    }
+    CommandRequest request;
+    request.action = *action;
+    request.paths = paths;
+    // As Add takes it: 0 lets the rules decide.
+    if (minutes != 0 || *action != CommandAction::Add) {
+        request.minutes = minutes;
+    }
+    handle([request](ItemCommands& commands, const Call& call) {
+        commands.run(request, [call](const CommandReport& report) {
+            QList<PathAnswer> answers;
+            answers.reserve(report.outcomes.size());
+            for (const PathOutcome& outcome : report.outcomes) {
+                answers.append(CommandMessages::toAnswer(outcome));
+            }
+            call.reply({QVariant::fromValue(answers)});
+        });
     });
     return {};
 }

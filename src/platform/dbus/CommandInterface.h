@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "platform/dbus/CommandMessages.h"
+
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
@@ -56,6 +58,7 @@ public:
     QVariantMap Status();
     QList<QVariantMap> Recovery();
     QStringList Restore(const QString& path);
+    QList<PathAnswer> Apply(const QString& method, const QStringList& paths, uint minutes);
 
 signals:
     void ItemsChanged();

@@ -45,13 +45,87 @@ Timestamp dateOf(const QVariant& value)
         .value_or(Timestamps::farPast());
 }
 
+constexpr std::array<std::pair<CommandAction, const char*>, 7> pathMethods{{
+    {CommandAction::Add, "Add"},
+    {CommandAction::Lock, "Lock"},
+    {CommandAction::Unlock, "Unlock"},
+    {CommandAction::Retime, "Retime"},
+    {CommandAction::Remove, "Remove"},
+    {CommandAction::DeleteNow, "DeleteNow"},
+    {CommandAction::Restore, "Restore"},
+}};
+
 } // namespace
+
+QDBusArgument& operator<<(QDBusArgument& argument, const PathAnswer& answer)
+{
+    argument.beginStructure();
+    argument << answer.error << answer.message << answer.results;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, PathAnswer& answer)
+{
+    argument.beginStructure();
+    argument >> answer.error >> answer.message >> answer.results;
+    argument.endStructure();
+    return argument;
+}
 
 namespace CommandMessages {
 
 void registerTypes()
 {
     qDBusRegisterMetaType<QList<QVariantMap>>();
+    qDBusRegisterMetaType<PathAnswer>();
+    qDBusRegisterMetaType<QList<PathAnswer>>();
+}
+
+PathAnswer toAnswer(const PathOutcome& outcome)
+{
+    if (outcome.ok()) {
+        return {{}, {}, outcome.results};
+    }
+    // Restore may have put back some records before one failed: they are named still.
+    const QString name = errorName(outcome.status);
+    return {name.isEmpty() ? errorName(Status::Failed) : name, errorMessage(outcome),
+            outcome.results};
+}
+
+PathOutcome outcomeOf(const QString& path, const PathAnswer& answer)
+{
+    PathOutcome outcome;
+    outcome.path = path;
+    outcome.results = answer.results;
+    if (answer.error.isEmpty()) {
+        return outcome;
+    }
+    outcome.status = statusOfError(answer.error).value_or(Status::Failed);
+    if (outcome.status == Status::Failed) {
+        outcome.reason = answer.message;
+    }
+    return outcome;
+}
+
+QString methodName(CommandAction action)
+{
+    for (const auto& [known, name] : pathMethods) {
+        if (known == action) {
+            return QLatin1String(name);
+        }
+    }
+    return {};
+}
+
+std::optional<CommandAction> actionOfMethod(const QString& name)
+{
+    for (const auto& [action, known] : pathMethods) {
+        if (name == QLatin1String(known)) {
+            return action;
+        }
+    }
+    return std::nullopt;
 }
 
 QString errorName(Status status)
@@ -98,6 +172,7 @@ QString errorMessage(const PathOutcome& outcome)
     case Status::NotInRecovery:
         return u"not in the Recovery folder: "_s + outcome.path;
     case Status::Failed:
+    case Status::Unanswered:
         // Only the reason: the command line puts it into its own line.
         return outcome.reason;
     }

@@ -5,11 +5,25 @@
 
 #include "core/commands/CommandTypes.h"
 
+#include <QDBusArgument>
 #include <QList>
+#include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <optional>
+
+// One path's outcome in the answer of Apply, (ssas) on the bus.
+struct PathAnswer {
+    QString error; // empty: done
+    QString message;
+    QStringList results;
+};
+Q_DECLARE_METATYPE(PathAnswer)
+
+QDBusArgument& operator<<(QDBusArgument& argument, const PathAnswer& answer);
+const QDBusArgument& operator>>(const QDBusArgument& argument, PathAnswer& answer);
 
 // What the interface for scripts (io.github.ephemora.Ephemora1) carries, shared by the running
 // program that offers it and the command line that calls it: its names, its errors and the
@@ -29,6 +43,13 @@ QString errorName(PathOutcome::Status status);
 std::optional<PathOutcome::Status> statusOfError(const QString& errorName);
 // The message that goes with the error, in English, for whoever reads the bus by hand.
 QString errorMessage(const PathOutcome& outcome);
+
+PathAnswer toAnswer(const PathOutcome& outcome);
+// The path's outcome from its answer; an error that is not ours is Failed.
+PathOutcome outcomeOf(const QString& path, const PathAnswer& answer);
+// The name Apply knows the action by; empty for the actions without paths.
+QString methodName(CommandAction action);
+std::optional<CommandAction> actionOfMethod(const QString& name);
 
 QVariantMap toMap(const ListedItem& item);
 ListedItem itemFromMap(const QVariantMap& map);

@@ -198,6 +198,10 @@ private slots:
         QTest::newRow("the program went away")
             << CommandAction::Lock << Status::Failed
             << u"ephemora: nothing was done to \u201c/home/me/a.txt\u201d: Permission denied"_s;
+        QTest::newRow("the program did not answer")
+            << CommandAction::Remove << Status::Unanswered
+            << u"ephemora: the running Ephemora did not answer for \u201c/home/me/a.txt\u201d, "
+               u"which may or may not be done: Permission denied"_s;
     }
 
     void namesEachPathNotDone()

@@ -505,6 +505,50 @@ private slots:
         QCOMPARE(store.items().size(), 2);
         QCOMPARE(store.items().at(1).expiresAt, fixture.clock.now() + 90min);
     }
+
+    // A remove of many paths: each path has its own outcome, the list changes once, and the
+    // index still finds every item that stayed (and none that went) without being rebuilt.
+    void removesManyPathsInOneChange()
+    {
+        StoreFixture fixture;
+        EphemoraStore& store = fixture.makeStore();
+        ItemCommands commands(store);
+        QStringList paths;
+        for (int i = 0; i < 120; ++i) {
+            paths.append(fixture.makeFile(u"f%1.txt"_s.arg(i)));
+        }
+        store.admission().addFiles(paths, 60, false);
+        const int rebuilds = store.list().lookup().rebuildCount();
+        // Every third one, scattered: more separate runs than the views hear one by one.
+        QStringList removed;
+        for (qsizetype i = 0; i < paths.size(); i += 3) {
+            removed.append(paths.at(i));
+        }
+        QSignalSpy changes(&store.list(), &ItemList::changed);
+
+        CommandReport report;
+        commands.run({CommandAction::Remove, removed + QStringList{fixture.work(u"none"_s)}, {}},
+                     [&report](const CommandReport& done) { report = done; });
+
+        QCOMPARE(report.outcomes.size(), removed.size() + 1);
+        for (qsizetype i = 0; i < removed.size(); ++i) {
+            QCOMPARE(report.outcomes.at(i).path, removed.at(i));
+            QVERIFY(report.outcomes.at(i).ok());
+        }
+        QCOMPARE(report.outcomes.last().status, Status::NotListed);
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(store.list().lookup().rebuildCount(), rebuilds);
+        QCOMPARE(store.items().size(), paths.size() - removed.size());
+        for (qsizetype row = 0; row < store.items().size(); ++row) {
+            QCOMPARE(store.list().rowOfPath(store.items().at(row).path), row);
+            QCOMPARE(store.list().rowOfId(store.items().at(row).id), row);
+        }
+        for (const QString& path : std::as_const(removed)) {
+            QCOMPARE(store.list().rowOfPath(path), -1);
+        }
+        store.saveNow();
+        QCOMPARE(itemsOnDisk(fixture).size(), store.items().size());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestItemCommands)

@@ -92,6 +92,76 @@ private slots:
         QCOMPARE(model->rowCount(), 40);
         QCOMPARE(model->data(model->index(0)).toString(), u"f1.txt"_s);
     }
+
+    // The index names the first row of each path and id after removals and an insertion, also
+    // where a path or an id is listed twice (a hand-edited list); only then is it rebuilt.
+    void indexFollowsRemovalsAndInsertions_data()
+    {
+        QTest::addColumn<QList<int>>("removed");
+        QTest::addColumn<int>("samePathAs"); // row 7 takes this row's path; -1: none
+        QTest::addColumn<int>("sameIdAs");   // row 8 takes this row's id; -1: none
+        QTest::addColumn<bool>("rebuilt");
+
+        QTest::newRow("scattered") << QList<int>{0, 3, 4, 9} << -1 << -1 << false;
+        QTest::newRow("one run") << QList<int>{2, 3, 4} << -1 << -1 << false;
+        QTest::newRow("the last") << QList<int>{9} << -1 << -1 << false;
+        QTest::newRow("a path twice, its first row goes") << QList<int>{1, 5} << 1 << -1 << true;
+        QTest::newRow("an id twice, its first row goes") << QList<int>{2} << -1 << 2 << true;
+    }
+
+    void indexFollowsRemovalsAndInsertions()
+    {
+        QFETCH(QList<int>, removed);
+        QFETCH(int, samePathAs);
+        QFETCH(int, sameIdAs);
+        QFETCH(bool, rebuilt);
+        QList<EphemoraItem> items;
+        for (int i = 0; i < 10; ++i) {
+            EphemoraItem item;
+            item.id = EphemoraItem::newId();
+            item.path = u"/files/f%1.txt"_s.arg(i);
+            item.displayName = item.path.section(u'/', -1);
+            items.append(item);
+        }
+        if (samePathAs >= 0) {
+            items[7].path = items.at(samePathAs).path;
+        }
+        if (sameIdAs >= 0) {
+            items[8].id = items.at(sameIdAs).id;
+        }
+        model->reset(items);
+        const int rebuilds = model->lookup().rebuildCount();
+        QList<bool> flags(items.size(), false);
+        for (const int row : std::as_const(removed)) {
+            flags[row] = true;
+        }
+
+        model->removeFlagged(flags);
+        QCOMPARE(model->size(), items.size() - removed.size());
+        QCOMPARE(model->lookup().rebuildCount() - rebuilds, rebuilt ? 1 : 0);
+        verifyIndex(items);
+
+        // Put back in the middle, as an undo does: the rows after it move down.
+        model->insert(items.at(removed.first()), 1);
+        QCOMPARE(model->lookup().rebuildCount() - rebuilds, rebuilt ? 1 : 0);
+        verifyIndex(items);
+    }
+
+private:
+    // Each path and id of items is found at its first row in the list, or not at all.
+    void verifyIndex(const QList<EphemoraItem>& items)
+    {
+        for (const EphemoraItem& item : items) {
+            qsizetype pathRow = -1;
+            qsizetype idRow = -1;
+            for (qsizetype row = model->size() - 1; row >= 0; --row) {
+                pathRow = model->at(row).path == item.path ? row : pathRow;
+                idRow = model->at(row).id == item.id ? row : idRow;
+            }
+            QCOMPARE(model->rowOfPath(item.path), pathRow);
+            QCOMPARE(model->rowOfId(item.id), idRow);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestItemList)

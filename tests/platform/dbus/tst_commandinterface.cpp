@@ -17,6 +17,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -33,6 +34,21 @@ public:
     int count = 0;
 public slots:
     void received() { ++count; }
+};
+
+// A program that takes a call on paths, does it (or not: the caller cannot tell) and leaves the
+// bus before it answers.
+class GoesAwayUnanswered : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "io.github.ephemora.Ephemora1")
+public:
+    std::function<void()> leave;
+public slots:
+    void Apply(const QString&, const QStringList&, uint)
+    {
+        setDelayedReply(true);
+        QTimer::singleShot(0, this, [this] { leave(); });
+    }
 };
 
 } // namespace
@@ -312,6 +328,66 @@ private slots:
         QVERIFY(answered.wait());
         QVERIFY(!pending.isError());
         QVERIFY(m_store->items().first().locked);
+    }
+
+    // Many paths in one call: one outcome each, in the order given, for scripts and gdbus alike.
+    void manyPathsHaveAnOutcomeEach()
+    {
+        offer();
+        const QString a = m_fixture->makeFile(u"a.txt"_s);
+        const QString b = m_fixture->makeFile(u"b.txt"_s);
+        const QString c = m_fixture->makeFile(u"c.txt"_s);
+        const QString unlisted = m_fixture->makeFile(u"unlisted.txt"_s);
+        m_store->admission().addFiles({a, b, c}, 60, false);
+
+        const CommandReport report =
+            send({CommandAction::Remove, {a, unlisted, u"relative"_s, c}, {}});
+        QCOMPARE(report.outcomes.size(), 4);
+        QVERIFY(report.outcomes.at(0).ok());
+        QCOMPARE(report.outcomes.at(1).status, Status::NotListed);
+        QCOMPARE(report.outcomes.at(1).path, unlisted);
+        QCOMPARE(report.outcomes.at(2).status, Status::InvalidPath);
+        QVERIFY(report.outcomes.at(3).ok());
+        QCOMPARE(m_store->items().size(), 1);
+        QCOMPARE(m_store->items().first().path, b);
+
+        const QDBusMessage reply = call(u"Apply"_s, {u"Add"_s, QStringList{c, unlisted}, 0u});
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        const auto answers = qdbus_cast<QList<PathAnswer>>(reply.arguments().value(0));
+        QCOMPARE(answers.size(), 2);
+        QCOMPARE(answers.at(0).error, QString());
+        QCOMPARE(answers.at(0).results, QStringList{c});
+        QCOMPARE(answers.at(1).results, QStringList{unlisted});
+        QCOMPARE(m_store->items().size(), 3);
+
+        const QDBusMessage unknown = call(u"Apply"_s, {u"Status"_s, QStringList{c}, 0u});
+        QCOMPARE(unknown.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(unknown.errorName(), u"org.freedesktop.DBus.Error.InvalidArgs"_s);
+    }
+
+    // The program left without an answer: the paths may have been done, so none is reported as
+    // not done.
+    void noAnswerIsNotNothingDone()
+    {
+        m_program = m_bus->connect(u"program"_s);
+        GoesAwayUnanswered program;
+        program.leave = [this] {
+            const QString name = m_program.name();
+            m_program.unregisterObject(QLatin1String(CommandMessages::objectPath));
+            m_program = QDBusConnection(QString());
+            QDBusConnection::disconnectFromBus(name);
+        };
+        QVERIFY(m_program.registerObject(QLatin1String(CommandMessages::objectPath), &program,
+                                         QDBusConnection::ExportAllSlots));
+        QVERIFY(m_program.registerService(service));
+
+        const CommandReport report = send({CommandAction::Remove, {u"/a"_s, u"/b"_s}, {}});
+
+        QCOMPARE(report.outcomes.size(), 2);
+        for (const PathOutcome& outcome : report.outcomes) {
+            QCOMPARE(outcome.status, Status::Unanswered);
+            QVERIFY(!outcome.reason.isEmpty());
+        }
     }
 
     void itemsChangedOncePerBurst()
