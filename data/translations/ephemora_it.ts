@@ -1056,5 +1056,9 @@
         <source>ephemora: Ephemora is not running and cannot start here: %1.</source>
         <translation>ephemora: Ephemora non è in esecuzione e qui non può avviarsi: %1.</translation>
     </message>
+    <message>
+        <source>Ephemora could not start</source>
+        <translation>Impossibile avviare Ephemora</translation>
+    </message>
 </context>
 </TS>
