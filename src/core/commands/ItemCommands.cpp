@@ -10,6 +10,7 @@
 #include "core/storage/AppPaths.h"
 #include "core/storage/SettingsStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -62,17 +63,18 @@ ItemCommands::Found ItemCommands::findItem(const QString& path) const
         found.outcome.status = *invalid;
         return found;
     }
-    for (const QString& form : listedForms(PathNames::standardized(path))) {
-        if (m_store.admission().isOwnData(form)) {
-            found.outcome.status = Status::OwnData;
-            return found;
-        }
+    // What is listed is found, own data too: taking such an item off the list must always work.
+    const QStringList forms = listedForms(PathNames::standardized(path));
+    for (const QString& form : forms) {
         found.row = m_store.list().rowOfPath(form);
         if (found.row >= 0) {
             return found;
         }
     }
-    found.outcome.status = Status::NotListed;
+    const bool own = std::any_of(forms.cbegin(), forms.cend(), [this](const QString& form) {
+        return m_store.admission().isOwnData(form);
+    });
+    found.outcome.status = own ? Status::OwnData : Status::NotListed;
     return found;
 }
 

@@ -13,8 +13,8 @@ using namespace Qt::Literals::StringLiterals;
 
 DisposalPass::DisposalPass(Disposer::Mode mode, TrashService& trash,
                            std::optional<Timestamp> expiryTime, qint64 retentionHours,
-                           QString recoveryFolder)
-    : m_disposer(mode, trash)
+                           QString recoveryFolder, OwnData ownData)
+    : m_disposer(mode, trash, std::move(ownData))
     , m_expiryTime(expiryTime)
     , m_retentionHours(retentionHours)
     , m_recoveryFolder(mode == Disposer::Mode::Recovery ? std::move(recoveryFolder) : QString())

@@ -49,7 +49,7 @@ public:
     // expiryTime: an expiry pass, whose items must still be due when the lists are written;
     // none for a Delete now.
     DisposalPass(Disposer::Mode mode, TrashService& trash, std::optional<Timestamp> expiryTime,
-                 qint64 retentionHours, QString recoveryFolder);
+                 qint64 retentionHours, QString recoveryFolder, OwnData ownData);
 
     Disposer::Mode mode() const { return m_disposer.mode(); }
     std::optional<Timestamp> expiryTime() const { return m_expiryTime; }

@@ -24,6 +24,7 @@ DisposalRunner::DisposalRunner(ItemList& list, RecoveryArea& recovery,
     , m_trash(trash)
     , m_disk(disk)
     , m_stateFile(stateFile)
+    , m_ownData(settings.paths().dataFolder())
 {
 }
 
@@ -72,9 +73,9 @@ std::optional<FsResult> DisposalRunner::failure(const QString& id) const
 void DisposalRunner::disposeRows(const QList<qsizetype>& rows, std::optional<Timestamp> expiryTime)
 {
     const EphemoraSettings& current = m_settings.settings();
-    auto pass = std::make_shared<DisposalPass>(Disposer::modeFor(current), m_trash, expiryTime,
-                                               current.recoveryRetentionHours,
-                                               m_settings.paths().recoveryDirectoryPath());
+    auto pass = std::make_shared<DisposalPass>(
+        Disposer::modeFor(current), m_trash, expiryTime, current.recoveryRetentionHours,
+        m_settings.paths().recoveryDirectoryPath(), m_ownData);
     pass->attempts().reserve(rows.size());
     for (const qsizetype row : rows) {
         DisposalPass::Attempt attempt;

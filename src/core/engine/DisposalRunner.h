@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "core/engine/OwnData.h"
 #include "core/engine/UndoAction.h"
 #include "core/files/FileSystem.h"
 #include "core/model/EphemoraItem.h"
@@ -73,6 +74,7 @@ private:
     TrashService& m_trash;
     DiskWork& m_disk;
     DataFileSaver& m_stateFile;
+    const OwnData m_ownData;
     // Ids of the items a pass is disposing of, and how many passes are on their way.
     QSet<QString> m_inFlight;
     int m_passesRunning = 0;

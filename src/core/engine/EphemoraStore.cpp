@@ -3,6 +3,7 @@
 
 #include "core/engine/EphemoraStore.h"
 
+#include "core/base/Log.h"
 #include "core/desktop/TrashService.h"
 #include "core/engine/DiskWork.h"
 #include "core/engine/Disposer.h"
@@ -81,7 +82,21 @@ void EphemoraStore::loadItems()
     if (auto loaded = DataFile::load(path, now(), [](QByteArrayView json, QString* error) {
             return EphemoraJson::decodeItems(json, error);
         })) {
+        // A list edited by hand, written by an older version or brought from elsewhere may name
+        // the program's own data, the home folder or the root: never on a countdown.
+        const qsizetype listed = loaded->size();
+        loaded->removeIf([this](const EphemoraItem& item) {
+            if (!m_admission.isOwnData(item.path)) {
+                return false;
+            }
+            Log::write(u"Ephemora dropped its own data from the list: "_s + item.path);
+            return true;
+        });
+        const bool dropped = loaded->size() != listed;
         m_list.reset(std::move(*loaded));
+        if (dropped) {
+            saveSoon();
+        }
         return;
     }
     // Only this file: the recovery list is not loaded yet.

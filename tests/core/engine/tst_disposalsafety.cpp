@@ -9,10 +9,12 @@
 #include "LogCapture.h"
 #include "StoreFixture.h"
 #include "TemporaryMount.h"
+#include "core/commands/ItemCommands.h"
 #include "core/files/FileSystemPrivate.h"
 #include "core/storage/DataFolderLock.h"
 #include "core/storage/JsonCoding.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -110,6 +112,8 @@ private slots:
     void ownDataIsNeverPutOnACountdown_data();
     void ownDataIsNeverPutOnACountdown();
     void watchedDataFolderIsNotCleaned();
+    void ownDataOnTheListIsDroppedAndNeverDisposedOf_data();
+    void ownDataOnTheListIsDroppedAndNeverDisposedOf();
 
     void existenceFollowsLinks();
     void longNamesExpireTwiceIntoRecovery();
@@ -501,6 +505,82 @@ void TestDisposalSafety::watchedDataFolderIsNotCleaned()
     QVERIFY(store.items().isEmpty());
     QCOMPARE(log.lines.size(), 1);
     QVERIFY(log.contains(u"Ephemora will not clean its own data folder: "_s));
+}
+
+void TestDisposalSafety::ownDataOnTheListIsDroppedAndNeverDisposedOf_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QString>("which");
+    for (const QString& which :
+         {u"data folder"_s, u"state file"_s, u"recovery"_s, u"data home"_s, u"home"_s, u"root"_s}) {
+        QTest::addRow("%s, into the Trash", qPrintable(which)) << Mode::Trash << which;
+        QTest::addRow("%s, into Recovery", qPrintable(which)) << Mode::Recovery << which;
+    }
+}
+
+// A list from a hand edit, an older version or another machine may name what adding refuses.
+void TestDisposalSafety::ownDataOnTheListIsDroppedAndNeverDisposedOf()
+{
+    QFETCH(Mode, mode);
+    QFETCH(QString, which);
+    StoreFixture fixture;
+    // A home of the test's own: the one check that must hold is never tried on the real one.
+    const QByteArray realHome = qgetenv("HOME");
+    const QString home = fixture.makeFolder(u"home"_s);
+    qputenv("HOME", QFile::encodeName(home));
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", realHome); });
+    fixture.trash = FakeTrash(fixture.work(u"trashed"_s));
+    fixture.makeStore();
+    setMode(fixture, mode);
+    QDir().mkpath(fixture.recoveryFolder());
+    const QString fine = fixture.makeFile(u"fine.txt"_s);
+    addExpiring(fixture, fine);
+    fixture.store->saveNow();
+    fixture.settingsStore->saveNow();
+    fixture.store.reset();
+    fixture.settingsStore.reset();
+    const QString path = which == u"data folder"_s  ? fixture.dataFolder()
+                         : which == u"state file"_s ? fixture.dataFile(u"state.json"_s)
+                         : which == u"recovery"_s   ? fixture.recoveryFolder()
+                         : which == u"data home"_s  ? fixture.dataHome()
+                         : which == u"home"_s       ? home
+                                                    : u"/"_s;
+    QList<EphemoraItem> items = EphemoraJson::decodeItems(fixture.readDataFile(u"state.json"_s))
+                                    .value_or(QList<EphemoraItem>());
+    EphemoraItem own = items.first();
+    own.id = EphemoraItem::newId();
+    own.path = path;
+    items.prepend(own);
+    fixture.writeDataFile(u"state.json"_s, EphemoraJson::encodeItems(items));
+    const QByteArray settingsBefore = fixture.readDataFile(u"settings.json"_s);
+
+    LogCapture log;
+    EphemoraStore& store = fixture.makeStore();
+    QCOMPARE(store.items().size(), 1);
+    QCOMPARE(store.items().first().path, fine);
+    QVERIFY(log.contains(u"Ephemora dropped its own data from the list: "_s + path));
+    fixture.clock.advance(2min);
+    store.deleteExpiredItems();
+    QVERIFY(!QFile::exists(fine));
+    QCOMPARE(fixture.readDataFile(u"settings.json"_s), settingsBefore);
+    QVERIFY(QFileInfo(home).isDir());
+    QCOMPARE(listedPaths(fixture), QStringList());
+
+    // The last check, right before the disposal: an item that reached the list some other way.
+    const qsizetype traces = fixture.trash.trashed.size();
+    own.expiresAt = fixture.clock.now() - 1min;
+    store.list().insert(own, 0);
+    store.deleteExpiredItems();
+    QCOMPARE(store.items().size(), 1);
+    QVERIFY(store.disposals().failure(own.id));
+    QCOMPARE(fixture.trash.trashed.size(), traces);
+    QCOMPARE(fixture.readDataFile(u"settings.json"_s), settingsBefore);
+    QVERIFY(QFileInfo(home).isDir());
+
+    // And it can always be taken off the list.
+    ItemCommands commands(store);
+    QVERIFY(commands.remove(path).ok());
+    QVERIFY(store.items().isEmpty());
 }
 
 void TestDisposalSafety::existenceFollowsLinks()
