@@ -265,6 +265,10 @@
         <comment>the countdowns</comment>
         <translation>in corso</translation>
     </message>
+    <message>
+        <source>ephemora: “%1” is being disposed of now</source>
+        <translation>ephemora: «%1» è in corso di eliminazione proprio ora</translation>
+    </message>
 </context>
 <context>
     <name>CommandRun</name>
@@ -816,6 +820,10 @@
             <numerusform>%n elemento viene eliminato definitivamente,</numerusform>
             <numerusform>%n elementi vengono eliminati definitivamente,</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>“%1” is being disposed of now: too late to change it.</source>
+        <translation>«%1» è in corso di eliminazione: troppo tardi per modificarlo.</translation>
     </message>
 </context>
 <context>

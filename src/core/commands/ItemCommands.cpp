@@ -128,11 +128,17 @@ PathOutcome ItemCommands::add(const QString& path, std::optional<qint64> minutes
     return outcome;
 }
 
+PathOutcome ItemCommands::tooLate(PathOutcome outcome)
+{
+    outcome.status = Status::BeingDisposedOf;
+    return outcome;
+}
+
 PathOutcome ItemCommands::lock(const QString& path)
 {
     const Found found = findItem(path);
-    if (found.row >= 0) {
-        m_store.lockItem(m_store.items().at(found.row).id);
+    if (found.row >= 0 && !m_store.lockItem(m_store.items().at(found.row).id)) {
+        return tooLate(found.outcome);
     }
     return found.outcome;
 }
@@ -140,8 +146,9 @@ PathOutcome ItemCommands::lock(const QString& path)
 PathOutcome ItemCommands::unlock(const QString& path)
 {
     const Found found = findItem(path);
-    if (found.row >= 0 && m_store.items().at(found.row).locked) {
-        m_store.toggleLock(m_store.items().at(found.row));
+    if (found.row >= 0 && m_store.items().at(found.row).locked &&
+        !m_store.toggleLock(m_store.items().at(found.row))) {
+        return tooLate(found.outcome);
     }
     return found.outcome;
 }
@@ -155,8 +162,8 @@ PathOutcome ItemCommands::retime(const QString& path, qint64 minutes)
         return outcome;
     }
     const Found found = findItem(path);
-    if (found.row >= 0) {
-        m_store.updateExpiration(m_store.items().at(found.row), minutes);
+    if (found.row >= 0 && !m_store.updateExpiration(m_store.items().at(found.row), minutes)) {
+        return tooLate(found.outcome);
     }
     return found.outcome;
 }
@@ -167,7 +174,9 @@ PathOutcome ItemCommands::remove(const QString& path)
     if (found.row >= 0) {
         // A copy: the store takes the row away while it reads the item.
         const EphemoraItem item = m_store.items().at(found.row);
-        m_store.removeFromList(item);
+        if (!m_store.removeFromList(item)) {
+            return tooLate(found.outcome);
+        }
     }
     return found.outcome;
 }

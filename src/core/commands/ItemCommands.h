@@ -70,6 +70,7 @@ private:
     static QStringList listedForms(const QString& standardized);
     static std::optional<PathOutcome::Status> checkPath(const QString& path);
     static PathOutcome failed(PathOutcome outcome, const FsResult& why);
+    static PathOutcome tooLate(PathOutcome outcome);
 
     void settleDeletions();
     void restored(const QUuid& id, const QString& path);

@@ -145,10 +145,22 @@ void EphemoraStore::markWarningWithdrawn(const QString& id)
     saveSoon();
 }
 
-void EphemoraStore::removeFromList(const EphemoraItem& item)
+bool EphemoraStore::mayChange(qsizetype row)
 {
-    m_disposals.clearFailure(item.id);
+    if (m_disposals.keep(m_list.at(row).id)) {
+        return true;
+    }
+    emit changeTooLate(m_list.at(row));
+    return false;
+}
+
+bool EphemoraStore::removeFromList(const EphemoraItem& item)
+{
     const qsizetype row = m_list.rowOfId(item.id);
+    if (row >= 0 && !mayChange(row)) {
+        return false;
+    }
+    m_disposals.clearFailure(item.id);
     std::optional<UndoAction> action;
     if (row >= 0) {
         action = UndoAction{UndoAction::Kind::Removal, m_list.at(row), row, {}, {}};
@@ -158,6 +170,7 @@ void EphemoraStore::removeFromList(const EphemoraItem& item)
     if (action) {
         emit undoAvailable(*action);
     }
+    return true;
 }
 
 void EphemoraStore::deleteNow(const EphemoraItem& item)
@@ -213,31 +226,42 @@ void EphemoraStore::undo(const UndoAction& action)
     }
 }
 
-void EphemoraStore::lockItem(const QString& id)
+bool EphemoraStore::lockItem(const QString& id)
 {
     const qsizetype row = m_list.rowOfId(id);
     if (row < 0) {
-        return;
+        return true;
+    }
+    if (!mayChange(row)) {
+        return false;
     }
     m_list.change(row, [](EphemoraItem& stored) { stored.locked = true; });
     saveSoon();
+    return true;
 }
 
-void EphemoraStore::toggleLock(const EphemoraItem& item)
+bool EphemoraStore::toggleLock(const EphemoraItem& item)
 {
     const qsizetype row = m_list.rowOfId(item.id);
     if (row < 0) {
-        return;
+        return true;
+    }
+    if (!mayChange(row)) {
+        return false;
     }
     m_list.change(row, [](EphemoraItem& stored) { stored.locked = !stored.locked; });
     saveSoon();
+    return true;
 }
 
-void EphemoraStore::updateExpiration(const EphemoraItem& item, qint64 minutes)
+bool EphemoraStore::updateExpiration(const EphemoraItem& item, qint64 minutes)
 {
     const qsizetype row = m_list.rowOfId(item.id);
     if (row < 0) {
-        return;
+        return true;
+    }
+    if (!mayChange(row)) {
+        return false;
     }
     const Timestamp expiresAt = now() + std::chrono::minutes(std::max<qint64>(minutes, 1));
     m_disposals.clearFailure(item.id);
@@ -246,6 +270,7 @@ void EphemoraStore::updateExpiration(const EphemoraItem& item, qint64 minutes)
         stored.fiveMinuteWarningSent = false;
     });
     saveSoon();
+    return true;
 }
 
 void EphemoraStore::restoreAndKeepCounting(const QUuid& recordId)

@@ -6,6 +6,7 @@
 // moved file without its record, and never reports a failure as done.
 
 #include "FileTrees.h"
+#include "HeldDiskWork.h"
 #include "LogCapture.h"
 #include "StoreFixture.h"
 #include "TemporaryMount.h"
@@ -32,6 +33,8 @@ namespace {
 
 enum class Mode { Recovery, Trash, Delete };
 enum class CrashPoint { AfterWritingAhead, AfterTheFirstDisposal, DuringACopy };
+enum class Change { Lock, Retime, Remove };
+enum class Moment { BeforeTheLook, AfterWritingAhead, WhileItsFileGoes };
 
 void setMode(StoreFixture& fixture, Mode mode)
 {
@@ -90,6 +93,8 @@ bool passKilled(StoreFixture& fixture, Arm arm)
 
 Q_DECLARE_METATYPE(Mode)
 Q_DECLARE_METATYPE(CrashPoint)
+Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(Moment)
 
 class TestDisposalSafety : public QObject {
     Q_OBJECT
@@ -97,6 +102,9 @@ class TestDisposalSafety : public QObject {
 private slots:
     void crashMidPassNeverHitsAWrongFile_data();
     void crashMidPassNeverHitsAWrongFile();
+
+    void changeDuringAPassHoldsOrIsRefused_data();
+    void changeDuringAPassHoldsOrIsRefused();
 
     void linkSwappedInAboveAnItemIsNeverFollowed_data();
     void linkSwappedInAboveAnItemIsNeverFollowed();
@@ -215,6 +223,124 @@ void TestDisposalSafety::crashMidPassNeverHitsAWrongFile()
     QCOMPARE(contentOf(first), QByteArray("the user's new first"));
     QCOMPARE(contentOf(second), QByteArray("the user's new second"));
     QVERIFY(store.recovery().records().isEmpty());
+}
+
+void TestDisposalSafety::changeDuringAPassHoldsOrIsRefused_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<Moment>("moment");
+
+    const std::pair<Change, const char*> changes[] = {
+        {Change::Lock, "lock"}, {Change::Retime, "new time"}, {Change::Remove, "removal"}};
+    for (const auto& [change, name] : changes) {
+        QTest::addRow("%s before the look, into Recovery", name)
+            << Mode::Recovery << change << Moment::BeforeTheLook;
+        QTest::addRow("%s after writing ahead, into Recovery", name)
+            << Mode::Recovery << change << Moment::AfterWritingAhead;
+        QTest::addRow("%s after writing ahead, deleting", name)
+            << Mode::Delete << change << Moment::AfterWritingAhead;
+        QTest::addRow("%s after writing ahead, into the Trash", name)
+            << Mode::Trash << change << Moment::AfterWritingAhead;
+        QTest::addRow("%s while its file goes, into the Trash", name)
+            << Mode::Trash << change << Moment::WhileItsFileGoes;
+    }
+}
+
+// A user's change to an item of a running pass either holds (the file stays, and the item is
+// back on the lists as changed) or, once its file is on its way, is refused; never both.
+void TestDisposalSafety::changeDuringAPassHoldsOrIsRefused()
+{
+    QFETCH(Mode, mode);
+    QFETCH(Change, change);
+    QFETCH(Moment, moment);
+    StoreFixture fixture;
+    fixture.trash = FakeTrash(fixture.work(u"trashed"_s));
+    fixture.makeSettingsStore();
+    HeldDiskWork disk;
+    EphemoraStore store(*fixture.settingsStore,
+                        {fixture.clock, fixture.trash, fixture.desktop, fixture.theme, &disk});
+    EphemoraSettings settings = store.settings();
+    settings.useRecoveryWindow = mode == Mode::Recovery;
+    settings.useTrash = mode == Mode::Trash;
+    store.settingsStore().update(settings);
+    ItemCommands commands(store);
+    // The big folder that takes a while and the small file after it, in one pass.
+    const QString folder = fixture.makeFolder(u"big"_s);
+    fixture.makeFile(u"big/inside.bin"_s, "inside");
+    const QString file = fixture.makeFile(u"small.txt"_s, "small");
+    store.admission().addFiles({folder, file}, 1, false);
+    store.saveNow();
+    disk.drain();
+    fixture.clock.advance(2min);
+
+    // The folder's change comes at the moment; the file's always just after the folder's.
+    std::optional<PathOutcome> folderAnswer;
+    std::optional<PathOutcome> fileAnswer;
+    const auto makeChange = [&](const QString& path) {
+        switch (change) {
+        case Change::Lock:
+            return commands.lock(path);
+        case Change::Retime:
+            return commands.retime(path, 60);
+        case Change::Remove:
+            return commands.remove(path);
+        }
+        return PathOutcome{};
+    };
+    const auto changeBoth = [&] {
+        if (!folderAnswer) {
+            folderAnswer = makeChange(folder);
+            fileAnswer = makeChange(file);
+        }
+    };
+    QMetaObject::Connection afterWritingAhead;
+    if (moment == Moment::AfterWritingAhead) {
+        afterWritingAhead = connect(&store, &EphemoraStore::recoverySaved, this, changeBoth);
+    } else if (moment == Moment::WhileItsFileGoes) {
+        fixture.trash.beforeEachCall = [&](qsizetype) { changeBoth(); };
+    }
+    QSignalSpy tooLate(&store, &EphemoraStore::changeTooLate);
+
+    store.deleteExpiredItems();
+    if (moment == Moment::BeforeTheLook) {
+        changeBoth();
+    }
+    disk.drain();
+    disconnect(afterWritingAhead);
+    QVERIFY(folderAnswer && fileAnswer);
+    if (store.hasPendingSave()) {
+        store.saveNow(); // the change's own save, a moment later
+    }
+
+    // The small file's change came before its file was touched: it holds.
+    QVERIFY(fileAnswer->ok());
+    QCOMPARE(contentOf(file), QByteArray("small"));
+    const bool listed = change != Change::Remove;
+    QCOMPARE(store.list().rowOfPath(file) >= 0, listed);
+    QCOMPARE(listedPaths(fixture).contains(file), listed);
+    if (listed) {
+        const EphemoraItem& item = store.items().at(store.list().rowOfPath(file));
+        QCOMPARE(item.locked, change == Change::Lock);
+        QVERIFY(!item.isExpired(fixture.clock.now()) || item.locked);
+    }
+    // The folder: held in the same way, or refused because it was going already.
+    if (moment == Moment::WhileItsFileGoes) {
+        QCOMPARE(folderAnswer->status, PathOutcome::Status::BeingDisposedOf);
+        QCOMPARE(tooLate.size(), 1);
+        QVERIFY(!QFile::exists(folder));
+        QCOMPARE(store.list().rowOfPath(folder), -1);
+        QVERIFY(!listedPaths(fixture).contains(folder));
+    } else {
+        QVERIFY(folderAnswer->ok());
+        QVERIFY(tooLate.isEmpty());
+        QCOMPARE(contentOf(folder + u"/inside.bin"_s), QByteArray("inside"));
+        QCOMPARE(listedPaths(fixture).contains(folder), listed);
+    }
+    // No record of a move that did not happen, in memory or on disk.
+    QVERIFY(store.recovery().records().isEmpty());
+    QVERIFY(recordsOnDisk(fixture).isEmpty());
+    QVERIFY(entries(fixture.recoveryFolder()).isEmpty());
 }
 
 void TestDisposalSafety::linkSwappedInAboveAnItemIsNeverFollowed_data()
