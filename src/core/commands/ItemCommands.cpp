@@ -341,25 +341,30 @@ StoreStatus ItemCommands::status() const
 
 void ItemCommands::run(const CommandRequest& request, ReportDone done)
 {
+    if (CommandActions::takesPaths(request.action)) {
+        runOnPaths(request, std::move(done));
+    } else {
+        done(runWithoutPaths(request.action));
+    }
+}
+
+CommandReport ItemCommands::runWithoutPaths(CommandAction action)
+{
     CommandReport report;
-    switch (request.action) {
+    switch (action) {
     case CommandAction::List:
         report.items = list();
-        done(report);
-        return;
+        break;
     case CommandAction::Recovery:
         report.records = recovery();
-        done(report);
-        return;
+        break;
     case CommandAction::Status:
         report.status = status();
-        done(report);
-        return;
+        break;
     case CommandAction::Pause:
     case CommandAction::Resume:
-        setPaused(request.action == CommandAction::Pause);
-        done(report);
-        return;
+        setPaused(action == CommandAction::Pause);
+        break;
     case CommandAction::Add:
     case CommandAction::Lock:
     case CommandAction::Unlock:
@@ -367,9 +372,13 @@ void ItemCommands::run(const CommandRequest& request, ReportDone done)
     case CommandAction::Remove:
     case CommandAction::DeleteNow:
     case CommandAction::Restore:
-        break;
+        break; // see runOnPaths
     }
+    return report;
+}
 
+void ItemCommands::runOnPaths(const CommandRequest& request, ReportDone done)
+{
     // Each path keeps its place in the report, whatever order the outcomes arrive in.
     struct Collect {
         CommandReport report;
@@ -386,36 +395,44 @@ void ItemCommands::run(const CommandRequest& request, ReportDone done)
         }
     };
     for (qsizetype i = 0; i < request.paths.size(); ++i) {
-        const QString& path = request.paths.at(i);
-        const auto settle = [collect, finishOne, i](const PathOutcome& outcome) {
-            collect->report.outcomes[i] = outcome;
-            finishOne();
-        };
-        switch (request.action) {
-        case CommandAction::Add:
-            settle(add(path, request.minutes));
-            break;
-        case CommandAction::Lock:
-            settle(lock(path));
-            break;
-        case CommandAction::Unlock:
-            settle(unlock(path));
-            break;
-        case CommandAction::Retime:
-            settle(retime(path, request.minutes.value_or(0)));
-            break;
-        case CommandAction::Remove:
-            settle(remove(path));
-            break;
-        case CommandAction::DeleteNow:
-            deleteNow(path, settle);
-            break;
-        case CommandAction::Restore:
-            restore(path, settle);
-            break;
-        default:
-            break;
-        }
+        runOnPath(request, request.paths.at(i),
+                  [collect, finishOne, i](const PathOutcome& outcome) {
+                      collect->report.outcomes[i] = outcome;
+                      finishOne();
+                  });
     }
     finishOne();
+}
+
+void ItemCommands::runOnPath(const CommandRequest& request, const QString& path, Done settle)
+{
+    switch (request.action) {
+    case CommandAction::Add:
+        settle(add(path, request.minutes));
+        return;
+    case CommandAction::Lock:
+        settle(lock(path));
+        return;
+    case CommandAction::Unlock:
+        settle(unlock(path));
+        return;
+    case CommandAction::Retime:
+        settle(retime(path, request.minutes.value_or(0)));
+        return;
+    case CommandAction::Remove:
+        settle(remove(path));
+        return;
+    case CommandAction::DeleteNow:
+        deleteNow(path, std::move(settle));
+        return;
+    case CommandAction::Restore:
+        restore(path, std::move(settle));
+        return;
+    case CommandAction::List:
+    case CommandAction::Recovery:
+    case CommandAction::Status:
+    case CommandAction::Pause:
+    case CommandAction::Resume:
+        break; // see runWithoutPaths
+    }
 }
