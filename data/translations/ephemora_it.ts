@@ -269,6 +269,10 @@
         <comment>the countdowns</comment>
         <translation>in corso</translation>
     </message>
+    <message>
+        <source>ephemora: “%1” is being disposed of now</source>
+        <translation>ephemora: «%1» è in corso di eliminazione proprio ora</translation>
+    </message>
 </context>
 <context>
     <name>CommandRun</name>
@@ -837,6 +841,10 @@
         <source>The desktop did not confirm the hot key Super+Shift+Y. To add the file manager&apos;s selection with a key, bind this command as a custom shortcut in the desktop&apos;s keyboard settings:</source>
         <translation>Il desktop non ha confermato il tasto rapido Super+Maiusc+Y. Per aggiungere la selezione del file manager con un tasto, assegna questo comando a una scorciatoia personalizzata nelle impostazioni della tastiera del desktop:</translation>
     </message>
+    <message>
+        <source>“%1” is being disposed of now: too late to change it.</source>
+        <translation>«%1» è in corso di eliminazione: troppo tardi per modificarlo.</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesView</name>
@@ -1075,6 +1083,10 @@
     <message>
         <source>ephemora: Ephemora is not running and cannot start here: %1.</source>
         <translation>ephemora: Ephemora non è in esecuzione e qui non può avviarsi: %1.</translation>
+    </message>
+    <message>
+        <source>Ephemora could not start</source>
+        <translation>Impossibile avviare Ephemora</translation>
     </message>
 </context>
 </TS>

@@ -411,16 +411,22 @@ void AppDelegate::openDataFolder()
     }
 }
 
-void AppDelegate::openPaths(const QStringList& paths)
+QStringList AppDelegate::openPaths(const QStringList& paths)
 {
     if (paths.isEmpty()) {
-        return;
+        return {};
     }
     if (!m_store) {
         m_heldPaths += paths;
-        return;
+        return {};
     }
+    QStringList refused;
+    const QMetaObject::Connection refusals =
+        connect(&m_store->admission(), &ItemAdmission::ownDataRefused, this,
+                [&refused](const QStringList& own) { refused += own; });
     m_store->admission().addFiles(paths, std::nullopt, true);
+    disconnect(refusals);
+    return refused;
 }
 
 void AppDelegate::saveEverythingNow()

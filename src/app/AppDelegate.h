@@ -50,7 +50,9 @@ public:
     void launch();
 
     // Files opened with the program; held until the store exists.
-    void openPaths(const QStringList& paths);
+    // Returns what was refused as the program's own data (none while the store is not there
+    // yet: the start says so itself).
+    QStringList openPaths(const QStringList& paths);
     // A later launch without paths: bring up the panel.
     void activate();
 

@@ -12,5 +12,9 @@ namespace DesktopNotice {
 
 void send(const QString& summary, const QString& body,
           const QDBusConnection& connection = QDBusConnection::sessionBus());
+// The same, waiting for the server's answer: for a notice sent just before the program ends.
+// False when no server took it.
+bool sendAndWait(const QString& summary, const QString& body,
+                 const QDBusConnection& connection = QDBusConnection::sessionBus());
 
 } // namespace DesktopNotice

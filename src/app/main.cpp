@@ -3,6 +3,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ApplicationInfo.h"
+#include "app/DesktopNotice.h"
 #include "app/DisplayCheck.h"
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/CommandLineOutput.h"
@@ -20,8 +21,10 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
 #include <QDir>
+#include <QMessageBox>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -120,7 +123,16 @@ int forward(const QDBusConnection& bus, const QString& applicationId, const QStr
     int status = 0;
     for (QDBusPendingCall& call : calls) {
         call.waitForFinished();
-        if (call.isError()) {
+        if (const QStringList refused = SingleInstance::refusedAsOwnData(call.error());
+            !refused.isEmpty()) {
+            for (const QString& path : refused) {
+                printLine(CommandLine::ownDataLine(path));
+            }
+            // As for the paths refused here: a failure when none of them could be added.
+            if (refused.size() >= paths.size()) {
+                status = 1;
+            }
+        } else if (call.isError()) {
             Log::write(u"Ephemora could not reach the running instance: "_s +
                        call.error().message());
             status = 1;
@@ -133,6 +145,18 @@ bool instanceIsRunning(const QDBusConnection& bus, const QString& applicationId)
 {
     return bus.isConnected() && bus.interface() &&
            bus.interface()->isServiceRegistered(applicationId).value();
+}
+
+// How long a start waits for a data folder a command line holds.
+constexpr std::chrono::minutes dataFolderPatience{2};
+
+// Where the user sees it: a notification, or a dialog where no notification server answers.
+void tellCannotStart(const QString& problem)
+{
+    const QString summary = QCoreApplication::translate("main", "Ephemora could not start");
+    if (!DesktopNotice::sendAndWait(summary, problem)) {
+        QMessageBox::warning(nullptr, summary, problem);
+    }
 }
 
 struct Launch {
@@ -219,18 +243,42 @@ int main(int argc, char* argv[])
                        launch.addSelection);
     }
 
-    // One owner per data folder: another Ephemora on another session bus, or the engine tool,
-    // may hold it.
+    // One owner per data folder. A command line working on it (a long --delete-now, a status
+    // bar's --status) lets go in a while: wait for it, keeping what later launches ask for
+    // meanwhile. Another Ephemora on another session bus, or the engine tool, may hold it for
+    // good: then say so where the user sees it, for a program started at login has no terminal.
     DataFolderLock lock(dataPaths);
-    if (lock.acquire() != DataFolderLock::Outcome::Acquired) {
+    bool activated = false;
+    const QList<QMetaObject::Connection> waiting{
+        QObject::connect(&instance, &SingleInstance::openRequested,
+                         [&launch](const QStringList& paths) { launch.paths += paths; }),
+        QObject::connect(&instance, &SingleInstance::activateRequested,
+                         [&activated] { activated = true; }),
+        QObject::connect(&instance, &SingleInstance::actionActivated,
+                         [&launch](const QString& action) {
+                             if (action == QLatin1String(SingleInstance::addSelectionAction)) {
+                                 launch.addSelection = true;
+                             }
+                         }),
+    };
+    const DataFolderLock::Outcome locked =
+        lock.acquireWithin(dataFolderPatience, [] { QCoreApplication::processEvents(); });
+    for (const QMetaObject::Connection& connection : waiting) {
+        QObject::disconnect(connection);
+    }
+    if (locked != DataFolderLock::Outcome::Acquired) {
         printLine(lock.problem());
+        tellCannotStart(lock.problem());
         return 1;
     }
     lock.removeLeftovers();
 
     auto delegate = std::make_unique<AppDelegate>(dataPaths, launch.atLogin);
+    AppDelegate* const opener = delegate.get();
     QObject::connect(&instance, &SingleInstance::openRequested, delegate.get(),
-                     &AppDelegate::openPaths);
+                     [&instance, opener](const QStringList& paths) {
+                         instance.refuseAsOwnData(opener->openPaths(paths));
+                     });
     QObject::connect(&instance, &SingleInstance::activateRequested, delegate.get(),
                      &AppDelegate::activate);
     AppDelegate* const launched = delegate.get();
@@ -242,6 +290,9 @@ int main(int argc, char* argv[])
                      });
     delegate->openPaths(launch.paths);
     delegate->launch();
+    if (activated) {
+        delegate->activate();
+    }
     scripts->attach(*delegate->store());
     if (launch.addSelection) {
         // Once the event loop runs, as a later launch's request would be.

@@ -79,12 +79,20 @@ else
 fi
 
 echo two >"$work/files/-from nautilus.txt"
-if (cd / && NAUTILUS_SCRIPT_SELECTED_FILE_PATHS="$work/files/-from nautilus.txt"$'\n' \
+echo new >"$work/files/new"
+echo line >"$work/files/line.txt"
+echo both >"$work/files/new"$'\n'"line.txt"
+# As Nautilus sets them: the paths one a line (which a line break in a name splits), the URIs
+# encoded.
+if (cd / && NAUTILUS_SCRIPT_SELECTED_FILE_PATHS="$work/files/-from nautilus.txt"$'\n'"$work/files/new"$'\n'"line.txt"$'\n' \
+    NAUTILUS_SCRIPT_SELECTED_URIS="file://${work// /%20}/files/-from%20nautilus.txt"$'\n'"file://${work// /%20}/files/new%0Aline.txt"$'\n' \
     timeout 30 "$prefix/share/ephemora/nautilus-script") >>"$out/actions.log" 2>&1 &&
-    wait_for 15 lists_path "$work/files/-from nautilus.txt"; then
-    pass "the Nautilus script adds its selection"
+    wait_for 15 lists_path "$work/files/-from nautilus.txt" &&
+    wait_for 15 lists_path "$work/files/new"$'\n'"line.txt" &&
+    ! lists_path "$work/files/new" && ! lists_path "$work/files/line.txt"; then
+    pass "the Nautilus script adds its selection, a name with a line break as one file"
 else
-    fail "the Nautilus script did not add its selection"
+    fail "the Nautilus script did not add its selection as selected"
 fi
 
 echo three >"$work/files/from dolphin.txt"

@@ -177,6 +177,10 @@ QString failureLine(CommandAction action, const PathOutcome& outcome)
         return text(QT_TRANSLATE_NOOP("CommandLineOutput",
                                       "ephemora: \u201c%1\u201d is not in the Recovery folder"))
             .arg(path);
+    case Status::BeingDisposedOf:
+        return text(QT_TRANSLATE_NOOP("CommandLineOutput",
+                                      "ephemora: \u201c%1\u201d is being disposed of now"))
+            .arg(path);
     case Status::Failed:
         if (action == CommandAction::DeleteNow) {
             return text(QT_TRANSLATE_NOOP("CommandLineOutput",

@@ -88,8 +88,12 @@ bool runOnDataFolder(const CommandRequest& request, const AppPaths& paths, Comma
                      QString* lockProblem, qint64* lockHolder)
 {
     // As the program starts: the lock first, then what a crash left behind, then the lists.
+    // A command that only reads also reads a folder it may not write.
     DataFolderLock lock(paths);
-    if (lock.acquire() != DataFolderLock::Outcome::Acquired) {
+    const DataFolderLock::Use use = CommandActions::changesData(request.action)
+                                        ? DataFolderLock::Use::Writing
+                                        : DataFolderLock::Use::ReadingOnly;
+    if (lock.acquire(use) != DataFolderLock::Outcome::Acquired) {
         if (lockProblem) {
             *lockProblem = lock.problem();
         }

@@ -56,6 +56,7 @@ struct PathOutcome {
         OwnData,         // Ephemora's data folder, inside it, or a folder holding it
         NotListed,       // no item on the list has this path
         NotInRecovery,   // no Recovery record came from this path or lies at it
+        BeingDisposedOf, // a change too late: the item's file is being disposed of right now
         Failed,          // the file work failed; reason says why
         // The running program did not answer (it went away or stayed silent too long): it may
         // or may not have been done. reason: the bus's words.

@@ -10,6 +10,7 @@
 #include "core/storage/AppPaths.h"
 #include "core/storage/SettingsStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -62,17 +63,18 @@ ItemCommands::Found ItemCommands::findItem(const QString& path) const
         found.outcome.status = *invalid;
         return found;
     }
-    for (const QString& form : listedForms(PathNames::standardized(path))) {
-        if (m_store.admission().isOwnData(form)) {
-            found.outcome.status = Status::OwnData;
-            return found;
-        }
+    // What is listed is found, own data too: taking such an item off the list must always work.
+    const QStringList forms = listedForms(PathNames::standardized(path));
+    for (const QString& form : forms) {
         found.row = m_store.list().rowOfPath(form);
         if (found.row >= 0) {
             return found;
         }
     }
-    found.outcome.status = Status::NotListed;
+    const bool own = std::any_of(forms.cbegin(), forms.cend(), [this](const QString& form) {
+        return m_store.admission().isOwnData(form);
+    });
+    found.outcome.status = own ? Status::OwnData : Status::NotListed;
     return found;
 }
 
@@ -126,11 +128,17 @@ PathOutcome ItemCommands::add(const QString& path, std::optional<qint64> minutes
     return outcome;
 }
 
+PathOutcome ItemCommands::tooLate(PathOutcome outcome)
+{
+    outcome.status = Status::BeingDisposedOf;
+    return outcome;
+}
+
 PathOutcome ItemCommands::lock(const QString& path)
 {
     const Found found = findItem(path);
-    if (found.row >= 0) {
-        m_store.lockItem(m_store.items().at(found.row).id);
+    if (found.row >= 0 && !m_store.lockItem(m_store.items().at(found.row).id)) {
+        return tooLate(found.outcome);
     }
     return found.outcome;
 }
@@ -138,8 +146,9 @@ PathOutcome ItemCommands::lock(const QString& path)
 PathOutcome ItemCommands::unlock(const QString& path)
 {
     const Found found = findItem(path);
-    if (found.row >= 0 && m_store.items().at(found.row).locked) {
-        m_store.toggleLock(m_store.items().at(found.row));
+    if (found.row >= 0 && m_store.items().at(found.row).locked &&
+        !m_store.toggleLock(m_store.items().at(found.row))) {
+        return tooLate(found.outcome);
     }
     return found.outcome;
 }
@@ -153,8 +162,8 @@ PathOutcome ItemCommands::retime(const QString& path, qint64 minutes)
         return outcome;
     }
     const Found found = findItem(path);
-    if (found.row >= 0) {
-        m_store.updateExpiration(m_store.items().at(found.row), minutes);
+    if (found.row >= 0 && !m_store.updateExpiration(m_store.items().at(found.row), minutes)) {
+        return tooLate(found.outcome);
     }
     return found.outcome;
 }
@@ -169,16 +178,23 @@ QList<PathOutcome> ItemCommands::remove(const QStringList& paths)
     QList<PathOutcome> outcomes;
     outcomes.reserve(paths.size());
     QStringList ids;
+    QList<qsizetype> listed; // the outcomes of the paths that name a listed item
     for (const QString& path : paths) {
         const Found found = findItem(path);
         if (found.row >= 0) {
             ids.append(m_store.items().at(found.row).id);
+            listed.append(outcomes.size());
         }
         outcomes.append(found.outcome);
     }
     // Row by row, each removal would move every row after it and rebuild the index.
     if (!ids.isEmpty()) {
-        m_store.removeManyFromList(ids);
+        const QSet<QString> refused = m_store.removeManyFromList(ids);
+        for (qsizetype k = 0; k < ids.size(); ++k) {
+            if (refused.contains(ids.at(k))) {
+                outcomes[listed.at(k)] = tooLate(outcomes.at(listed.at(k)));
+            }
+        }
     }
     return outcomes;
 }
@@ -343,38 +359,49 @@ StoreStatus ItemCommands::status() const
 
 void ItemCommands::run(const CommandRequest& request, ReportDone done)
 {
-    CommandReport report;
-    switch (request.action) {
-    case CommandAction::List:
-        report.items = list();
-        done(report);
-        return;
-    case CommandAction::Recovery:
-        report.records = recovery();
-        done(report);
-        return;
-    case CommandAction::Status:
-        report.status = status();
-        done(report);
-        return;
-    case CommandAction::Pause:
-    case CommandAction::Resume:
-        setPaused(request.action == CommandAction::Pause);
-        done(report);
-        return;
-    case CommandAction::Remove:
+    if (request.action == CommandAction::Remove) {
+        // All paths in one change of the list: path by path, each would rebuild the index.
+        CommandReport report;
         report.outcomes = remove(request.paths);
         done(report);
-        return;
+    } else if (CommandActions::takesPaths(request.action)) {
+        runOnPaths(request, std::move(done));
+    } else {
+        done(runWithoutPaths(request.action));
+    }
+}
+
+CommandReport ItemCommands::runWithoutPaths(CommandAction action)
+{
+    CommandReport report;
+    switch (action) {
+    case CommandAction::List:
+        report.items = list();
+        break;
+    case CommandAction::Recovery:
+        report.records = recovery();
+        break;
+    case CommandAction::Status:
+        report.status = status();
+        break;
+    case CommandAction::Pause:
+    case CommandAction::Resume:
+        setPaused(action == CommandAction::Pause);
+        break;
     case CommandAction::Add:
     case CommandAction::Lock:
     case CommandAction::Unlock:
     case CommandAction::Retime:
+    case CommandAction::Remove:
     case CommandAction::DeleteNow:
     case CommandAction::Restore:
-        break;
+        break; // see run and runOnPaths
     }
+    return report;
+}
 
+void ItemCommands::runOnPaths(const CommandRequest& request, ReportDone done)
+{
     // Each path keeps its place in the report, whatever order the outcomes arrive in.
     struct Collect {
         CommandReport report;
@@ -391,33 +418,42 @@ void ItemCommands::run(const CommandRequest& request, ReportDone done)
         }
     };
     for (qsizetype i = 0; i < request.paths.size(); ++i) {
-        const QString& path = request.paths.at(i);
-        const auto settle = [collect, finishOne, i](const PathOutcome& outcome) {
-            collect->report.outcomes[i] = outcome;
-            finishOne();
-        };
-        switch (request.action) {
-        case CommandAction::Add:
-            settle(add(path, request.minutes));
-            break;
-        case CommandAction::Lock:
-            settle(lock(path));
-            break;
-        case CommandAction::Unlock:
-            settle(unlock(path));
-            break;
-        case CommandAction::Retime:
-            settle(retime(path, request.minutes.value_or(0)));
-            break;
-        case CommandAction::DeleteNow:
-            deleteNow(path, settle);
-            break;
-        case CommandAction::Restore:
-            restore(path, settle);
-            break;
-        default:
-            break;
-        }
+        runOnPath(request, request.paths.at(i),
+                  [collect, finishOne, i](const PathOutcome& outcome) {
+                      collect->report.outcomes[i] = outcome;
+                      finishOne();
+                  });
     }
     finishOne();
+}
+
+void ItemCommands::runOnPath(const CommandRequest& request, const QString& path, Done settle)
+{
+    switch (request.action) {
+    case CommandAction::Add:
+        settle(add(path, request.minutes));
+        return;
+    case CommandAction::Lock:
+        settle(lock(path));
+        return;
+    case CommandAction::Unlock:
+        settle(unlock(path));
+        return;
+    case CommandAction::Retime:
+        settle(retime(path, request.minutes.value_or(0)));
+        return;
+    case CommandAction::DeleteNow:
+        deleteNow(path, std::move(settle));
+        return;
+    case CommandAction::Restore:
+        restore(path, std::move(settle));
+        return;
+    case CommandAction::Remove: // see run
+    case CommandAction::List:
+    case CommandAction::Recovery:
+    case CommandAction::Status:
+    case CommandAction::Pause:
+    case CommandAction::Resume:
+        break; // see runWithoutPaths
+    }
 }

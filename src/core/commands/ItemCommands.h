@@ -72,6 +72,12 @@ private:
     static QStringList listedForms(const QString& standardized);
     static std::optional<PathOutcome::Status> checkPath(const QString& path);
     static PathOutcome failed(PathOutcome outcome, const FsResult& why);
+    static PathOutcome tooLate(PathOutcome outcome);
+
+    // The parts of run(): the actions on the lists as a whole, and those on each path.
+    CommandReport runWithoutPaths(CommandAction action);
+    void runOnPaths(const CommandRequest& request, ReportDone done);
+    void runOnPath(const CommandRequest& request, const QString& path, Done settle);
 
     void settleDeletions();
     void restored(const QUuid& id, const QString& path);

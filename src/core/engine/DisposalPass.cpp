@@ -13,8 +13,8 @@ using namespace Qt::Literals::StringLiterals;
 
 DisposalPass::DisposalPass(Disposer::Mode mode, TrashService& trash,
                            std::optional<Timestamp> expiryTime, qint64 retentionHours,
-                           QString recoveryFolder)
-    : m_disposer(mode, trash)
+                           QString recoveryFolder, OwnData ownData)
+    : m_disposer(mode, trash, std::move(ownData))
     , m_expiryTime(expiryTime)
     , m_retentionHours(retentionHours)
     , m_recoveryFolder(mode == Disposer::Mode::Recovery ? std::move(recoveryFolder) : QString())
@@ -50,11 +50,41 @@ void DisposalPass::disposeOfFiles()
         return;
     }
     for (Attempt& attempt : m_attempts) {
+        if (attempt.leaving && !claim(attempt.item.id)) {
+            attempt.kept = true;
+            continue;
+        }
         if (attempt.leaving && attempt.readiness == Disposer::Readiness::Ready) {
             attempt.outcome = m_disposer.dispose(attempt.item, attempt.entry, &attempt.record,
                                                  &attempt.keepRecord, &attempt.trashed);
         }
     }
+}
+
+bool DisposalPass::keep(const QString& id)
+{
+    const std::lock_guard lock(m_claims);
+    if (m_claimed.contains(id)) {
+        return false;
+    }
+    m_kept.insert(id);
+    return true;
+}
+
+bool DisposalPass::isKept(const QString& id) const
+{
+    const std::lock_guard lock(m_claims);
+    return m_kept.contains(id);
+}
+
+bool DisposalPass::claim(const QString& id)
+{
+    const std::lock_guard lock(m_claims);
+    if (m_kept.contains(id)) {
+        return false;
+    }
+    m_claimed.insert(id);
+    return true;
 }
 
 DisposalPass::Outcome DisposalPass::outcome() const
@@ -65,6 +95,13 @@ DisposalPass::Outcome DisposalPass::outcome() const
             continue;
         }
         const QString& id = attempt.item.id;
+        if (attempt.kept) {
+            result.kept.insert(id);
+            if (!attempt.record.id.isNull()) {
+                result.unusedRecords.insert(attempt.record.id);
+            }
+            continue;
+        }
         // Gone by now is as good as disposed of.
         const bool wasGone =
             attempt.readiness == Disposer::Readiness::Gone || attempt.outcome.error == ENOENT;

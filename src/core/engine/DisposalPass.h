@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 // One expiry pass, or one Delete now, on its way: the items it takes, what it found at each of
@@ -32,6 +33,7 @@ public:
         Disposer::Readiness readiness = Disposer::Readiness::Refused;
         FsResult why;         // of a refusal
         bool leaving = false; // written ahead as gone from the list
+        bool kept = false;    // kept by the user before its file was touched: it stays
         EphemoraRecoveryItem record;
         FsResult outcome;
         bool keepRecord = false;
@@ -42,6 +44,7 @@ public:
     struct Outcome {
         QSet<QString> gone;              // ids that leave the list
         QSet<QUuid> unusedRecords;       // records of moves that did not happen
+        QSet<QString> kept;              // ids the user kept in time: back on the lists
         QHash<QString, FsResult> failed; // ids whose file stays, and why
         QList<UndoAction> undoable;      // for a Delete now
     };
@@ -49,7 +52,7 @@ public:
     // expiryTime: an expiry pass, whose items must still be due when the lists are written;
     // none for a Delete now.
     DisposalPass(Disposer::Mode mode, TrashService& trash, std::optional<Timestamp> expiryTime,
-                 qint64 retentionHours, QString recoveryFolder);
+                 qint64 retentionHours, QString recoveryFolder, OwnData ownData);
 
     Disposer::Mode mode() const { return m_disposer.mode(); }
     std::optional<Timestamp> expiryTime() const { return m_expiryTime; }
@@ -65,12 +68,21 @@ public:
                     const QString& recoveryPath, const QList<EphemoraRecoveryItem>& records);
     void disposeOfFiles();
 
+    // From the store's thread while the pass runs: the user locked the item, gave it a new time
+    // or took it off the list. True when that comes before its file is touched, which then
+    // stays; false when its file is being disposed of or is gone already.
+    bool keep(const QString& id);
+    bool isKept(const QString& id) const;
+
     bool stateWritten() const { return m_stateWritten; }
     bool wroteAhead() const { return m_recoveryWritten; }
 
     Outcome outcome() const;
 
 private:
+    // On the DiskWork's thread, right before the item's file is touched: false when it was kept.
+    bool claim(const QString& id);
+
     Disposer m_disposer;
     std::optional<Timestamp> m_expiryTime;
     qint64 m_retentionHours;
@@ -79,4 +91,7 @@ private:
     std::optional<QSet<QString>> m_namesInRecovery;
     bool m_stateWritten = false;
     bool m_recoveryWritten = false;
+    mutable std::mutex m_claims;
+    QSet<QString> m_kept;    // guarded by m_claims
+    QSet<QString> m_claimed; // guarded by m_claims
 };

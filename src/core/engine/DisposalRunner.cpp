@@ -24,6 +24,7 @@ DisposalRunner::DisposalRunner(ItemList& list, RecoveryArea& recovery,
     , m_trash(trash)
     , m_disk(disk)
     , m_stateFile(stateFile)
+    , m_ownData(settings.paths().dataFolder())
 {
 }
 
@@ -60,6 +61,19 @@ void DisposalRunner::disposeNow(const QString& id)
     disposeRows(rows, std::nullopt);
 }
 
+bool DisposalRunner::keep(const QString& id)
+{
+    if (!m_inFlight.contains(id)) {
+        return true;
+    }
+    // Only the pass that holds the item has claimed it; the others note it and never meet it.
+    bool inTime = true;
+    for (const std::shared_ptr<DisposalPass>& pass : std::as_const(m_passes)) {
+        inTime = pass->keep(id) && inTime;
+    }
+    return inTime;
+}
+
 std::optional<FsResult> DisposalRunner::failure(const QString& id) const
 {
     const auto found = m_failures.constFind(id);
@@ -72,9 +86,9 @@ std::optional<FsResult> DisposalRunner::failure(const QString& id) const
 void DisposalRunner::disposeRows(const QList<qsizetype>& rows, std::optional<Timestamp> expiryTime)
 {
     const EphemoraSettings& current = m_settings.settings();
-    auto pass = std::make_shared<DisposalPass>(Disposer::modeFor(current), m_trash, expiryTime,
-                                               current.recoveryRetentionHours,
-                                               m_settings.paths().recoveryDirectoryPath());
+    auto pass = std::make_shared<DisposalPass>(
+        Disposer::modeFor(current), m_trash, expiryTime, current.recoveryRetentionHours,
+        m_settings.paths().recoveryDirectoryPath(), m_ownData);
     pass->attempts().reserve(rows.size());
     m_inFlight.reserve(m_inFlight.size() + rows.size());
     for (const qsizetype row : rows) {
@@ -85,6 +99,7 @@ void DisposalRunner::disposeRows(const QList<qsizetype>& rows, std::optional<Tim
         pass->attempts().append(std::move(attempt));
     }
     ++m_passesRunning;
+    m_passes.append(pass);
     // Looking at each item (and listing the Recovery folder once) may take a while: not here.
     m_disk.post([pass] { pass->lookAtEntries(); }, [this, pass] { writeAheadAndDispose(pass); });
 }
@@ -100,7 +115,8 @@ void DisposalRunner::writeAheadAndDispose(const std::shared_ptr<DisposalPass>& p
         // Locked, given a new time or taken off the list meanwhile: it stays as it is now.
         const std::optional<Timestamp> expiry = pass->expiryTime();
         const bool stillDue =
-            row >= 0 && (!expiry || (!m_list.at(row).locked && m_list.at(row).isExpired(*expiry)));
+            row >= 0 && !pass->isKept(id) &&
+            (!expiry || (!m_list.at(row).locked && m_list.at(row).isExpired(*expiry)));
         if (!stillDue) {
             m_inFlight.remove(id);
             continue;
@@ -119,7 +135,7 @@ void DisposalRunner::writeAheadAndDispose(const std::shared_ptr<DisposalPass>& p
         }
     }
     if (!anyLeaving) {
-        finishPass(); // only refusals: nothing on disk changes
+        finishPass(pass); // only refusals: nothing on disk changes
         return;
     }
     const QList<EphemoraRecoveryItem> planned =
@@ -154,7 +170,7 @@ void DisposalRunner::disposeWrittenAhead(const std::shared_ptr<DisposalPass>& pa
             m_stateFile.markForRetry();
             m_recovery.file().noteSaved(false);
         }
-        finishPass();
+        finishPass(pass);
         return;
     }
     m_stateFile.noteSaved(true);
@@ -185,18 +201,19 @@ void DisposalRunner::applyDisposals(const std::shared_ptr<DisposalPass>& pass)
         }
         m_list.removeFlagged(leaving);
     }
-    if (!outcome.failed.isEmpty() || !outcome.unusedRecords.isEmpty()) {
+    if (!outcome.failed.isEmpty() || !outcome.unusedRecords.isEmpty() || !outcome.kept.isEmpty()) {
         m_stateFile.saveInBackground(); // the items that stay, without the records of moves that
                                         // did not happen
     }
     for (const UndoAction& action : outcome.undoable) {
         emit undoAvailable(action);
     }
-    finishPass();
+    finishPass(pass);
 }
 
-void DisposalRunner::finishPass()
+void DisposalRunner::finishPass(const std::shared_ptr<DisposalPass>& pass)
 {
+    m_passes.removeOne(pass);
     --m_passesRunning;
     emit passFinished();
 }

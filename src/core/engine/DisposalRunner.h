@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "core/engine/OwnData.h"
 #include "core/engine/UndoAction.h"
 #include "core/files/FileSystem.h"
 #include "core/model/EphemoraItem.h"
@@ -42,6 +43,10 @@ public:
 
     bool isPassRunning() const { return m_passesRunning > 0; }
     bool isInFlight(const QString& id) const { return m_inFlight.contains(id); }
+    // Before a change of the item by the user (a lock, a new time, taking it off the list): a
+    // pass that holds the item leaves its file alone and puts it back on the lists. False when
+    // its file is being disposed of already: too late, and the change must not be made.
+    bool keep(const QString& id);
     // The item list as the disk may see it: without the items a pass is disposing of.
     QList<EphemoraItem> itemsForDisk() const;
 
@@ -64,7 +69,7 @@ private:
     void writeAheadAndDispose(const std::shared_ptr<DisposalPass>& pass);
     void disposeWrittenAhead(const std::shared_ptr<DisposalPass>& pass);
     void applyDisposals(const std::shared_ptr<DisposalPass>& pass);
-    void finishPass();
+    void finishPass(const std::shared_ptr<DisposalPass>& pass);
     void noteFailure(qsizetype row, const FsResult& failure);
 
     ItemList& m_list;
@@ -73,9 +78,11 @@ private:
     TrashService& m_trash;
     DiskWork& m_disk;
     DataFileSaver& m_stateFile;
+    const OwnData m_ownData;
     // Ids of the items a pass is disposing of, and how many passes are on their way.
     QSet<QString> m_inFlight;
     int m_passesRunning = 0;
+    QList<std::shared_ptr<DisposalPass>> m_passes; // on their way
     // The last disposal failure of each item that has one, by id.
     QHash<QString, FsResult> m_failures;
 };

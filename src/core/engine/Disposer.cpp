@@ -11,6 +11,8 @@
 
 #include <cerrno>
 
+using namespace Qt::Literals::StringLiterals;
+
 Disposer::Mode Disposer::modeFor(const EphemoraSettings& settings)
 {
     if (settings.useRecoveryWindow) {
@@ -19,14 +21,19 @@ Disposer::Mode Disposer::modeFor(const EphemoraSettings& settings)
     return settings.useTrash ? Mode::Trash : Mode::Delete;
 }
 
-Disposer::Disposer(Mode mode, TrashService& trash)
+Disposer::Disposer(Mode mode, TrashService& trash, OwnData ownData)
     : m_mode(mode)
     , m_trash(trash)
+    , m_ownData(std::move(ownData))
 {
 }
 
 Disposer::Readiness Disposer::prepare(const EphemoraItem& item, OpenedEntry& entry, FsResult& why)
 {
+    if (m_ownData.contains(item.path)) {
+        why = FsResult::failure(EPERM, u"Ephemora's own data"_s);
+        return Readiness::Refused;
+    }
     why = m_folders.open(item.path, entry);
     if (!why.ok()) {
         // A folder above that is gone took the item with it.

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "core/engine/OwnData.h"
 #include "core/files/FileSystem.h"
 #include "core/files/OpenedEntry.h"
 #include "core/model/EphemoraItem.h"
@@ -29,12 +30,14 @@ public:
 
     static Mode modeFor(const EphemoraSettings& settings);
 
-    Disposer(Mode mode, TrashService& trash);
+    // ownData: never disposed of, whatever a list says.
+    Disposer(Mode mode, TrashService& trash, OwnData ownData);
 
     Mode mode() const { return m_mode; }
 
     // Opens and checks the item's entry. Gone when nothing is there any more; Refused, with the
-    // reason in why, when it cannot be disposed of.
+    // reason in why, when it cannot be disposed of, or when it is the program's own data (the
+    // last check before any file is touched, whatever let such an item onto the list).
     Readiness prepare(const EphemoraItem& item, OpenedEntry& entry, FsResult& why);
 
     // Disposes of a prepared entry; record is the planned Recovery record in Recovery mode. On
@@ -54,6 +57,7 @@ private:
 
     Mode m_mode;
     TrashService& m_trash;
+    OwnData m_ownData;
     FolderCache m_folders;
     FolderCache m_recoveryFolders{FolderCache::Links::FollowedInFolders};
     QHash<QString, FolderCheck> m_folderChecks;

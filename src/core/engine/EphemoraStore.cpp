@@ -3,6 +3,7 @@
 
 #include "core/engine/EphemoraStore.h"
 
+#include "core/base/Log.h"
 #include "core/desktop/TrashService.h"
 #include "core/engine/DiskWork.h"
 #include "core/engine/Disposer.h"
@@ -81,7 +82,21 @@ void EphemoraStore::loadItems()
     if (auto loaded = DataFile::load(path, now(), [](QByteArrayView json, QString* error) {
             return EphemoraJson::decodeItems(json, error);
         })) {
+        // A list edited by hand, written by an older version or brought from elsewhere may name
+        // the program's own data, the home folder or the root: never on a countdown.
+        const qsizetype listed = loaded->size();
+        loaded->removeIf([this](const EphemoraItem& item) {
+            if (!m_admission.isOwnData(item.path)) {
+                return false;
+            }
+            Log::write(u"Ephemora dropped its own data from the list: "_s + item.path);
+            return true;
+        });
+        const bool dropped = loaded->size() != listed;
         m_list.reset(std::move(*loaded));
+        if (dropped) {
+            saveSoon();
+        }
         return;
     }
     // Only this file: the recovery list is not loaded yet.
@@ -130,10 +145,22 @@ void EphemoraStore::markWarningWithdrawn(const QString& id)
     saveSoon();
 }
 
-void EphemoraStore::removeFromList(const EphemoraItem& item)
+bool EphemoraStore::mayChange(qsizetype row)
 {
-    m_disposals.clearFailure(item.id);
+    if (m_disposals.keep(m_list.at(row).id)) {
+        return true;
+    }
+    emit changeTooLate(m_list.at(row));
+    return false;
+}
+
+bool EphemoraStore::removeFromList(const EphemoraItem& item)
+{
     const qsizetype row = m_list.rowOfId(item.id);
+    if (row >= 0 && !mayChange(row)) {
+        return false;
+    }
+    m_disposals.clearFailure(item.id);
     std::optional<UndoAction> action;
     if (row >= 0) {
         action = UndoAction{UndoAction::Kind::Removal, m_list.at(row), row, {}, {}};
@@ -143,23 +170,34 @@ void EphemoraStore::removeFromList(const EphemoraItem& item)
     if (action) {
         emit undoAvailable(*action);
     }
+    return true;
 }
 
-void EphemoraStore::removeManyFromList(const QStringList& ids)
+QSet<QString> EphemoraStore::removeManyFromList(const QStringList& ids)
 {
+    QSet<QString> refused;
+    QStringList removed;
+    removed.reserve(ids.size());
     QList<UndoAction> actions;
     actions.reserve(ids.size());
     for (const QString& id : ids) {
+        const qsizetype row = m_list.rowOfId(id);
+        if (row >= 0 && !mayChange(row)) {
+            refused.insert(id);
+            continue;
+        }
         m_disposals.clearFailure(id);
-        if (const qsizetype row = m_list.rowOfId(id); row >= 0) {
+        removed.append(id);
+        if (row >= 0) {
             actions.append(UndoAction{UndoAction::Kind::Removal, m_list.at(row), row, {}, {}});
         }
     }
-    m_list.removeAllWithIds(ids);
+    m_list.removeAllWithIds(removed);
     saveSoon();
     for (const UndoAction& action : std::as_const(actions)) {
         emit undoAvailable(action);
     }
+    return refused;
 }
 
 void EphemoraStore::deleteNow(const EphemoraItem& item)
@@ -215,31 +253,42 @@ void EphemoraStore::undo(const UndoAction& action)
     }
 }
 
-void EphemoraStore::lockItem(const QString& id)
+bool EphemoraStore::lockItem(const QString& id)
 {
     const qsizetype row = m_list.rowOfId(id);
     if (row < 0) {
-        return;
+        return true;
+    }
+    if (!mayChange(row)) {
+        return false;
     }
     m_list.change(row, [](EphemoraItem& stored) { stored.locked = true; });
     saveSoon();
+    return true;
 }
 
-void EphemoraStore::toggleLock(const EphemoraItem& item)
+bool EphemoraStore::toggleLock(const EphemoraItem& item)
 {
     const qsizetype row = m_list.rowOfId(item.id);
     if (row < 0) {
-        return;
+        return true;
+    }
+    if (!mayChange(row)) {
+        return false;
     }
     m_list.change(row, [](EphemoraItem& stored) { stored.locked = !stored.locked; });
     saveSoon();
+    return true;
 }
 
-void EphemoraStore::updateExpiration(const EphemoraItem& item, qint64 minutes)
+bool EphemoraStore::updateExpiration(const EphemoraItem& item, qint64 minutes)
 {
     const qsizetype row = m_list.rowOfId(item.id);
     if (row < 0) {
-        return;
+        return true;
+    }
+    if (!mayChange(row)) {
+        return false;
     }
     const Timestamp expiresAt = now() + std::chrono::minutes(std::max<qint64>(minutes, 1));
     m_disposals.clearFailure(item.id);
@@ -248,6 +297,7 @@ void EphemoraStore::updateExpiration(const EphemoraItem& item, qint64 minutes)
         stored.fiveMinuteWarningSent = false;
     });
     saveSoon();
+    return true;
 }
 
 void EphemoraStore::restoreAndKeepCounting(const QUuid& recordId)

@@ -19,6 +19,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <chrono>
@@ -85,14 +86,17 @@ public:
     // Its warning was taken off the screen before the user acted on it: it is owed again.
     void markWarningWithdrawn(const QString& id);
 
-    // Item operations; each finds the stored item by id.
-    void removeFromList(const EphemoraItem& item);
-    // The items of these ids, in one change of the list; each can be taken back.
-    void removeManyFromList(const QStringList& ids);
+    // Item operations; each finds the stored item by id. The changes a user makes hold also
+    // for an item a pass has in flight, whose file then stays; once its file is being disposed
+    // of it is too late: such a change is refused (false, with changeTooLate), nothing changes.
+    bool removeFromList(const EphemoraItem& item);
+    // The items of these ids, in one change of the list; each can be taken back. Returns the
+    // ids refused as too late, as removeFromList would.
+    QSet<QString> removeManyFromList(const QStringList& ids);
     void deleteNow(const EphemoraItem& item);
-    void lockItem(const QString& id);
-    void toggleLock(const EphemoraItem& item);
-    void updateExpiration(const EphemoraItem& item, qint64 minutes);
+    bool lockItem(const QString& id);
+    bool toggleLock(const EphemoraItem& item);
+    bool updateExpiration(const EphemoraItem& item, qint64 minutes);
 
     // Whether Delete now deletes for good (no Recovery folder, no Trash): then it cannot be
     // taken back, and the views ask first.
@@ -119,11 +123,15 @@ signals:
     void expiryPassFinished();
     // A Remove from list or a Delete now that can be taken back with undo().
     void undoAvailable(const UndoAction& action);
+    // A change of the item was refused: its file is being disposed of at this moment.
+    void changeTooLate(const EphemoraItem& item);
     // An undo that could not be done (the file could not be put back).
     void undoFailed(const UndoAction& action, const FsResult& why);
 
 private:
     void loadItems();
+    // Whether the user's change of the item at row may be made (see removeFromList).
+    bool mayChange(qsizetype row);
     // Puts an item back at row (or the end), as it was; nothing when its id is listed.
     void reinsert(const EphemoraItem& item, qsizetype row);
 

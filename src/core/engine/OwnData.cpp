@@ -7,19 +7,33 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-OwnData::OwnData(const QString& dataFolder)
+namespace {
+
+// The path as given and, when it differs, as it resolves.
+QStringList bothForms(const QString& path)
 {
-    m_folders.append(dataFolder);
-    if (const std::optional<QString> resolved = FileSystem::resolvePath(dataFolder)) {
-        if (*resolved != dataFolder) {
-            m_folders.append(*resolved);
+    QStringList forms{path};
+    if (const std::optional<QString> resolved = FileSystem::resolvePath(path)) {
+        if (*resolved != path) {
+            forms.append(*resolved);
         }
+    }
+    return forms;
+}
+
+} // namespace
+
+OwnData::OwnData(const QString& dataFolder, const QString& home)
+    : m_folders(bothForms(dataFolder))
+{
+    if (home.startsWith(u'/') && home != u"/"_s) {
+        m_homes = bothForms(home);
     }
 }
 
 bool OwnData::contains(const QString& path) const
 {
-    if (path == u"/"_s) {
+    if (path == u"/"_s || m_homes.contains(path)) {
         return true;
     }
     for (const QString& folder : m_folders) {

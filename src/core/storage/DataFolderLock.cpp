@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,7 +21,7 @@ DataFolderLock::DataFolderLock(AppPaths paths)
 {
 }
 
-DataFolderLock::Outcome DataFolderLock::acquire()
+DataFolderLock::Outcome DataFolderLock::acquire(Use use)
 {
     if (isHeld()) {
         return Outcome::Acquired;
@@ -32,13 +33,30 @@ DataFolderLock::Outcome DataFolderLock::acquire()
         m_problem = u"Ephemora cannot use the data folder "_s + folder;
         return Outcome::Failed;
     }
-    Fd file(::open(native->constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    bool writing = true;
+    int fd = ::open(native->constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int error = fd < 0 ? errno : 0;
+    if (fd < 0 && use == Use::ReadingOnly && (error == EROFS || error == EACCES)) {
+        writing = false;
+        fd = ::open(native->constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        error = fd < 0 ? errno : 0;
+        if (fd < 0 && error == ENOENT) {
+            // None can be made in a folder nobody may write: nobody owns it.
+            m_problem.clear();
+            return Outcome::Acquired;
+        }
+    }
+    Fd file(fd);
     if (!file.valid()) {
-        m_problem = u"Ephemora cannot lock the data folder %1: %2"_s.arg(
-            folder, FsResult::fromErrno().message());
+        // O_NOFOLLOW's answer for a link; said so, it tells the user what to remove.
+        m_problem = error == ELOOP
+                        ? u"Ephemora cannot lock the data folder %1: its .lock is a symbolic "
+                          u"link, which Ephemora does not follow; remove %2"_s.arg(folder, path)
+                        : u"Ephemora cannot lock the data folder %1: %2"_s.arg(
+                              folder, FsResult::failure(error).message());
         return Outcome::Failed;
     }
-    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(file.get(), (writing ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK) {
             m_problem = u"Ephemora cannot lock the data folder %1: %2"_s.arg(
                 folder, FsResult::fromErrno().message());
@@ -54,6 +72,13 @@ DataFolderLock::Outcome DataFolderLock::acquire()
                               QString::fromLatin1(holder), folder);
         return Outcome::HeldElsewhere;
     }
+    if (!writing) {
+        m_file = std::move(file);
+        m_problem.clear();
+        m_holder = 0;
+        return Outcome::Acquired;
+    }
+    m_writing = true;
     // Who holds it, for the message of the next one that tries.
     const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
     if (::ftruncate(file.get(), 0) == 0) {
@@ -74,9 +99,25 @@ DataFolderLock::~DataFolderLock()
     }
 }
 
+DataFolderLock::Outcome DataFolderLock::acquireWithin(std::chrono::milliseconds patience,
+                                                      const std::function<void()>& meanwhile)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        const Outcome outcome = acquire();
+        if (outcome != Outcome::HeldElsewhere || std::chrono::steady_clock::now() >= deadline) {
+            return outcome;
+        }
+        if (meanwhile) {
+            meanwhile();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
 void DataFolderLock::removeLeftovers() const
 {
-    if (!isHeld()) {
+    if (!m_writing) {
         return;
     }
     const qsizetype writes =

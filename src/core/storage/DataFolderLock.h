@@ -8,6 +8,9 @@
 
 #include <QString>
 
+#include <chrono>
+#include <functional>
+
 // One process owns a data folder and its lists at a time: the program or the engine tool takes
 // an exclusive lock on ".lock" in the data folder before it loads anything, and holds it for as
 // long as this object lives (the kernel lets go of it when the process ends, however it ends).
@@ -15,6 +18,9 @@
 class DataFolderLock {
 public:
     enum class Outcome { Acquired, HeldElsewhere, Failed };
+    // Reading only takes a folder we may not write (a read-only mount, a copy kept read-only),
+    // and shares it with other readers; an owner that writes still keeps it from us.
+    enum class Use { Writing, ReadingOnly };
 
     explicit DataFolderLock(AppPaths paths);
     ~DataFolderLock();
@@ -22,7 +28,12 @@ public:
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
     // Does not wait: another owner is reported at once.
-    Outcome acquire();
+    Outcome acquire(Use use = Use::Writing);
+    // Tries again while another owner holds it (a command line that works on the folder for a
+    // while), for up to patience; meanwhile() runs between the tries, which are a tenth of a
+    // second apart. Fails at once for any other reason.
+    Outcome acquireWithin(std::chrono::milliseconds patience,
+                          const std::function<void()>& meanwhile);
     bool isHeld() const { return m_file.valid(); }
 
     // One line for the user when acquire() did not succeed: who holds it, or what failed.
@@ -41,4 +52,5 @@ private:
     Fd m_file;
     QString m_problem;
     qint64 m_holder = 0;
+    bool m_writing = false;
 };

@@ -265,6 +265,13 @@ QString ownDataRefused()
         QT_TRANSLATE_NOOP("Localized", "Ephemora's own data folder cannot be put on a countdown."));
 }
 
+QString tooLateToChange(const QString& displayName)
+{
+    return text(QT_TRANSLATE_NOOP(
+                    "Localized", "\u201c%1\u201d is being disposed of now: too late to change it."))
+        .arg(displayName);
+}
+
 QString nothingToAddFromSelection()
 {
     return text(QT_TRANSLATE_NOOP(

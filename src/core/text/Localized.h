@@ -61,6 +61,8 @@ QString autoCleanFolders();
 
 // Said where a path is refused because it is (or holds) the program's own data folder.
 QString ownDataRefused();
+// Said where a change of an item comes too late: its file is being disposed of at that moment.
+QString tooLateToChange(const QString& displayName);
 // The hot key or "Add File Manager Selection" found no file list to take.
 QString nothingToAddFromSelection();
 // On Wayland the clipboard is read once the panel has the focus, which the desktop may not give.

@@ -15,7 +15,7 @@ using Status = PathOutcome::Status;
 
 namespace {
 
-constexpr std::array<std::pair<Status, const char*>, 8> errors{{
+constexpr std::array<std::pair<Status, const char*>, 9> errors{{
     {Status::InvalidPath, "InvalidPath"},
     {Status::InvalidDuration, "InvalidDuration"},
     {Status::NotFound, "NotFound"},
@@ -23,6 +23,7 @@ constexpr std::array<std::pair<Status, const char*>, 8> errors{{
     {Status::OwnData, "OwnData"},
     {Status::NotListed, "NotListed"},
     {Status::NotInRecovery, "NotInRecovery"},
+    {Status::BeingDisposedOf, "BeingDisposedOf"},
     {Status::Failed, "Failed"},
 }};
 
@@ -171,6 +172,8 @@ QString errorMessage(const PathOutcome& outcome)
         return u"not on the list: "_s + outcome.path;
     case Status::NotInRecovery:
         return u"not in the Recovery folder: "_s + outcome.path;
+    case Status::BeingDisposedOf:
+        return u"being disposed of now: "_s + outcome.path;
     case Status::Failed:
     case Status::Unanswered:
         // Only the reason: the command line puts it into its own line.

@@ -12,6 +12,8 @@
 #include <QDBusReply>
 #include <QVariantMap>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -58,8 +60,15 @@ public slots:
     {
         Q_UNUSED(platformData);
         const QStringList paths = SingleInstance::pathsForUris(uris);
-        if (!paths.isEmpty()) {
-            emit m_owner->openRequested(paths);
+        if (paths.isEmpty()) {
+            return;
+        }
+        m_owner->m_refused.clear();
+        emit m_owner->openRequested(paths);
+        const QStringList refused = std::exchange(m_owner->m_refused, {});
+        if (!refused.isEmpty()) {
+            m_owner->sendErrorReply(QLatin1String(SingleInstance::ownDataError),
+                                    SingleInstance::urisForPaths(refused).join(u'\n'));
         }
     }
 
@@ -182,6 +191,14 @@ QVariantMap SingleInstance::platformDataFromEnvironment()
         data.insert(activationTokenKey, token);
     }
     return data;
+}
+
+QStringList SingleInstance::refusedAsOwnData(const QDBusError& error)
+{
+    if (error.name() != QLatin1String(ownDataError)) {
+        return {};
+    }
+    return pathsForUris(error.message().split(u'\n', Qt::SkipEmptyParts));
 }
 
 QDBusPendingCall SingleInstance::callOpen(const QDBusConnection& connection,

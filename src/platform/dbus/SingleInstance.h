@@ -5,6 +5,7 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusError>
 #include <QDBusPendingCall>
 #include <QObject>
 #include <QStringList>
@@ -46,6 +47,14 @@ public:
     // The object path the desktop derives from the id ("/io/github/x/App").
     static QString objectPath(const QString& applicationId);
 
+    // Open's error when paths were refused as the program's own data; its message names them,
+    // one URI a line, so that the launch that handed them over can say which.
+    static constexpr auto ownDataError = "io.github.ephemora.Ephemora1.Error.OwnData";
+    // For a receiver of openRequested, while it handles it: these paths were refused.
+    void refuseAsOwnData(const QStringList& paths) { m_refused += paths; }
+    // The paths an Open's error names as refused; empty for any other error.
+    static QStringList refusedAsOwnData(const QDBusError& error);
+
     // FileUris::fromLocalPath of each; a path that has no URI is left out.
     static QStringList urisForPaths(const QStringList& paths);
     // FileUris::localPath of each, and bare absolute paths as they are; the rest is dropped.
@@ -77,4 +86,5 @@ private:
     QDBusConnection m_connection;
     Role m_role = Role::Standalone;
     bool m_objectRegistered = false;
+    QStringList m_refused; // by the receivers of the Open being answered
 };

@@ -93,6 +93,9 @@ EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
     // Whichever way the path came (a drop, the dialog, the hot key, the command line).
     connect(&store.admission(), &ItemAdmission::ownDataRefused, this,
             [this] { showNotice(Localized::ownDataRefused()); });
+    connect(&store, &EphemoraStore::changeTooLate, this, [this](const EphemoraItem& item) {
+        showNotice(Localized::tooLateToChange(item.displayName));
+    });
 
     m_count = new QLabel(m_listPage);
     m_count->setFont(UiStyle::font(14, QFont::Bold));

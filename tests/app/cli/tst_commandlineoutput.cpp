@@ -186,6 +186,9 @@ private slots:
         QTest::newRow("own data, to remove")
             << CommandAction::Remove << Status::OwnData
             << u"ephemora: \u201c/home/me/a.txt\u201d is Ephemora's own data"_s;
+        QTest::newRow("too late to lock")
+            << CommandAction::Lock << Status::BeingDisposedOf
+            << u"ephemora: \u201c/home/me/a.txt\u201d is being disposed of now"_s;
         QTest::newRow("not a path")
             << CommandAction::Unlock << Status::InvalidPath
             << u"ephemora: \u201c/home/me/a.txt\u201d is not an absolute path Ephemora can use"_s;

@@ -6,13 +6,16 @@
 // moved file without its record, and never reports a failure as done.
 
 #include "FileTrees.h"
+#include "HeldDiskWork.h"
 #include "LogCapture.h"
 #include "StoreFixture.h"
 #include "TemporaryMount.h"
+#include "core/commands/ItemCommands.h"
 #include "core/files/FileSystemPrivate.h"
 #include "core/storage/DataFolderLock.h"
 #include "core/storage/JsonCoding.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -30,6 +33,8 @@ namespace {
 
 enum class Mode { Recovery, Trash, Delete };
 enum class CrashPoint { AfterWritingAhead, AfterTheFirstDisposal, DuringACopy };
+enum class Change { Lock, Retime, Remove };
+enum class Moment { BeforeTheLook, AfterWritingAhead, WhileItsFileGoes };
 
 void setMode(StoreFixture& fixture, Mode mode)
 {
@@ -93,6 +98,8 @@ bool passKilled(StoreFixture& fixture, Arm arm)
 
 Q_DECLARE_METATYPE(Mode)
 Q_DECLARE_METATYPE(CrashPoint)
+Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(Moment)
 
 class TestDisposalSafety : public QObject {
     Q_OBJECT
@@ -100,6 +107,9 @@ class TestDisposalSafety : public QObject {
 private slots:
     void crashMidPassNeverHitsAWrongFile_data();
     void crashMidPassNeverHitsAWrongFile();
+
+    void changeDuringAPassHoldsOrIsRefused_data();
+    void changeDuringAPassHoldsOrIsRefused();
 
     void linkSwappedInAboveAnItemIsNeverFollowed_data();
     void linkSwappedInAboveAnItemIsNeverFollowed();
@@ -117,6 +127,8 @@ private slots:
     void ownDataIsNeverPutOnACountdown_data();
     void ownDataIsNeverPutOnACountdown();
     void watchedDataFolderIsNotCleaned();
+    void ownDataOnTheListIsDroppedAndNeverDisposedOf_data();
+    void ownDataOnTheListIsDroppedAndNeverDisposedOf();
 
     void existenceFollowsLinks();
     void longNamesExpireTwiceIntoRecovery();
@@ -218,6 +230,124 @@ void TestDisposalSafety::crashMidPassNeverHitsAWrongFile()
     QCOMPARE(contentOf(first), QByteArray("the user's new first"));
     QCOMPARE(contentOf(second), QByteArray("the user's new second"));
     QVERIFY(store.recovery().records().isEmpty());
+}
+
+void TestDisposalSafety::changeDuringAPassHoldsOrIsRefused_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<Moment>("moment");
+
+    const std::pair<Change, const char*> changes[] = {
+        {Change::Lock, "lock"}, {Change::Retime, "new time"}, {Change::Remove, "removal"}};
+    for (const auto& [change, name] : changes) {
+        QTest::addRow("%s before the look, into Recovery", name)
+            << Mode::Recovery << change << Moment::BeforeTheLook;
+        QTest::addRow("%s after writing ahead, into Recovery", name)
+            << Mode::Recovery << change << Moment::AfterWritingAhead;
+        QTest::addRow("%s after writing ahead, deleting", name)
+            << Mode::Delete << change << Moment::AfterWritingAhead;
+        QTest::addRow("%s after writing ahead, into the Trash", name)
+            << Mode::Trash << change << Moment::AfterWritingAhead;
+        QTest::addRow("%s while its file goes, into the Trash", name)
+            << Mode::Trash << change << Moment::WhileItsFileGoes;
+    }
+}
+
+// A user's change to an item of a running pass either holds (the file stays, and the item is
+// back on the lists as changed) or, once its file is on its way, is refused; never both.
+void TestDisposalSafety::changeDuringAPassHoldsOrIsRefused()
+{
+    QFETCH(Mode, mode);
+    QFETCH(Change, change);
+    QFETCH(Moment, moment);
+    StoreFixture fixture;
+    fixture.trash = FakeTrash(fixture.work(u"trashed"_s));
+    fixture.makeSettingsStore();
+    HeldDiskWork disk;
+    EphemoraStore store(*fixture.settingsStore,
+                        {fixture.clock, fixture.trash, fixture.desktop, fixture.theme, &disk});
+    EphemoraSettings settings = store.settings();
+    settings.useRecoveryWindow = mode == Mode::Recovery;
+    settings.useTrash = mode == Mode::Trash;
+    store.settingsStore().update(settings);
+    ItemCommands commands(store);
+    // The big folder that takes a while and the small file after it, in one pass.
+    const QString folder = fixture.makeFolder(u"big"_s);
+    fixture.makeFile(u"big/inside.bin"_s, "inside");
+    const QString file = fixture.makeFile(u"small.txt"_s, "small");
+    store.admission().addFiles({folder, file}, 1, false);
+    store.saveNow();
+    disk.drain();
+    fixture.clock.advance(2min);
+
+    // The folder's change comes at the moment; the file's always just after the folder's.
+    std::optional<PathOutcome> folderAnswer;
+    std::optional<PathOutcome> fileAnswer;
+    const auto makeChange = [&](const QString& path) {
+        switch (change) {
+        case Change::Lock:
+            return commands.lock(path);
+        case Change::Retime:
+            return commands.retime(path, 60);
+        case Change::Remove:
+            return commands.remove(path);
+        }
+        return PathOutcome{};
+    };
+    const auto changeBoth = [&] {
+        if (!folderAnswer) {
+            folderAnswer = makeChange(folder);
+            fileAnswer = makeChange(file);
+        }
+    };
+    QMetaObject::Connection afterWritingAhead;
+    if (moment == Moment::AfterWritingAhead) {
+        afterWritingAhead = connect(&store, &EphemoraStore::recoverySaved, this, changeBoth);
+    } else if (moment == Moment::WhileItsFileGoes) {
+        fixture.trash.beforeEachCall = [&](qsizetype) { changeBoth(); };
+    }
+    QSignalSpy tooLate(&store, &EphemoraStore::changeTooLate);
+
+    store.deleteExpiredItems();
+    if (moment == Moment::BeforeTheLook) {
+        changeBoth();
+    }
+    disk.drain();
+    disconnect(afterWritingAhead);
+    QVERIFY(folderAnswer && fileAnswer);
+    if (store.hasPendingSave()) {
+        store.saveNow(); // the change's own save, a moment later
+    }
+
+    // The small file's change came before its file was touched: it holds.
+    QVERIFY(fileAnswer->ok());
+    QCOMPARE(contentOf(file), QByteArray("small"));
+    const bool listed = change != Change::Remove;
+    QCOMPARE(store.list().rowOfPath(file) >= 0, listed);
+    QCOMPARE(listedPaths(fixture).contains(file), listed);
+    if (listed) {
+        const EphemoraItem& item = store.items().at(store.list().rowOfPath(file));
+        QCOMPARE(item.locked, change == Change::Lock);
+        QVERIFY(!item.isExpired(fixture.clock.now()) || item.locked);
+    }
+    // The folder: held in the same way, or refused because it was going already.
+    if (moment == Moment::WhileItsFileGoes) {
+        QCOMPARE(folderAnswer->status, PathOutcome::Status::BeingDisposedOf);
+        QCOMPARE(tooLate.size(), 1);
+        QVERIFY(!QFile::exists(folder));
+        QCOMPARE(store.list().rowOfPath(folder), -1);
+        QVERIFY(!listedPaths(fixture).contains(folder));
+    } else {
+        QVERIFY(folderAnswer->ok());
+        QVERIFY(tooLate.isEmpty());
+        QCOMPARE(contentOf(folder + u"/inside.bin"_s), QByteArray("inside"));
+        QCOMPARE(listedPaths(fixture).contains(folder), listed);
+    }
+    // No record of a move that did not happen, in memory or on disk.
+    QVERIFY(store.recovery().records().isEmpty());
+    QVERIFY(recordsOnDisk(fixture).isEmpty());
+    QVERIFY(entries(fixture.recoveryFolder()).isEmpty());
 }
 
 void TestDisposalSafety::linkSwappedInAboveAnItemIsNeverFollowed_data()
@@ -568,6 +698,82 @@ void TestDisposalSafety::watchedDataFolderIsNotCleaned()
     QVERIFY(store.items().isEmpty());
     QCOMPARE(log.lines.size(), 1);
     QVERIFY(log.contains(u"Ephemora will not clean its own data folder: "_s));
+}
+
+void TestDisposalSafety::ownDataOnTheListIsDroppedAndNeverDisposedOf_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QString>("which");
+    for (const QString& which :
+         {u"data folder"_s, u"state file"_s, u"recovery"_s, u"data home"_s, u"home"_s, u"root"_s}) {
+        QTest::addRow("%s, into the Trash", qPrintable(which)) << Mode::Trash << which;
+        QTest::addRow("%s, into Recovery", qPrintable(which)) << Mode::Recovery << which;
+    }
+}
+
+// A list from a hand edit, an older version or another machine may name what adding refuses.
+void TestDisposalSafety::ownDataOnTheListIsDroppedAndNeverDisposedOf()
+{
+    QFETCH(Mode, mode);
+    QFETCH(QString, which);
+    StoreFixture fixture;
+    // A home of the test's own: the one check that must hold is never tried on the real one.
+    const QByteArray realHome = qgetenv("HOME");
+    const QString home = fixture.makeFolder(u"home"_s);
+    qputenv("HOME", QFile::encodeName(home));
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", realHome); });
+    fixture.trash = FakeTrash(fixture.work(u"trashed"_s));
+    fixture.makeStore();
+    setMode(fixture, mode);
+    QDir().mkpath(fixture.recoveryFolder());
+    const QString fine = fixture.makeFile(u"fine.txt"_s);
+    addExpiring(fixture, fine);
+    fixture.store->saveNow();
+    fixture.settingsStore->saveNow();
+    fixture.store.reset();
+    fixture.settingsStore.reset();
+    const QString path = which == u"data folder"_s  ? fixture.dataFolder()
+                         : which == u"state file"_s ? fixture.dataFile(u"state.json"_s)
+                         : which == u"recovery"_s   ? fixture.recoveryFolder()
+                         : which == u"data home"_s  ? fixture.dataHome()
+                         : which == u"home"_s       ? home
+                                                    : u"/"_s;
+    QList<EphemoraItem> items = EphemoraJson::decodeItems(fixture.readDataFile(u"state.json"_s))
+                                    .value_or(QList<EphemoraItem>());
+    EphemoraItem own = items.first();
+    own.id = EphemoraItem::newId();
+    own.path = path;
+    items.prepend(own);
+    fixture.writeDataFile(u"state.json"_s, EphemoraJson::encodeItems(items));
+    const QByteArray settingsBefore = fixture.readDataFile(u"settings.json"_s);
+
+    LogCapture log;
+    EphemoraStore& store = fixture.makeStore();
+    QCOMPARE(store.items().size(), 1);
+    QCOMPARE(store.items().first().path, fine);
+    QVERIFY(log.contains(u"Ephemora dropped its own data from the list: "_s + path));
+    fixture.clock.advance(2min);
+    store.deleteExpiredItems();
+    QVERIFY(!QFile::exists(fine));
+    QCOMPARE(fixture.readDataFile(u"settings.json"_s), settingsBefore);
+    QVERIFY(QFileInfo(home).isDir());
+    QCOMPARE(listedPaths(fixture), QStringList());
+
+    // The last check, right before the disposal: an item that reached the list some other way.
+    const qsizetype traces = fixture.trash.trashed.size();
+    own.expiresAt = fixture.clock.now() - 1min;
+    store.list().insert(own, 0);
+    store.deleteExpiredItems();
+    QCOMPARE(store.items().size(), 1);
+    QVERIFY(store.disposals().failure(own.id));
+    QCOMPARE(fixture.trash.trashed.size(), traces);
+    QCOMPARE(fixture.readDataFile(u"settings.json"_s), settingsBefore);
+    QVERIFY(QFileInfo(home).isDir());
+
+    // And it can always be taken off the list.
+    ItemCommands commands(store);
+    QVERIFY(commands.remove(path).ok());
+    QVERIFY(store.items().isEmpty());
 }
 
 void TestDisposalSafety::existenceFollowsLinks()

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "FileTrees.h"
+#include "TemporaryMount.h"
 #include "core/storage/DataFolderLock.h"
 
 #include <QProcess>
@@ -9,8 +10,11 @@
 #include <QTest>
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,6 +65,78 @@ private slots:
         QCOMPARE(mine.acquire(), DataFolderLock::Outcome::Acquired);
         ::close(ready[0]);
         ::close(ready[1]);
+    }
+
+    // A start while a command line works on the folder waits for it rather than giving up.
+    void aStartWaitsForTheFolderToBeFree()
+    {
+        QTemporaryDir home;
+        std::optional<DataFolderLock> commandLine(std::in_place, AppPaths(home.path()));
+        QCOMPARE(commandLine->acquire(), DataFolderLock::Outcome::Acquired);
+
+        DataFolderLock start{AppPaths(home.path())};
+        int tries = 0;
+        QCOMPARE(start.acquireWithin(std::chrono::minutes(1),
+                                     [&] {
+                                         ++tries;
+                                         commandLine.reset(); // the command is done
+                                     }),
+                 DataFolderLock::Outcome::Acquired);
+        QCOMPARE(tries, 1);
+
+        // Held for good: it gives up once its patience is spent, and says who holds it.
+        DataFolderLock late{AppPaths(home.path())};
+        QCOMPARE(late.acquireWithin(std::chrono::milliseconds(0), [] {}),
+                 DataFolderLock::Outcome::HeldElsewhere);
+        QVERIFY2(late.problem().contains(QString::number(::getpid())), qPrintable(late.problem()));
+    }
+
+    void aLinkedLockFileIsNamed()
+    {
+        QTemporaryDir home;
+        const QString data = home.path() + u"/Ephemora"_s;
+        QDir().mkpath(data);
+        makeFile(home.path() + u"/elsewhere"_s, "");
+        QVERIFY(QFile::link(home.path() + u"/elsewhere"_s, data + u"/.lock"_s));
+
+        DataFolderLock lock{AppPaths(home.path())};
+        QCOMPARE(lock.acquire(), DataFolderLock::Outcome::Failed);
+        QVERIFY2(lock.problem().contains(u"is a symbolic link"_s), qPrintable(lock.problem()));
+        QVERIFY2(lock.problem().contains(data + u"/.lock"_s), qPrintable(lock.problem()));
+    }
+
+    void aReadOnlyFolderCanBeRead_data()
+    {
+        QTest::addColumn<bool>("lockFileThere");
+        QTest::newRow("with its lock file") << true;
+        QTest::newRow("never used, without one") << false;
+    }
+
+    void aReadOnlyFolderCanBeRead()
+    {
+        QFETCH(bool, lockFileThere);
+        TemporaryMount disk(1024 * 1024);
+        if (!disk.isMounted()) {
+            SKIP_WITHOUT_MOUNT(disk.whyNot());
+        }
+        const QString data = disk.path() + u"/Ephemora"_s;
+        QDir().mkpath(data);
+        makeFile(data + u"/state.json"_s, "[]");
+        if (lockFileThere) {
+            makeFile(data + u"/.lock"_s, "");
+        }
+        QCOMPARE(::mount(nullptr, QFile::encodeName(disk.path()).constData(), nullptr,
+                         MS_REMOUNT | MS_RDONLY, nullptr),
+                 0);
+
+        DataFolderLock writer{AppPaths(disk.path())};
+        QCOMPARE(writer.acquire(), DataFolderLock::Outcome::Failed);
+        DataFolderLock reader{AppPaths(disk.path())};
+        QCOMPARE(reader.acquire(DataFolderLock::Use::ReadingOnly),
+                 DataFolderLock::Outcome::Acquired);
+        DataFolderLock another{AppPaths(disk.path())};
+        QCOMPARE(another.acquire(DataFolderLock::Use::ReadingOnly),
+                 DataFolderLock::Outcome::Acquired);
     }
 
     void engineToolRefusesAFolderInUse()
@@ -123,5 +199,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataFolderLock)
+EPHEMORA_MOUNTING_TEST_MAIN(TestDataFolderLock)
 #include "tst_datafolderlock.moc"

@@ -284,6 +284,41 @@ private slots:
         QVERIFY(QFile::exists(unlisted));
     }
 
+    // A lock that comes while the item's file is being disposed of cannot hold: it is refused,
+    // with its own name, never answered as done.
+    void aChangeTooLateIsANamedError()
+    {
+        offer();
+        m_store->settingsStore().update([this] {
+            EphemoraSettings settings = m_store->settings();
+            settings.useRecoveryWindow = false;
+            settings.useTrash = true;
+            return settings;
+        }());
+        const QString path = m_fixture->makeFile(u"big.iso"_s);
+        m_store->admission().addFiles({path}, 1, false);
+        m_fixture->clock.advance(2min);
+        // From the disk's thread, while the file goes: a script's Lock, waited for there.
+        QDBusMessage reply;
+        const QDBusConnection script = m_bus->connect(u"script"_s);
+        m_fixture->trash.beforeEachCall = [&](qsizetype) {
+            QDBusMessage lock = QDBusMessage::createMethodCall(
+                service, QLatin1String(CommandMessages::objectPath),
+                QLatin1String(CommandMessages::interfaceName), u"Lock"_s);
+            lock.setArguments({path});
+            reply = QDBusConnection(script).call(lock, QDBus::Block, 30000);
+        };
+        QSignalSpy finished(m_store.get(), &EphemoraStore::expiryPassFinished);
+
+        m_store->deleteExpiredItems();
+        QVERIFY(finished.wait(30000));
+
+        QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(reply.errorName(), u"io.github.ephemora.Ephemora1.Error.BeingDisposedOf"_s);
+        QVERIFY(m_store->items().isEmpty());
+        QVERIFY(!QFile::exists(path));
+    }
+
     void failureCarriesTheReason()
     {
         offer();

@@ -68,6 +68,30 @@ private slots:
         QCOMPARE(activated.size(), 0);
     }
 
+    // The launch that handed the paths over hears which were refused, to name them itself.
+    void openNamesWhatWasRefused()
+    {
+        SingleInstance primary(appId, m_bus->connect(u"primary"_s));
+        QCOMPARE(primary.acquire(), SingleInstance::Role::Primary);
+        const QStringList own{u"/home/me/.local/share/Ephemora"_s, u"/home/me/new\nline"_s};
+        connect(&primary, &SingleInstance::openRequested, this,
+                [&primary, &own] { primary.refuseAsOwnData(own); });
+
+        const QDBusPendingCall call = SingleInstance::callOpen(
+            m_bus->connect(u"launch"_s), appId, own + QStringList{u"/tmp/fine.txt"_s});
+        QVERIFY(BusSync::waitForAnswer(call));
+        QVERIFY(call.isError());
+        QCOMPARE(SingleInstance::refusedAsOwnData(call.error()), own);
+
+        // The next Open refuses nothing: nothing of the last one is left over.
+        disconnect(&primary, &SingleInstance::openRequested, this, nullptr);
+        const QDBusPendingCall next =
+            SingleInstance::callOpen(m_bus->connect(u"again"_s), appId, {u"/tmp/fine.txt"_s});
+        QVERIFY(BusSync::waitForAnswer(next));
+        QVERIFY2(!next.isError(), qPrintable(next.error().message()));
+        QVERIFY(SingleInstance::refusedAsOwnData(next.error()).isEmpty());
+    }
+
     void activateAsksForThePanel()
     {
         SingleInstance primary(appId, m_bus->connect(u"primary"_s));

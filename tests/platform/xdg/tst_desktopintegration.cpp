@@ -192,8 +192,34 @@ private slots:
     }
 
     // The script hands every selected path, spaces and all, to the program as one argument.
+    void nautilusScriptPassesTheSelection_data()
+    {
+        QTest::addColumn<QString>("paths");
+        QTest::addColumn<QString>("uris");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("passed");
+        // Nautilus sets both variables for local files: a line break in a name splits the
+        // paths' list into other files' names, never the list of URIs.
+        QTest::newRow("plain names, spaces, a star, a dash")
+            << u"/home/u/My Report.pdf\n/home/u/*\n/home/u/-dash\n"_s
+            << u"file:///home/u/My%20Report.pdf\nfile:///home/u/*\nfile:///home/u/-dash\n"_s
+            << QStringList{u"ignored"_s}
+            << QByteArray("[--][file:///home/u/My%20Report.pdf][file:///home/u/*]"
+                          "[file:///home/u/-dash]");
+        QTest::newRow("a name holding a line break")
+            << u"/home/u/new\nline.txt\n"_s << u"file:///home/u/new%0Aline.txt\n"_s
+            << QStringList{u"new\nline.txt"_s} << QByteArray("[--][file:///home/u/new%0Aline.txt]");
+        QTest::newRow("no URIs: the arguments")
+            << QString() << QString() << QStringList{u"new\nline.txt"_s, u"sftp://host/x"_s}
+            << QByteArray("[--][new\nline.txt][sftp://host/x]");
+    }
+
     void nautilusScriptPassesTheSelection()
     {
+        QFETCH(QString, paths);
+        QFETCH(QString, uris);
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, passed);
         Home home;
         const QString bin = home.dir.path() + u"/bin"_s;
         const QString argsFile = home.dir.path() + u"/args"_s;
@@ -207,13 +233,54 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"PATH"_s, bin + u':' + environment.value(u"PATH"_s));
         environment.insert(u"ARGS"_s, argsFile);
-        environment.insert(u"NAUTILUS_SCRIPT_SELECTED_FILE_PATHS"_s,
-                           u"/home/u/My Report.pdf\n/home/u/*\n/home/u/-dash\n"_s);
+        environment.remove(u"NAUTILUS_SCRIPT_SELECTED_FILE_PATHS"_s);
+        environment.remove(u"NAUTILUS_SCRIPT_SELECTED_URIS"_s);
+        if (!paths.isEmpty()) {
+            environment.insert(u"NAUTILUS_SCRIPT_SELECTED_FILE_PATHS"_s, paths);
+            environment.insert(u"NAUTILUS_SCRIPT_SELECTED_URIS"_s, uris);
+        }
         process.setProcessEnvironment(environment);
-        process.start(u"/bin/sh"_s, {templates + u"/nautilus-script"_s, u"ignored"_s});
+        process.start(u"/bin/sh"_s, QStringList{templates + u"/nautilus-script"_s} + arguments);
         QVERIFY(process.waitForFinished());
         QCOMPARE(process.exitCode(), 0);
-        QCOMPARE(readFile(argsFile), "[--][/home/u/My Report.pdf][/home/u/*][/home/u/-dash]");
+        QCOMPARE(readFile(argsFile), passed);
+    }
+
+    // Ephemora is there to be picked by hand ("Open With"), never the opener of a type by itself:
+    // opening a folder would put it on a countdown.
+    void desktopEntryIsNoTypesDefaultOpener()
+    {
+        const QString xdgMime = QStandardPaths::findExecutable(u"xdg-mime"_s);
+        if (xdgMime.isEmpty()) {
+            QSKIP("xdg-mime is not installed");
+        }
+        Home home;
+        const QString applications = home.dir.path() + u"/data/applications"_s;
+        QVERIFY(QDir().mkpath(applications));
+        const QString entry = appId + u".desktop"_s;
+        QVERIFY(QFile::copy(templates + u"/../"_s + entry, applications + u'/' + entry));
+        const QString database = QStandardPaths::findExecutable(u"update-desktop-database"_s);
+        if (!database.isEmpty()) {
+            QCOMPARE(QProcess::execute(database, {applications}), 0);
+        }
+        QProcessEnvironment environment;
+        environment.insert(u"PATH"_s, QProcessEnvironment::systemEnvironment().value(u"PATH"_s));
+        environment.insert(u"HOME"_s, home.dir.path());
+        environment.insert(u"XDG_DATA_HOME"_s, home.dir.path() + u"/data"_s);
+        environment.insert(u"XDG_DATA_DIRS"_s, home.dir.path() + u"/none"_s);
+        environment.insert(u"XDG_CONFIG_HOME"_s, home.config());
+        environment.insert(u"XDG_CONFIG_DIRS"_s, home.dir.path() + u"/none"_s);
+        for (const QString& type :
+             {u"inode/directory"_s, u"application/octet-stream"_s, u"text/plain"_s}) {
+            QProcess query;
+            query.setProcessEnvironment(environment);
+            query.start(xdgMime, {u"query"_s, u"default"_s, type});
+            QVERIFY(query.waitForFinished());
+            const QByteArray answer = query.readAllStandardOutput();
+            QVERIFY2(!answer.contains("ephemora") && !answer.contains("Ephemora"),
+                     qPrintable(type + u": "_s + QString::fromUtf8(answer)));
+        }
+        QVERIFY(!readFile(applications + u'/' + entry).contains("\nMimeType="));
     }
 
     void thunarActionsFileIsCreated()
