@@ -50,6 +50,24 @@ EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(18);
 
+    stack->addLayout(buildHeader());
+    buildDropZone(stack);
+    buildList(stack);
+
+    m_recovery = new RecoveryView(store, this);
+    m_pages->addWidget(m_recovery);
+    connect(m_recovery, &RecoveryView::backRequested, this, &EphemoraPanelView::showList);
+
+    // Made last, so that it comes last in the Tab order too: below the list it is shown under.
+    outer->addWidget(buildUndoBar());
+    followStore();
+
+    m_list->setNow(store.now());
+    refreshTexts();
+}
+
+QHBoxLayout* EphemoraPanelView::buildHeader()
+{
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     m_title = new QLabel(u"Ephemora"_s, m_listPage);
@@ -71,8 +89,11 @@ EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
     connect(m_menuButton, &QAbstractButton::clicked, this, [this] { openMenu(); });
     header->addSpacing(8);
     header->addWidget(m_menuButton, 0, Qt::AlignTop);
-    stack->addLayout(header);
+    return header;
+}
 
+void EphemoraPanelView::buildDropZone(QVBoxLayout* stack)
+{
     m_dropZone = new DropZoneView(m_listPage);
     connect(m_dropZone, &DropZoneView::fileDropped, this, &EphemoraPanelView::addDroppedPath);
     connect(m_dropZone, &QAbstractButton::clicked, this, [this] {
@@ -91,14 +112,17 @@ EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
     m_noticeTimer.setInterval(std::chrono::seconds(8));
     connect(&m_noticeTimer, &QTimer::timeout, m_notice, &QWidget::hide);
     // Whichever way the path came (a drop, the dialog, the hot key, the command line).
-    connect(&store.admission(), &ItemAdmission::ownDataRefused, this,
+    connect(&m_store.admission(), &ItemAdmission::ownDataRefused, this,
             [this] { showNotice(Localized::ownDataRefused()); });
+}
 
+void EphemoraPanelView::buildList(QVBoxLayout* stack)
+{
     m_count = new QLabel(m_listPage);
     m_count->setFont(UiStyle::font(14, QFont::Bold));
     stack->addWidget(m_count);
 
-    m_list = new ItemListView(store, *m_model, m_listPage);
+    m_list = new ItemListView(m_store, *m_model, m_listPage);
     stack->addWidget(m_list, 1);
 
     m_emptyBox = new QWidget(m_listPage);
@@ -112,16 +136,13 @@ EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
     emptyStack->addWidget(m_empty);
     emptyStack->addStretch(1);
     stack->addWidget(m_emptyBox, 1);
+}
 
-    m_recovery = new RecoveryView(store, this);
-    m_pages->addWidget(m_recovery);
-    connect(m_recovery, &RecoveryView::backRequested, this, &EphemoraPanelView::showList);
-
-    // Made last, so that it comes last in the Tab order too: below the list it is shown under.
-    m_undoBar = new UndoBar(store, this);
-    outer->addWidget(m_undoBar);
+UndoBar* EphemoraPanelView::buildUndoBar()
+{
+    m_undoBar = new UndoBar(m_store, this);
     // Only what the user does in the panel is offered back; the bar goes when the panel does.
-    connect(&store, &EphemoraStore::undoAvailable, this, [this](const UndoAction& action) {
+    connect(&m_store, &EphemoraStore::undoAvailable, this, [this](const UndoAction& action) {
         if (isVisible()) {
             m_undoBar->offer(action);
         }
@@ -133,18 +154,19 @@ EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
             m_undoBar->undo();
         }
     });
+    return m_undoBar;
+}
 
+void EphemoraPanelView::followStore()
+{
     const auto countChanged = [this] { refreshCount(); };
     connect(m_model, &QAbstractItemModel::rowsInserted, this, countChanged);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, countChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, countChanged);
-    connect(&store, &EphemoraStore::settingsChanged, this, &EphemoraPanelView::onSettingsChanged);
+    connect(&m_store, &EphemoraStore::settingsChanged, this, &EphemoraPanelView::onSettingsChanged);
 
     m_clock.setInterval(1000);
     connect(&m_clock, &QTimer::timeout, this, &EphemoraPanelView::tick);
-
-    m_list->setNow(store.now());
-    refreshTexts();
 }
 
 EphemoraPanelView::~EphemoraPanelView() = default;

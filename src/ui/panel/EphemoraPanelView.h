@@ -14,9 +14,11 @@ class ItemList;
 class ItemListView;
 class HeaderButton;
 class QFileDialog;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QStackedLayout;
+class QVBoxLayout;
 class RecoveryView;
 class UndoBar;
 
@@ -99,6 +101,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The steps of building the panel, from the top down; then what it follows in the store.
+    QHBoxLayout* buildHeader();
+    void buildDropZone(QVBoxLayout* stack);
+    void buildList(QVBoxLayout* stack);
+    UndoBar* buildUndoBar();
+    void followStore();
     void refreshTexts();
     void refreshCount();
     void onSettingsChanged();

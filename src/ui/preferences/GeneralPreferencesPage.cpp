@@ -62,20 +62,43 @@ GeneralPreferencesPage::GeneralPreferencesPage(EphemoraStore& store, Preferences
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(6, 6, 6, 6);
     stack->setSpacing(18);
+    stack->addWidget(buildGeneralSection());
+    stack->addWidget(buildNotificationsSection());
+    stack->addWidget(buildRecoverySection());
+    stack->addStretch(1);
 
+    refresh();
+}
+
+FormSection* GeneralPreferencesPage::buildGeneralSection()
+{
     m_general = new FormSection(this);
     m_defaultExpiry = new DurationEditor(Lifespans::minMinutes, Lifespans::maxMinutes);
     m_general->addRow(durationGroup(m_defaultExpiryLabel, m_defaultExpiry, m_general));
     connect(m_defaultExpiry, &DurationEditor::totalMinutesEdited, this, [this](qint64 minutes) {
         RuleBindings::writeSetting(m_store, &EphemoraSettings::defaultExpirationMinutes, minutes);
     });
-    m_useTrash = toggleRow(m_general, store, &EphemoraSettings::useTrash);
+    m_useTrash = toggleRow(m_general, m_store, &EphemoraSettings::useTrash);
     m_general->addRow(m_useTrash);
-    m_pauseAll = toggleRow(m_general, store, &EphemoraSettings::pauseAllCountdowns);
+    m_pauseAll = toggleRow(m_general, m_store, &EphemoraSettings::pauseAllCountdowns);
     m_general->addRow(m_pauseAll);
-    m_keepPanelOpen = toggleRow(m_general, store, &EphemoraSettings::keepPanelOpen);
+    m_keepPanelOpen = toggleRow(m_general, m_store, &EphemoraSettings::keepPanelOpen);
     m_general->addRow(m_keepPanelOpen);
+    m_general->addRow(buildThemeRow());
 
+    // Start at login is the autostart entry itself, not a setting.
+    m_startAtLogin = new ToggleRow(m_general);
+    connect(m_startAtLogin->toggle(), &QAbstractButton::clicked, this,
+            [this](bool on) { setStartAtLogin(on); });
+    m_general->addRow(m_startAtLogin);
+    m_general->addRow(buildFileManagerRow());
+    m_hotKeyHint = new HotKeyHint(m_services.hotKey, m_general);
+    m_general->addRow(m_hotKeyHint);
+    return m_general;
+}
+
+QWidget* GeneralPreferencesPage::buildThemeRow()
+{
     auto* themeRow = new QWidget(m_general);
     auto* themeLayout = new QHBoxLayout(themeRow);
     themeLayout->setContentsMargins(0, 0, 0, 0);
@@ -92,14 +115,11 @@ GeneralPreferencesPage::GeneralPreferencesPage(EphemoraStore& store, Preferences
                                        Themes::all[static_cast<size_t>(index)]);
         }
     });
-    m_general->addRow(themeRow);
+    return themeRow;
+}
 
-    // Start at login is the autostart entry itself, not a setting.
-    m_startAtLogin = new ToggleRow(m_general);
-    connect(m_startAtLogin->toggle(), &QAbstractButton::clicked, this,
-            [this](bool on) { setStartAtLogin(on); });
-    m_general->addRow(m_startAtLogin);
-
+QWidget* GeneralPreferencesPage::buildFileManagerRow()
+{
     auto* fileManagerRow = new QWidget(m_general);
     auto* fileManagerStack = new QVBoxLayout(fileManagerRow);
     fileManagerStack->setContentsMargins(0, 0, 0, 0);
@@ -117,14 +137,14 @@ GeneralPreferencesPage::GeneralPreferencesPage(EphemoraStore& store, Preferences
     m_fileManagerStatus->setFont(UiStyle::captionFont());
     m_fileManagerStatus->setForegroundRole(QPalette::PlaceholderText);
     fileManagerStack->addWidget(m_fileManagerStatus);
-    m_general->addRow(fileManagerRow);
-    m_hotKeyHint = new HotKeyHint(services.hotKey, m_general);
-    m_general->addRow(m_hotKeyHint);
-    stack->addWidget(m_general);
+    return fileManagerRow;
+}
 
+FormSection* GeneralPreferencesPage::buildNotificationsSection()
+{
     m_notificationsSection = new FormSection(this);
     m_notifications =
-        toggleRow(m_notificationsSection, store, &EphemoraSettings::enableExpiryNotifications);
+        toggleRow(m_notificationsSection, m_store, &EphemoraSettings::enableExpiryNotifications);
     m_notificationsSection->addRow(m_notifications);
     m_notifyBefore = new DurationEditor(1, notifyEditorMaxMinutes);
     m_notificationsSection->addRow(
@@ -132,10 +152,13 @@ GeneralPreferencesPage::GeneralPreferencesPage(EphemoraStore& store, Preferences
     connect(m_notifyBefore, &DurationEditor::totalMinutesEdited, this, [this](qint64 minutes) {
         RuleBindings::writeSetting(m_store, &EphemoraSettings::notifyBeforeMinutes, minutes);
     });
-    stack->addWidget(m_notificationsSection);
+    return m_notificationsSection;
+}
 
+FormSection* GeneralPreferencesPage::buildRecoverySection()
+{
     m_recovery = new FormSection(this);
-    m_useRecovery = toggleRow(m_recovery, store, &EphemoraSettings::useRecoveryWindow);
+    m_useRecovery = toggleRow(m_recovery, m_store, &EphemoraSettings::useRecoveryWindow);
     m_recovery->addRow(m_useRecovery);
     auto* retentionRow = new QWidget(m_recovery);
     auto* retentionLayout = new QHBoxLayout(retentionRow);
@@ -162,10 +185,7 @@ GeneralPreferencesPage::GeneralPreferencesPage(EphemoraStore& store, Preferences
     m_note->setFont(UiStyle::captionFont());
     m_note->setForegroundRole(QPalette::PlaceholderText);
     m_recovery->addRow(m_note);
-    stack->addWidget(m_recovery);
-    stack->addStretch(1);
-
-    refresh();
+    return m_recovery;
 }
 
 void GeneralPreferencesPage::refresh()

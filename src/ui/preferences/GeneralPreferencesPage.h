@@ -58,6 +58,12 @@ private:
     // One line per file manager: what "Add to file manager" did there.
     static QString outcomeText(const QString& manager, Outcome outcome);
     static QString thunarOutcomeText(Outcome outcome);
+    // The steps of building the page, in the order of its sections.
+    FormSection* buildGeneralSection();
+    QWidget* buildThemeRow();
+    QWidget* buildFileManagerRow();
+    FormSection* buildNotificationsSection();
+    FormSection* buildRecoverySection();
     void setStartAtLogin(bool on);
     void addToFileManager();
 
