@@ -30,6 +30,14 @@
         <source>Remove folder</source>
         <translation>Rimuovi cartella</translation>
     </message>
+    <message>
+        <source>New files here: their file type rule, else %1 (the default expiry)</source>
+        <translation>Nuovi file qui: la loro regola per tipo file, altrimenti %1 (la scadenza predefinita)</translation>
+    </message>
+    <message>
+        <source>New files here: %1</source>
+        <translation>Nuovi file qui: %1</translation>
+    </message>
 </context>
 <context>
     <name>AutoCleanFoldersEditor</name>

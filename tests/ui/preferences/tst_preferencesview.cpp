@@ -287,6 +287,31 @@ private slots:
         QCOMPARE(settings().autoCleanFolders.at(0).id, second.id);
     }
 
+    // The row never offers a lifespan that a new file there will not get.
+    void folderLifespanShowsWhatANewFileGets()
+    {
+        f->changeSettings([](EphemoraSettings& s) { s.defaultExpirationMinutes = 120; });
+        AutoCleanFoldersEditor* folders = view->foldersPage();
+        folders->addChosenFolders({f->makeFolder(u"inbox"_s)});
+        AutoCleanFolderRow* row = folders->rows().at(0);
+        QVERIFY(settings().autoCleanFolders.at(0).applyFileTypeRules);
+        QCOMPARE(row->lifespanText(),
+                 u"New files here: their file type rule, else 2h (the default expiry)"_s);
+        QVERIFY(row->lifespanEditor()->isHidden());
+        f->changeSettings([](EphemoraSettings& s) { s.defaultExpirationMinutes = 90; });
+        QCOMPARE(row->lifespanText(),
+                 u"New files here: their file type rule, else 1h 30min (the default expiry)"_s);
+
+        row->applyRulesRow()->toggle()->click();
+        QCOMPARE(row->lifespanText(), u"New files here: 7d"_s);
+        QVERIFY(!row->lifespanEditor()->isHidden());
+        {
+            LanguageScope language(true);
+            view->refresh();
+            QCOMPARE(row->lifespanText(), u"Nuovi file qui: 7g"_s);
+        }
+    }
+
     void folderWithoutPath()
     {
         LanguageScope language(true);
