@@ -334,6 +334,14 @@
         <comment>the list&apos;s header while countdowns are paused</comment>
         <translation>%1 · in pausa</translation>
     </message>
+    <message>
+        <source>Resume</source>
+        <translation>Riprendi</translation>
+    </message>
+    <message>
+        <source>Resume countdowns</source>
+        <translation>Riprendi i conti alla rovescia</translation>
+    </message>
 </context>
 <context>
     <name>FileRowView</name>
@@ -411,11 +419,6 @@
         <translation>Elimina</translation>
     </message>
     <message>
-        <source>paused · %1</source>
-        <comment>a row&apos;s time left while countdowns are paused</comment>
-        <translation>in pausa · %1</translation>
-    </message>
-    <message>
         <source>no permission</source>
         <translation>permesso negato</translation>
     </message>
@@ -453,8 +456,14 @@
         <translation>Non eliminato: %1</translation>
     </message>
     <message>
-        <source>paused · due</source>
-        <translation>in pausa · scaduto</translation>
+        <source>paused · goes %1 after resume</source>
+        <comment>the warning&apos;s lead time, such as 5min</comment>
+        <translation>in pausa · va %1 dopo la ripresa</translation>
+    </message>
+    <message>
+        <source>paused · due %1</source>
+        <comment>a clock time, such as 14:35</comment>
+        <translation>in pausa · scade alle %1</translation>
     </message>
 </context>
 <context>
@@ -972,6 +981,14 @@
     <message>
         <source>Recovery…</source>
         <translation>Recupero…</translation>
+    </message>
+    <message>
+        <source>Resume countdowns</source>
+        <translation>Riprendi i conti alla rovescia</translation>
+    </message>
+    <message>
+        <source>Pause countdowns</source>
+        <translation>Metti in pausa i conti alla rovescia</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include "ui/panel/DropZoneView.h"
 #include "ui/panel/HeaderButton.h"
 #include "ui/panel/ItemListView.h"
+#include "ui/panel/PanelTextButton.h"
 #include "ui/panel/RecoveryView.h"
 #include "ui/panel/UndoBar.h"
 #include "ui/shell/StatusMenu.h"
@@ -118,9 +119,20 @@ void EphemoraPanelView::buildDropZone(QVBoxLayout* stack)
 
 void EphemoraPanelView::buildList(QVBoxLayout* stack)
 {
+    auto* countLine = new QHBoxLayout;
+    countLine->setContentsMargins(0, 0, 0, 0);
     m_count = new QLabel(m_listPage);
     m_count->setFont(UiStyle::font(14, QFont::Bold));
-    stack->addWidget(m_count);
+    countLine->addWidget(m_count, 1, Qt::AlignVCenter);
+    // The way back from a pause, where the header says the countdowns are paused.
+    m_resume = new PanelTextButton(false, m_listPage);
+    connect(m_resume, &QAbstractButton::clicked, this, [this] {
+        EphemoraSettings settings = m_store.settings();
+        settings.pauseAllCountdowns = false;
+        m_store.settingsStore().update(settings);
+    });
+    countLine->addWidget(m_resume, 0, Qt::AlignVCenter);
+    stack->addLayout(countLine);
 
     m_list = new ItemListView(m_store, *m_model, m_listPage);
     stack->addWidget(m_list, 1);
@@ -257,6 +269,7 @@ QMenu* EphemoraPanelView::openMenu()
             &EphemoraPanelView::openDataFolderRequested);
     connect(menu, &StatusMenu::recoveryRequested, this, &EphemoraPanelView::showRecovery);
     connect(menu, &StatusMenu::quitRequested, this, &EphemoraPanelView::quitRequested);
+    menu->followPause(m_store);
     menu->popup(m_menuButton->mapToGlobal(QPoint(m_menuButton->width(), m_menuButton->height())) -
                 QPoint(menu->sizeHint().width(), 0));
     return menu;
@@ -317,16 +330,19 @@ void EphemoraPanelView::refreshTexts()
                              DurationFormatter::compact(
                                  m_store.settingsStore().settings().defaultExpirationMinutes));
     m_empty->setText(Localized::nothingHere());
+    m_resume->setText(tr("Resume"));
+    m_resume->setAccessibleName(tr("Resume countdowns"));
     refreshCount();
 }
 
 void EphemoraPanelView::refreshCount()
 {
     const int count = m_model->rowCount();
-    m_count->setText(m_store.settings().pauseAllCountdowns
-                         ? tr("%1 · paused", "the list's header while countdowns are paused")
-                               .arg(headerText(count))
-                         : headerText(count));
+    const bool paused = m_store.settings().pauseAllCountdowns;
+    m_resume->setVisible(paused);
+    m_count->setText(paused ? tr("%1 · paused", "the list's header while countdowns are paused")
+                                  .arg(headerText(count))
+                            : headerText(count));
     m_list->setHidden(count == 0);
     m_emptyBox->setHidden(count != 0);
 }

@@ -13,6 +13,7 @@ class EphemoraStore;
 class ItemList;
 class ItemListView;
 class HeaderButton;
+class PanelTextButton;
 class QFileDialog;
 class QHBoxLayout;
 class QLabel;
@@ -64,6 +65,8 @@ public:
     HeaderButton* preferencesButton() const { return m_preferences; }
     HeaderButton* menuButton() const { return m_menuButton; }
     HeaderButton* recoveryButton() const { return m_recoveryButton; }
+    // Shown while countdowns are paused.
+    PanelTextButton* resumeButton() const { return m_resume; }
     RecoveryView* recoveryView() const { return m_recovery; }
     UndoBar* undoBar() const { return m_undoBar; }
 
@@ -124,6 +127,7 @@ private:
     HeaderButton* m_menuButton;
     DropZoneView* m_dropZone;
     QLabel* m_count;
+    PanelTextButton* m_resume;
     // A passing message under the drop zone, such as a refused path.
     QLabel* m_notice;
     QTimer m_noticeTimer;

@@ -5,6 +5,7 @@
 
 #include "core/engine/EphemoraStore.h"
 #include "core/text/DurationFormatter.h"
+#include "core/text/Localized.h"
 #include "ui/panel/ConfirmationView.h"
 #include "ui/panel/ItemTimeView.h"
 #include "ui/widgets/RowIconButton.h"
@@ -44,7 +45,7 @@ void FileRowView::setItem(const EphemoraItem& item, Timestamp now)
     const bool sameItem = item == m_item && failureLine == m_failure;
     m_item = item;
     m_now = now;
-    m_remaining = remainingText(m_item, m_now, paused());
+    m_remaining = currentRemainingText(m_now);
     m_failure = std::move(failureLine);
     m_failureLine = failure && failure->error ? u"\u26A0 "_s + failureReason(*failure) : QString();
     if (!sameItem) {
@@ -71,7 +72,7 @@ void FileRowView::updateFace()
 void FileRowView::setNow(Timestamp now)
 {
     m_now = now;
-    QString text = remainingText(m_item, now, paused());
+    QString text = currentRemainingText(now);
     if (text != m_remaining) {
         m_remaining = std::move(text);
         // A failure shown there stays until the item changes.
@@ -129,23 +130,27 @@ QString FileRowView::statusText() const
     return m_failure.isEmpty() ? m_remaining : m_failure;
 }
 
-bool FileRowView::paused() const
+QString FileRowView::currentRemainingText(Timestamp now) const
 {
-    return m_store.settings().pauseAllCountdowns;
+    const EphemoraSettings& settings = m_store.settings();
+    return remainingText(m_item, now, settings.pauseAllCountdowns, settings.notifyBeforeMinutes);
 }
 
-QString FileRowView::remainingText(const EphemoraItem& item, Timestamp now, bool paused)
+QString FileRowView::remainingText(const EphemoraItem& item, Timestamp now, bool paused,
+                                   qint64 resumeLeadMinutes)
 {
     if (item.locked) {
         return tr("locked");
     }
-    const QString left = DurationFormatter::compact(std::max<qint64>(minutesLeft(item, now), 1));
-    // Short: the line is narrow, and "paused" says the time stands still.
+    // Short: the line is narrow. A clock time, since the countdown's clock goes on meanwhile.
     if (paused) {
         return item.isExpired(now)
-                   ? tr("paused · due")
-                   : tr("paused · %1", "a row's time left while countdowns are paused").arg(left);
+                   ? tr("paused · goes %1 after resume", "the warning's lead time, such as 5min")
+                         .arg(DurationFormatter::compact(resumeLeadMinutes))
+                   : tr("paused · due %1", "a clock time, such as 14:35")
+                         .arg(Localized::clockTime(Timestamps::toDateTime(item.expiresAt)));
     }
+    const QString left = DurationFormatter::compact(std::max<qint64>(minutesLeft(item, now), 1));
     return tr("%1 left", "the time left, such as 2h 5min").arg(left);
 }
 
@@ -236,7 +241,7 @@ void FileRowView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         updateButtons();
-        m_remaining = remainingText(m_item, m_now, paused());
+        m_remaining = currentRemainingText(m_now);
         const std::optional<FsResult> failure = m_store.disposals().failure(m_item.id);
         m_failure = failure ? failureText(*failure) : QString();
         m_failureLine =

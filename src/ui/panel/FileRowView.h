@@ -25,8 +25,10 @@ public:
     const EphemoraItem& item() const { return m_item; }
 
     static qint64 minutesLeft(const EphemoraItem& item, Timestamp now);
-    // While countdowns are paused the time stands still, and the row says so.
-    static QString remainingText(const EphemoraItem& item, Timestamp now, bool paused = false);
+    // While countdowns are paused the row gives the clock time it is due, which does not count
+    // down; once due, how long after the resume it goes (the warning's lead time).
+    static QString remainingText(const EphemoraItem& item, Timestamp now, bool paused = false,
+                                 qint64 resumeLeadMinutes = 5);
     QString remainingText() const { return m_remaining; }
     // Why the file could not be disposed of, in the row's words; empty when it could.
     static QString failureText(const FsResult& failure);
@@ -55,7 +57,7 @@ protected:
 private:
     void updateButtons();
     void updateFace();
-    bool paused() const;
+    QString currentRemainingText(Timestamp now) const;
 
     EphemoraStore& m_store;
     EphemoraItem m_item;

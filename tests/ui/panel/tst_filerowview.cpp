@@ -71,12 +71,15 @@ private slots:
         QTest::newRow("locked and passed")
             << qint64(-90'000) << true << false << u"locked"_s << false;
         QTest::newRow("locked italian") << qint64(90'000) << true << true << u"bloccato"_s << false;
-        // While paused the time stands still, and the row says so.
-        QTest::newRow("paused") << qint64(90'000) << false << false << u"paused · 2min"_s << true;
+        // While paused the countdown's clock goes on: a clock time, not a count that runs down;
+        // once due, the lead time it gets after the resume. %t is the clock time it is due.
+        QTest::newRow("paused") << qint64(90'000) << false << false << u"paused · due %t"_s << true;
         QTest::newRow("paused, its time run out")
-            << qint64(-90'000) << false << false << u"paused · due"_s << true;
+            << qint64(-90'000) << false << false << u"paused · goes 5min after resume"_s << true;
         QTest::newRow("paused italian")
-            << qint64(90'000) << false << true << u"in pausa · 2min"_s << true;
+            << qint64(90'000) << false << true << u"in pausa · scade alle %t"_s << true;
+        QTest::newRow("paused italian, its time run out")
+            << qint64(-90'000) << false << true << u"in pausa · va 5min dopo la ripresa"_s << true;
         QTest::newRow("paused and locked")
             << qint64(90'000) << true << false << u"locked"_s << true;
     }
@@ -92,6 +95,7 @@ private slots:
         EphemoraItem item;
         item.expiresAt = now + std::chrono::milliseconds(millisecondsLeft);
         item.locked = locked;
+        expected.replace(u"%t"_s, Localized::clockTime(Timestamps::toDateTime(item.expiresAt)));
         QCOMPARE(FileRowView::remainingText(item, now, paused), expected);
     }
 

@@ -7,6 +7,7 @@
 #include "ui/panel/EphemoraPanelView.h"
 #include "ui/panel/FileRowView.h"
 #include "ui/panel/ItemListView.h"
+#include "ui/panel/PanelTextButton.h"
 #include "ui/widgets/RowIconButton.h"
 
 #include <QAction>
@@ -101,6 +102,34 @@ private slots:
         QCOMPARE(panel.headerText(), u"0 items present"_s);
         QVERIFY(panel.isShowingEmptyText());
         QCOMPARE(panel.emptyText(), Localized::nothingHere());
+    }
+
+    // A header that says "paused" offers the way back, and so does its menu.
+    void pausedHeaderOffersResume()
+    {
+        EphemoraPanelView panel(*f->store);
+        panel.show();
+        QVERIFY(panel.resumeButton()->isHidden());
+        QMenu* menu = panel.openMenu();
+        QAction* pause = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == u"Pause countdowns"_s) {
+                pause = action;
+            }
+        }
+        QVERIFY(pause);
+        pause->trigger();
+        QVERIFY(f->store->settings().pauseAllCountdowns);
+        QCOMPARE(pause->text(), u"Resume countdowns"_s);
+        QCOMPARE(panel.headerText(), u"0 items present · paused"_s);
+        QVERIFY(!panel.resumeButton()->isHidden());
+        QCOMPARE(panel.resumeButton()->text(), u"Resume"_s);
+        menu->close();
+
+        panel.resumeButton()->click();
+        QVERIFY(!f->store->settings().pauseAllCountdowns);
+        QVERIFY(panel.resumeButton()->isHidden());
+        QCOMPARE(panel.headerText(), u"0 items present"_s);
     }
 
     // A click on a warning opens the panel at its item, wherever the list was scrolled to.
