@@ -465,6 +465,18 @@
         <comment>a clock time, such as 14:35</comment>
         <translation>in pausa · scade alle %1</translation>
     </message>
+    <message>
+        <source>Delete locked “%1” now?</source>
+        <translation>Eliminare ora “%1”, che è bloccato?</translation>
+    </message>
+    <message>
+        <source>It is locked so that its time never runs out. Deleted now, it goes to the Recovery folder.</source>
+        <translation>È bloccato perché il suo tempo non scada mai. Eliminato ora, va nella cartella Recupero.</translation>
+    </message>
+    <message>
+        <source>It is locked so that its time never runs out. Deleted now, it goes to the Trash.</source>
+        <translation>È bloccato perché il suo tempo non scada mai. Eliminato ora, va nel Cestino.</translation>
+    </message>
 </context>
 <context>
     <name>FileTypeRuleRow</name>

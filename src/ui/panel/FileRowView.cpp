@@ -219,14 +219,26 @@ ItemTimeView* FileRowView::showTimeEditor()
 
 ConfirmationView* FileRowView::deleteNow()
 {
-    if (!m_store.deleteNowIsForGood()) {
+    const bool forGood = m_store.deleteNowIsForGood();
+    if (!forGood && !m_item.locked) {
         m_store.deleteNow(m_item);
         return nullptr;
     }
-    // No Recovery folder and no Trash: nothing could bring it back, so it is asked first. The
-    // row may show another item by the time the answer comes.
+    // Nothing could bring it back, or it was locked so that it stays: asked first. The row may
+    // show another item by the time the answer comes.
     const EphemoraItem item = m_item;
     EphemoraStore* store = &m_store;
+    const auto deleteIt = [store, item] { store->deleteNow(item); };
+    if (!forGood) {
+        return ConfirmationView::ask(
+            this, tr("Delete locked “%1” now?").arg(item.displayName),
+            m_store.settings().useRecoveryWindow
+                ? tr("It is locked so that its time never runs out. Deleted now, it goes to the "
+                     "Recovery folder.")
+                : tr("It is locked so that its time never runs out. Deleted now, it goes to the "
+                     "Trash."),
+            tr("Delete"), deleteIt);
+    }
     return ConfirmationView::ask(
         this, tr("Delete “%1” for good?").arg(item.displayName),
         item.isDirectory()
@@ -234,7 +246,7 @@ ConfirmationView* FileRowView::deleteNow()
                  "folder nor the Trash is in use, so this cannot be undone.")
             : tr("The file is deleted at once. Neither the Recovery folder nor the Trash is in "
                  "use, so this cannot be undone."),
-        tr("Delete"), [store, item] { store->deleteNow(item); });
+        tr("Delete"), deleteIt);
 }
 
 void FileRowView::changeEvent(QEvent* event)

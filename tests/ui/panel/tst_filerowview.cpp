@@ -306,18 +306,48 @@ private slots:
         QCOMPARE(row.remainingText(), u"locked"_s);
     }
 
-    void trashDeletesALockedItemAtOnce()
+    // Locked so that it stays, an item is not deleted by one stray click: Delete now asks,
+    // saying where it goes, and only a yes deletes.
+    void deleteNowOnALockedItemAsksFirst_data()
     {
+        QTest::addColumn<bool>("toTrash");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<QString>("text");
+        const QString recovery = u"It is locked so that its time never runs out. Deleted now, it "
+                                 "goes to the Recovery folder."_s;
+        const QString trash = u"It is locked so that its time never runs out. Deleted now, it goes "
+                              "to the Trash."_s;
+        QTest::newRow("Recovery, yes") << false << true << recovery;
+        QTest::newRow("Recovery, cancel") << false << false << recovery;
+        QTest::newRow("Trash, yes") << true << true << trash;
+    }
+    void deleteNowOnALockedItemAsksFirst()
+    {
+        QFETCH(bool, toTrash);
+        QFETCH(bool, confirm);
+        QFETCH(QString, text);
+        LanguageScope language(false);
         StoreFixture f;
         EphemoraStore& store = f.makeStore();
+        f.changeSettings([toTrash](EphemoraSettings& settings) {
+            settings.useRecoveryWindow = !toTrash;
+            settings.useTrash = true;
+        });
         const QString path = f.makeFile(u"a.txt"_s);
         store.admission().addFiles({path}, 30, false);
         store.toggleLock(store.items().at(0));
         FileRowView row(store);
         row.setItem(store.items().at(0), store.now());
         row.button(FileRowView::DeleteButton)->click();
-        QVERIFY(store.items().isEmpty());
-        QVERIFY(!QFile::exists(path));
+        auto* question = row.findChild<ConfirmationView*>();
+        QVERIFY(question);
+        QCOMPARE(question->title(), u"Delete locked “a.txt” now?"_s);
+        QCOMPARE(question->text(), text);
+        QVERIFY(question->cancelButton()->isDefault());
+        QCOMPARE(store.items().size(), 1);
+        (confirm ? question->confirmButton() : question->cancelButton())->click();
+        QCOMPARE(QFile::exists(path), !confirm);
+        QCOMPARE(store.items().size(), confirm ? 0 : 1);
     }
 
     // Without a Recovery folder or a Trash, Delete now cannot be taken back: it asks first,
