@@ -507,10 +507,6 @@
         <translation>Generale</translation>
     </message>
     <message>
-        <source>Use Trash instead of permanent delete</source>
-        <translation>Usa Cestino invece di eliminare definitivamente</translation>
-    </message>
-    <message>
         <source>Keep panel open until I click the icon again</source>
         <translation>Tieni aperto il pannello finché non clicco l&apos;icona</translation>
     </message>
@@ -551,10 +547,6 @@
         <translation>Avvisa prima della scadenza</translation>
     </message>
     <message>
-        <source>Expired files are moved to an internal Recovery folder and then purged after the selected period.</source>
-        <translation>I file scaduti vengono spostati in una cartella Recupero interna e poi eliminati dopo il periodo scelto.</translation>
-    </message>
-    <message>
         <source>%1: already there.</source>
         <translation>%1: già presente.</translation>
     </message>
@@ -581,6 +573,34 @@
     <message>
         <source>Thunar: added; quit Thunar (thunar -q) and open it again to see it.</source>
         <translation>Thunar: aggiunto; chiudi Thunar (thunar -q) e riaprilo per vederla.</translation>
+    </message>
+    <message>
+        <source>Items whose time is up are moved to Ephemora&apos;s Recovery folder, where the panel can restore them; after the time set here they are deleted for good.</source>
+        <translation>Gli elementi il cui tempo è scaduto vengono spostati nella cartella Recupero di Ephemora, da cui il pannello può ripristinarli; dopo il tempo impostato qui vengono eliminati definitivamente.</translation>
+    </message>
+    <message>
+        <source>Items whose time is up are moved to the desktop&apos;s Trash; restore them from there with your file manager.</source>
+        <translation>Gli elementi il cui tempo è scaduto vengono spostati nel Cestino del desktop; ripristinali da lì con il file manager.</translation>
+    </message>
+    <message>
+        <source>Items whose time is up are deleted for good at once: nothing can bring them back.</source>
+        <translation>Gli elementi il cui tempo è scaduto vengono eliminati definitivamente, subito: niente può riportarli indietro.</translation>
+    </message>
+    <message>
+        <source>When time is up</source>
+        <translation>Allo scadere del tempo</translation>
+    </message>
+    <message>
+        <source>Move to the Recovery folder</source>
+        <translation>Sposta nella cartella Recupero</translation>
+    </message>
+    <message>
+        <source>Move to the Trash</source>
+        <translation>Sposta nel Cestino</translation>
+    </message>
+    <message>
+        <source>Delete for good</source>
+        <translation>Elimina definitivamente</translation>
     </message>
 </context>
 <context>
@@ -986,6 +1006,14 @@
     <message>
         <source>Empty Recovery…</source>
         <translation>Svuota Recupero…</translation>
+    </message>
+    <message>
+        <source>Nothing here. The Recovery folder is not in use: when an item&apos;s time is up, it goes to the Trash.</source>
+        <translation>Qui non c&apos;è niente. La cartella Recupero non è in uso: quando il tempo di un elemento scade, va nel Cestino.</translation>
+    </message>
+    <message>
+        <source>Nothing here. The Recovery folder is not in use: when an item&apos;s time is up, it is deleted for good.</source>
+        <translation>Qui non c&apos;è niente. La cartella Recupero non è in uso: quando il tempo di un elemento scade, viene eliminato definitivamente.</translation>
     </message>
 </context>
 <context>

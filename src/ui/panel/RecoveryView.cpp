@@ -149,10 +149,16 @@ QString RecoveryView::captionText(const EphemoraSettings& settings)
 
 QString RecoveryView::emptyText(const EphemoraSettings& settings)
 {
+    // Nothing comes here while the Recovery folder is not in use: no word of how long it keeps.
+    if (!settings.useRecoveryWindow) {
+        return settings.useTrash ? tr("Nothing here. The Recovery folder is not in use: when an "
+                                      "item's time is up, it goes to the Trash.")
+                                 : tr("Nothing here. The Recovery folder is not in use: when an "
+                                      "item's time is up, it is deleted for good.");
+    }
     return tr("Nothing here. When an item's time is up, Ephemora keeps it in the Recovery folder "
               "for %1, so that you can still restore it.")
-               .arg(retentionText(settings.recoveryRetentionHours)) +
-           elsewhereText(settings);
+        .arg(retentionText(settings.recoveryRetentionHours));
 }
 
 QString RecoveryView::countText() const

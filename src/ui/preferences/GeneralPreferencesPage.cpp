@@ -17,10 +17,12 @@
 #include "ui/widgets/FormSection.h"
 #include "ui/widgets/ToggleSwitch.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -64,7 +66,7 @@ GeneralPreferencesPage::GeneralPreferencesPage(EphemoraStore& store, Preferences
     stack->setSpacing(18);
     stack->addWidget(buildGeneralSection());
     stack->addWidget(buildNotificationsSection());
-    stack->addWidget(buildRecoverySection());
+    stack->addWidget(buildExpirySection());
     stack->addStretch(1);
 
     refresh();
@@ -78,8 +80,6 @@ FormSection* GeneralPreferencesPage::buildGeneralSection()
     connect(m_defaultExpiry, &DurationEditor::totalMinutesEdited, this, [this](qint64 minutes) {
         RuleBindings::writeSetting(m_store, &EphemoraSettings::defaultExpirationMinutes, minutes);
     });
-    m_useTrash = toggleRow(m_general, m_store, &EphemoraSettings::useTrash);
-    m_general->addRow(m_useTrash);
     m_pauseAll = toggleRow(m_general, m_store, &EphemoraSettings::pauseAllCountdowns);
     m_general->addRow(m_pauseAll);
     m_keepPanelOpen = toggleRow(m_general, m_store, &EphemoraSettings::keepPanelOpen);
@@ -155,14 +155,35 @@ FormSection* GeneralPreferencesPage::buildNotificationsSection()
     return m_notificationsSection;
 }
 
-FormSection* GeneralPreferencesPage::buildRecoverySection()
+FormSection* GeneralPreferencesPage::buildExpirySection()
 {
-    m_recovery = new FormSection(this);
-    m_useRecovery = toggleRow(m_recovery, m_store, &EphemoraSettings::useRecoveryWindow);
-    m_recovery->addRow(m_useRecovery);
-    auto* retentionRow = new QWidget(m_recovery);
+    m_expiry = new FormSection(this);
+    m_fates = new QButtonGroup(this);
+    const auto addChoice = [this](Fate fate) {
+        auto* choice = new QRadioButton(m_expiry);
+        m_fates->addButton(choice, int(fate));
+        m_expiry->addRow(choice);
+        return choice;
+    };
+    addChoice(Fate::Recovery);
+    m_expiry->addRow(buildRetentionRow());
+    addChoice(Fate::Trash);
+    addChoice(Fate::Delete);
+    connect(m_fates, &QButtonGroup::idClicked, this, [this](int id) { setFate(Fate(id)); });
+    m_note = new QLabel(m_expiry);
+    m_note->setWordWrap(true);
+    m_note->setFont(UiStyle::captionFont());
+    m_note->setForegroundRole(QPalette::PlaceholderText);
+    m_expiry->addRow(m_note);
+    return m_expiry;
+}
+
+QWidget* GeneralPreferencesPage::buildRetentionRow()
+{
+    auto* retentionRow = new QWidget(m_expiry);
     auto* retentionLayout = new QHBoxLayout(retentionRow);
-    retentionLayout->setContentsMargins(0, 0, 0, 0);
+    // Under the Recovery choice it belongs to.
+    retentionLayout->setContentsMargins(24, 0, 0, 0);
     m_retentionLabel = new QLabel(retentionRow);
     retentionLayout->addWidget(m_retentionLabel, 1);
     m_retention = new QSpinBox(retentionRow);
@@ -179,13 +200,41 @@ FormSection* GeneralPreferencesPage::buildRecoverySection()
         const QSignalBlocker quiet(m_retention);
         m_retention->setValue(int(m_store.settingsStore().settings().recoveryRetentionHours));
     });
-    m_recovery->addRow(retentionRow);
-    m_note = new QLabel(m_recovery);
-    m_note->setWordWrap(true);
-    m_note->setFont(UiStyle::captionFont());
-    m_note->setForegroundRole(QPalette::PlaceholderText);
-    m_recovery->addRow(m_note);
-    return m_recovery;
+    return retentionRow;
+}
+
+QRadioButton* GeneralPreferencesPage::fateChoice(Fate fate) const
+{
+    return qobject_cast<QRadioButton*>(m_fates->button(int(fate)));
+}
+
+void GeneralPreferencesPage::setFate(Fate fate)
+{
+    // One choice in the two stored settings: the Recovery folder comes first, and the Trash
+    // setting counts only without it.
+    EphemoraSettings settings = m_store.settingsStore().settings();
+    settings.useRecoveryWindow = fate == Fate::Recovery;
+    if (fate != Fate::Recovery) {
+        settings.useTrash = fate == Fate::Trash;
+    }
+    m_store.settingsStore().update(settings);
+    refresh();
+}
+
+QString GeneralPreferencesPage::fateNote(const EphemoraSettings& settings)
+{
+    switch (Disposer::modeFor(settings)) {
+    case Fate::Recovery:
+        return tr("Items whose time is up are moved to Ephemora's Recovery folder, where the "
+                  "panel can restore them; after the time set here they are deleted for good.");
+    case Fate::Trash:
+        return tr("Items whose time is up are moved to the desktop's Trash; restore them from "
+                  "there with your file manager.");
+    case Fate::Delete:
+        break;
+    }
+    return tr("Items whose time is up are deleted for good at once: nothing can bring them "
+              "back.");
 }
 
 void GeneralPreferencesPage::refresh()
@@ -197,8 +246,6 @@ void GeneralPreferencesPage::refresh()
                                   DurationFormatter::compact(settings.defaultExpirationMinutes));
     m_defaultExpiry->retranslate();
     m_defaultExpiry->setTotalMinutes(settings.defaultExpirationMinutes);
-    m_useTrash->setText(tr("Use Trash instead of permanent delete"));
-    m_useTrash->toggle()->setChecked(settings.useTrash);
     m_pauseAll->setText(Localized::pauseAll());
     m_pauseAll->toggle()->setChecked(settings.pauseAllCountdowns);
     m_keepPanelOpen->setText(tr("Keep panel open until I click the icon again"));
@@ -227,9 +274,12 @@ void GeneralPreferencesPage::refresh()
     m_notifyBefore->retranslate();
     m_notifyBefore->setTotalMinutes(settings.notifyBeforeMinutes);
 
-    m_recovery->setTitle(Localized::recovery());
-    m_useRecovery->setText(Localized::useRecovery());
-    m_useRecovery->toggle()->setChecked(settings.useRecoveryWindow);
+    m_expiry->setTitle(tr("When time is up"));
+    fateChoice(Fate::Recovery)->setText(tr("Move to the Recovery folder"));
+    fateChoice(Fate::Trash)->setText(tr("Move to the Trash"));
+    fateChoice(Fate::Delete)->setText(tr("Delete for good"));
+    const Fate fate = Disposer::modeFor(settings);
+    fateChoice(fate)->setChecked(true);
     m_retentionLabel->setText(Localized::retention() + u": "_s +
                               QString::number(settings.recoveryRetentionHours) + u" h"_s);
     m_retention->setSuffix(u' ' + Localized::hoursShort());
@@ -237,8 +287,10 @@ void GeneralPreferencesPage::refresh()
         const QSignalBlocker quiet(m_retention);
         m_retention->setValue(int(settings.recoveryRetentionHours));
     }
-    m_note->setText(tr("Expired files are moved to an internal Recovery folder and then purged "
-                       "after the selected period."));
+    // The retention counts only for the Recovery folder.
+    m_retentionLabel->setEnabled(fate == Fate::Recovery);
+    m_retention->setEnabled(fate == Fate::Recovery);
+    m_note->setText(fateNote(settings));
 }
 
 void GeneralPreferencesPage::setStartAtLogin(bool on)
@@ -309,4 +361,9 @@ QString GeneralPreferencesPage::notifyBeforeText() const
 QString GeneralPreferencesPage::retentionText() const
 {
     return m_retentionLabel->text();
+}
+
+QString GeneralPreferencesPage::fateNote() const
+{
+    return m_note->text();
 }
