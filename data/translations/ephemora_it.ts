@@ -342,6 +342,14 @@
         <source>Resume countdowns</source>
         <translation>Riprendi i conti alla rovescia</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 · %n could not be removed</source>
+        <comment>the list&apos;s header</comment>
+        <translation>
+            <numerusform>%1 · %n non rimosso</numerusform>
+            <numerusform>%1 · %n non rimossi</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>FileRowView</name>
@@ -1057,6 +1065,14 @@
         <source> · next: %1 in %2</source>
         <comment>the name, then a time such as 12min</comment>
         <translation> · prossimo: %1 tra %2</translation>
+    </message>
+    <message numerus="yes">
+        <source> · %n could not be removed</source>
+        <comment>items whose file is still there</comment>
+        <translation>
+            <numerusform> · %n non rimosso</numerusform>
+            <numerusform> · %n non rimossi</numerusform>
+        </translation>
     </message>
 </context>
 <context>

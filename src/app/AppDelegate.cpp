@@ -268,7 +268,8 @@ void AppDelegate::setupStatusItem()
 void AppDelegate::updateToolTip()
 {
     m_tray->setToolTip(TrayToolTip::text(m_store->items(), m_store->now(),
-                                         m_store->settings().pauseAllCountdowns));
+                                         m_store->settings().pauseAllCountdowns,
+                                         TrayToolTip::failingIds(*m_store)));
 }
 
 void AppDelegate::openWithoutTray()

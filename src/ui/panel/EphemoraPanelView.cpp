@@ -14,6 +14,7 @@
 #include "ui/panel/RecoveryView.h"
 #include "ui/panel/UndoBar.h"
 #include "ui/shell/StatusMenu.h"
+#include "ui/shell/TrayToolTip.h"
 #include "ui/style/UiStyle.h"
 
 #include <QDir>
@@ -175,6 +176,11 @@ void EphemoraPanelView::followStore()
     connect(m_model, &QAbstractItemModel::rowsInserted, this, countChanged);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, countChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, countChanged);
+    // A failure noted or cleared changes a row: counted again once per turn of the event loop.
+    m_countSoon.setSingleShot(true);
+    m_countSoon.setInterval(0);
+    connect(&m_countSoon, &QTimer::timeout, this, countChanged);
+    connect(m_model, &QAbstractItemModel::dataChanged, &m_countSoon, qOverload<>(&QTimer::start));
     connect(&m_store, &EphemoraStore::settingsChanged, this, &EphemoraPanelView::onSettingsChanged);
 
     m_clock.setInterval(1000);
@@ -337,12 +343,19 @@ void EphemoraPanelView::refreshTexts()
 
 void EphemoraPanelView::refreshCount()
 {
+    m_countSoon.stop();
     const int count = m_model->rowCount();
     const bool paused = m_store.settings().pauseAllCountdowns;
     m_resume->setVisible(paused);
-    m_count->setText(paused ? tr("%1 · paused", "the list's header while countdowns are paused")
-                                  .arg(headerText(count))
-                            : headerText(count));
+    QString text = headerText(count);
+    const qsizetype failing = TrayToolTip::failingIds(m_store).size();
+    if (failing > 0) {
+        const int n = int(std::min<qsizetype>(failing, std::numeric_limits<int>::max()));
+        text = tr("%1 · %n could not be removed", "the list's header", n).arg(text);
+    }
+    m_count->setText(
+        paused ? tr("%1 · paused", "the list's header while countdowns are paused").arg(text)
+               : text);
     m_list->setHidden(count == 0);
     m_emptyBox->setHidden(count != 0);
 }

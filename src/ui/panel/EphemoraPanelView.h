@@ -135,6 +135,7 @@ private:
     QLabel* m_empty;
     QWidget* m_emptyBox;
     QTimer m_clock;
+    QTimer m_countSoon;
     EphemoraTheme m_theme;
     bool m_drawsEdge = false;
 };

@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cerrno>
+
 using namespace std::chrono_literals;
 using namespace Qt::Literals::StringLiterals;
 
@@ -102,6 +104,28 @@ private slots:
         QCOMPARE(panel.headerText(), u"0 items present"_s);
         QVERIFY(panel.isShowingEmptyText());
         QCOMPARE(panel.emptyText(), Localized::nothingHere());
+    }
+
+    // An item whose file could not be removed is counted apart in the header, until it is
+    // given a new time.
+    void headerCountsFailingItemsApart()
+    {
+        f->changeSettings([](EphemoraSettings& settings) {
+            settings.useRecoveryWindow = false;
+            settings.useTrash = true;
+        });
+        f->store->admission().addFiles({f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s)}, 30,
+                                       false);
+        EphemoraPanelView panel(*f->store);
+        f->trash.failWith(EACCES);
+        f->store->deleteNow(f->store->items().first());
+        QTRY_COMPARE(panel.headerText(), u"2 items present · 1 could not be removed"_s);
+        {
+            LanguageScope language(true);
+            QTRY_COMPARE(panel.headerText(), u"2 elementi presenti · 1 non rimosso"_s);
+        }
+        f->store->updateExpiration(f->store->items().first(), 60);
+        QTRY_COMPARE(panel.headerText(), u"2 items present"_s);
     }
 
     // A header that says "paused" offers the way back, and so does its menu.
