@@ -358,6 +358,8 @@ void EphemoraPanelView::refreshCount()
                : text);
     m_list->setHidden(count == 0);
     m_emptyBox->setHidden(count != 0);
+    // The rows take the room the large drop zone needs only while there are none.
+    m_dropZone->setCompact(count != 0);
 }
 
 void EphemoraPanelView::onSettingsChanged()

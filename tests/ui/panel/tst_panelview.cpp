@@ -277,6 +277,22 @@ private slots:
         QTRY_VERIFY(filesDialog.isNull() && folderDialog.isNull());
     }
 
+    // With rows to show, the drop zone gives them its room; empty, it is large again.
+    void dropZoneShrinksOnceTheListHasRows()
+    {
+        EphemoraPanelView panel(*f->store);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const int large = panel.dropZone()->height();
+        QVERIFY(large >= DropZoneView::minimumHeight);
+        f->store->admission().addFiles({f->makeFile(u"a.txt"_s)}, 30, false);
+        QTRY_VERIFY(panel.dropZone()->height() <= large - 40);
+        QVERIFY(panel.dropZone()->height() >= DropZoneView::compactMinimumHeight);
+        QCOMPARE(panel.dropZone()->title(), Localized::dropFiles());
+        f->store->removeFromList(f->store->items().at(0));
+        QTRY_COMPARE(panel.dropZone()->height(), large);
+    }
+
     void dropZoneShowsTheDefaultExpiry()
     {
         EphemoraPanelView panel(*f->store);
