@@ -469,11 +469,6 @@
         <translation>in pausa · va %1 dopo la ripresa</translation>
     </message>
     <message>
-        <source>paused · due %1</source>
-        <comment>a clock time, such as 14:35</comment>
-        <translation>in pausa · scade alle %1</translation>
-    </message>
-    <message>
         <source>Delete locked “%1” now?</source>
         <translation>Eliminare ora “%1”, che è bloccato?</translation>
     </message>
@@ -484,6 +479,11 @@
     <message>
         <source>It is locked so that its time never runs out. Deleted now, it goes to the Trash.</source>
         <translation>È bloccato perché il suo tempo non scada mai. Eliminato ora, va nel Cestino.</translation>
+    </message>
+    <message>
+        <source>paused · due %1</source>
+        <comment>a clock time, such as 14:35 or Sat 14:35</comment>
+        <translation>in pausa · scadenza %1</translation>
     </message>
 </context>
 <context>

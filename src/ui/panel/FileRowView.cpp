@@ -10,7 +10,9 @@
 #include "ui/panel/ItemTimeView.h"
 #include "ui/widgets/RowIconButton.h"
 
+#include <QDateTime>
 #include <QEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QPointer>
 
@@ -136,6 +138,23 @@ QString FileRowView::currentRemainingText(Timestamp now) const
     return remainingText(m_item, now, settings.pauseAllCountdowns, settings.notifyBeforeMinutes);
 }
 
+QString FileRowView::dueText(Timestamp at, Timestamp now)
+{
+    // The clock time alone only for today; the day's name within the week, else the date.
+    const QDateTime due = Timestamps::toDateTime(at).toLocalTime();
+    const QDate today = Timestamps::toDateTime(now).toLocalTime().date();
+    const QString clock = Localized::clockTime(due);
+    const qint64 days = today.daysTo(due.date());
+    if (days == 0) {
+        return clock;
+    }
+    const QLocale locale;
+    if (days > 0 && days < 7) {
+        return locale.toString(due.date(), u"ddd"_s) + u' ' + clock;
+    }
+    return locale.toString(due.date(), QLocale::ShortFormat) + u' ' + clock;
+}
+
 QString FileRowView::remainingText(const EphemoraItem& item, Timestamp now, bool paused,
                                    qint64 resumeLeadMinutes)
 {
@@ -147,8 +166,8 @@ QString FileRowView::remainingText(const EphemoraItem& item, Timestamp now, bool
         return item.isExpired(now)
                    ? tr("paused · goes %1 after resume", "the warning's lead time, such as 5min")
                          .arg(DurationFormatter::compact(resumeLeadMinutes))
-                   : tr("paused · due %1", "a clock time, such as 14:35")
-                         .arg(Localized::clockTime(Timestamps::toDateTime(item.expiresAt)));
+                   : tr("paused · due %1", "a clock time, such as 14:35 or Sat 14:35")
+                         .arg(dueText(item.expiresAt, now));
     }
     const QString left = DurationFormatter::compact(std::max<qint64>(minutesLeft(item, now), 1));
     return tr("%1 left", "the time left, such as 2h 5min").arg(left);

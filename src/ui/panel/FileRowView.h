@@ -30,6 +30,9 @@ public:
     static QString remainingText(const EphemoraItem& item, Timestamp now, bool paused = false,
                                  qint64 resumeLeadMinutes = 5);
     QString remainingText() const { return m_remaining; }
+    // When an item is due, as a paused row says it: the clock time today ("14:35"), else with
+    // the day ("Sat 14:35") or, beyond the week, the date.
+    static QString dueText(Timestamp at, Timestamp now);
     // Why the file could not be disposed of, in the row's words; empty when it could.
     static QString failureText(const FsResult& failure);
     QString failureText() const { return m_failure; }

@@ -76,8 +76,10 @@ private slots:
         QTest::newRow("paused") << qint64(90'000) << false << false << u"paused · due %t"_s << true;
         QTest::newRow("paused, its time run out")
             << qint64(-90'000) << false << false << u"paused · goes 5min after resume"_s << true;
+        QTest::newRow("paused, due tomorrow")
+            << qint64(26 * 3600'000) << false << false << u"paused · due %d"_s << true;
         QTest::newRow("paused italian")
-            << qint64(90'000) << false << true << u"in pausa · scade alle %t"_s << true;
+            << qint64(90'000) << false << true << u"in pausa · scadenza %t"_s << true;
         QTest::newRow("paused italian, its time run out")
             << qint64(-90'000) << false << true << u"in pausa · va 5min dopo la ripresa"_s << true;
         QTest::newRow("paused and locked")
@@ -95,7 +97,10 @@ private slots:
         EphemoraItem item;
         item.expiresAt = now + std::chrono::milliseconds(millisecondsLeft);
         item.locked = locked;
-        expected.replace(u"%t"_s, Localized::clockTime(Timestamps::toDateTime(item.expiresAt)));
+        const QDateTime due = Timestamps::toDateTime(item.expiresAt).toLocalTime();
+        expected.replace(u"%t"_s, Localized::clockTime(due));
+        expected.replace(u"%d"_s, QLocale().toString(due.date(), u"ddd"_s) + u' ' +
+                                      Localized::clockTime(due));
         QCOMPARE(FileRowView::remainingText(item, now, paused), expected);
     }
 
