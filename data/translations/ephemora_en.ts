@@ -11,6 +11,14 @@
             <numerusform>%n items present</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%1 · %n could not be removed</source>
+        <comment>the list&apos;s header</comment>
+        <translation>
+            <numerusform>%1 · %n could not be removed</numerusform>
+            <numerusform>%1 · %n could not be removed</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Localized</name>
@@ -129,6 +137,14 @@
         <translation>
             <numerusform>%n item</numerusform>
             <numerusform>%n items</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> · %n could not be removed</source>
+        <comment>items whose file is still there</comment>
+        <translation>
+            <numerusform> · %n could not be removed</numerusform>
+            <numerusform> · %n could not be removed</numerusform>
         </translation>
     </message>
 </context>

@@ -30,6 +30,14 @@
         <source>Remove folder</source>
         <translation>Rimuovi cartella</translation>
     </message>
+    <message>
+        <source>New files here: their file type rule, else %1 (the default expiry)</source>
+        <translation>Nuovi file qui: la loro regola per tipo file, altrimenti %1 (la scadenza predefinita)</translation>
+    </message>
+    <message>
+        <source>New files here: %1</source>
+        <translation>Nuovi file qui: %1</translation>
+    </message>
 </context>
 <context>
     <name>AutoCleanFoldersEditor</name>
@@ -338,6 +346,22 @@
         <comment>the list&apos;s header while countdowns are paused</comment>
         <translation>%1 · in pausa</translation>
     </message>
+    <message>
+        <source>Resume</source>
+        <translation>Riprendi</translation>
+    </message>
+    <message>
+        <source>Resume countdowns</source>
+        <translation>Riprendi i conti alla rovescia</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 · %n could not be removed</source>
+        <comment>the list&apos;s header</comment>
+        <translation>
+            <numerusform>%1 · %n non rimosso</numerusform>
+            <numerusform>%1 · %n non rimossi</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>FileRowView</name>
@@ -415,11 +439,6 @@
         <translation>Elimina</translation>
     </message>
     <message>
-        <source>paused · %1</source>
-        <comment>a row&apos;s time left while countdowns are paused</comment>
-        <translation>in pausa · %1</translation>
-    </message>
-    <message>
         <source>no permission</source>
         <translation>permesso negato</translation>
     </message>
@@ -457,8 +476,26 @@
         <translation>Non eliminato: %1</translation>
     </message>
     <message>
-        <source>paused · due</source>
-        <translation>in pausa · scaduto</translation>
+        <source>paused · goes %1 after resume</source>
+        <comment>the warning&apos;s lead time, such as 5min</comment>
+        <translation>in pausa · va %1 dopo la ripresa</translation>
+    </message>
+    <message>
+        <source>Delete locked “%1” now?</source>
+        <translation>Eliminare ora “%1”, che è bloccato?</translation>
+    </message>
+    <message>
+        <source>It is locked so that its time never runs out. Deleted now, it goes to the Recovery folder.</source>
+        <translation>È bloccato perché il suo tempo non scada mai. Eliminato ora, va nella cartella Recupero.</translation>
+    </message>
+    <message>
+        <source>It is locked so that its time never runs out. Deleted now, it goes to the Trash.</source>
+        <translation>È bloccato perché il suo tempo non scada mai. Eliminato ora, va nel Cestino.</translation>
+    </message>
+    <message>
+        <source>paused · due %1</source>
+        <comment>a clock time, such as 14:35 or Sat 14:35</comment>
+        <translation>in pausa · scadenza %1</translation>
     </message>
 </context>
 <context>
@@ -488,10 +525,6 @@
     <message>
         <source>General</source>
         <translation>Generale</translation>
-    </message>
-    <message>
-        <source>Use Trash instead of permanent delete</source>
-        <translation>Usa Cestino invece di eliminare definitivamente</translation>
     </message>
     <message>
         <source>Keep panel open until I click the icon again</source>
@@ -534,10 +567,6 @@
         <translation>Avvisa prima della scadenza</translation>
     </message>
     <message>
-        <source>Expired files are moved to an internal Recovery folder and then purged after the selected period.</source>
-        <translation>I file scaduti vengono spostati in una cartella Recupero interna e poi eliminati dopo il periodo scelto.</translation>
-    </message>
-    <message>
         <source>%1: already there.</source>
         <translation>%1: già presente.</translation>
     </message>
@@ -564,6 +593,34 @@
     <message>
         <source>Thunar: added; quit Thunar (thunar -q) and open it again to see it.</source>
         <translation>Thunar: aggiunto; chiudi Thunar (thunar -q) e riaprilo per vederla.</translation>
+    </message>
+    <message>
+        <source>Items whose time is up are moved to Ephemora&apos;s Recovery folder, where the panel can restore them; after the time set here they are deleted for good.</source>
+        <translation>Gli elementi il cui tempo è scaduto vengono spostati nella cartella Recupero di Ephemora, da cui il pannello può ripristinarli; dopo il tempo impostato qui vengono eliminati definitivamente.</translation>
+    </message>
+    <message>
+        <source>Items whose time is up are moved to the desktop&apos;s Trash; restore them from there with your file manager.</source>
+        <translation>Gli elementi il cui tempo è scaduto vengono spostati nel Cestino del desktop; ripristinali da lì con il file manager.</translation>
+    </message>
+    <message>
+        <source>Items whose time is up are deleted for good at once: nothing can bring them back.</source>
+        <translation>Gli elementi il cui tempo è scaduto vengono eliminati definitivamente, subito: niente può riportarli indietro.</translation>
+    </message>
+    <message>
+        <source>When time is up</source>
+        <translation>Allo scadere del tempo</translation>
+    </message>
+    <message>
+        <source>Move to the Recovery folder</source>
+        <translation>Sposta nella cartella Recupero</translation>
+    </message>
+    <message>
+        <source>Move to the Trash</source>
+        <translation>Sposta nel Cestino</translation>
+    </message>
+    <message>
+        <source>Delete for good</source>
+        <translation>Elimina definitivamente</translation>
     </message>
 </context>
 <context>
@@ -986,12 +1043,28 @@
         <source>Empty Recovery…</source>
         <translation>Svuota Recupero…</translation>
     </message>
+    <message>
+        <source>Nothing here. The Recovery folder is not in use: when an item&apos;s time is up, it goes to the Trash.</source>
+        <translation>Qui non c&apos;è niente. La cartella Recupero non è in uso: quando il tempo di un elemento scade, va nel Cestino.</translation>
+    </message>
+    <message>
+        <source>Nothing here. The Recovery folder is not in use: when an item&apos;s time is up, it is deleted for good.</source>
+        <translation>Qui non c&apos;è niente. La cartella Recupero non è in uso: quando il tempo di un elemento scade, viene eliminato definitivamente.</translation>
+    </message>
 </context>
 <context>
     <name>StatusMenu</name>
     <message>
         <source>Recovery…</source>
         <translation>Recupero…</translation>
+    </message>
+    <message>
+        <source>Resume countdowns</source>
+        <translation>Riprendi i conti alla rovescia</translation>
+    </message>
+    <message>
+        <source>Pause countdowns</source>
+        <translation>Metti in pausa i conti alla rovescia</translation>
     </message>
 </context>
 <context>
@@ -1020,6 +1093,14 @@
         <source> · next: %1 in %2</source>
         <comment>the name, then a time such as 12min</comment>
         <translation> · prossimo: %1 tra %2</translation>
+    </message>
+    <message numerus="yes">
+        <source> · %n could not be removed</source>
+        <comment>items whose file is still there</comment>
+        <translation>
+            <numerusform> · %n non rimosso</numerusform>
+            <numerusform> · %n non rimossi</numerusform>
+        </translation>
     </message>
 </context>
 <context>

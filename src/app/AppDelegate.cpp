@@ -30,6 +30,7 @@
 #include "ui/panel/PanelController.h"
 #include "ui/shell/ApplicationShortcuts.h"
 #include "ui/shell/SplashWindow.h"
+#include "ui/shell/StatusMenu.h"
 #include "ui/shell/TrayToolTip.h"
 #include "ui/style/AppImages.h"
 #include "ui/style/WidgetThemeApplier.h"
@@ -235,6 +236,9 @@ void AppDelegate::setupStatusItem()
             &AppDelegate::openDataFolder);
     connect(m_tray.get(), &TrayIconHost::recoveryRequested, this, &AppDelegate::openRecovery);
     connect(m_tray.get(), &TrayIconHost::quitRequested, this, &AppDelegate::quit);
+    if (auto* menu = qobject_cast<StatusMenu*>(m_tray->menu())) {
+        menu->followPause(*m_store);
+    }
     connect(m_tray.get(), &TrayIconHost::noTrayFound, this, [this] {
         // At login the panel may simply be slower: it gets the longer wait below.
         if (!m_startedAtLogin) {
@@ -262,7 +266,8 @@ void AppDelegate::setupStatusItem()
 void AppDelegate::updateToolTip()
 {
     m_tray->setToolTip(TrayToolTip::text(m_store->items(), m_store->now(),
-                                         m_store->settings().pauseAllCountdowns));
+                                         m_store->settings().pauseAllCountdowns,
+                                         TrayToolTip::failingIds(*m_store)));
 }
 
 void AppDelegate::openWithoutTray()

@@ -48,10 +48,9 @@ EphemoraStore::EphemoraStore(SettingsStore& settingsStore, Services services, QO
     connect(&m_disposals, &DisposalRunner::undoAvailable, this, &EphemoraStore::undoAvailable);
 
     m_settingsStore.update(m_settingsStore.settings());
-    connect(&m_settingsStore, &SettingsStore::settingsChanged, this, [this] {
-        emit settingsChanged();
-        emit changed();
-    });
+    m_paused = settings().pauseAllCountdowns;
+    connect(&m_settingsStore, &SettingsStore::settingsChanged, this,
+            &EphemoraStore::onSettingsPublished);
     m_settingsStore.followTheme(&services.theme);
 
     loadItems();
@@ -64,6 +63,38 @@ EphemoraStore::~EphemoraStore()
     // What is on its way calls back into the store's parts: let it land first.
     m_disk.drain();
     m_settingsStore.followTheme(nullptr);
+}
+
+void EphemoraStore::onSettingsPublished()
+{
+    const bool paused = settings().pauseAllCountdowns;
+    if (m_paused && !paused) {
+        giveLeadTimeAfterPause();
+    }
+    m_paused = paused;
+    emit settingsChanged();
+    emit changed();
+}
+
+void EphemoraStore::giveLeadTimeAfterPause()
+{
+    const Timestamp resumedAt = now();
+    const Timestamp expiresAt = resumedAt + std::chrono::minutes(settings().notifyBeforeMinutes);
+    bool moved = false;
+    for (qsizetype row = 0; row < m_list.size(); ++row) {
+        const EphemoraItem& item = m_list.at(row);
+        if (item.locked || item.expiresAt > resumedAt) {
+            continue;
+        }
+        m_list.change(row, [expiresAt](EphemoraItem& stored) {
+            stored.expiresAt = expiresAt;
+            stored.fiveMinuteWarningSent = false;
+        });
+        moved = true;
+    }
+    if (moved) {
+        saveSoon();
+    }
 }
 
 Timestamp EphemoraStore::now() const

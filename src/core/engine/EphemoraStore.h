@@ -134,6 +134,10 @@ private:
     bool mayChange(qsizetype row);
     // Puts an item back at row (or the end), as it was; nothing when its id is listed.
     void reinsert(const EphemoraItem& item, qsizetype row);
+    void onSettingsPublished();
+    // Countdowns go on again: what fell due meanwhile gets the warning lead time from now, so
+    // that it is warned before it goes instead of going at once.
+    void giveLeadTimeAfterPause();
 
     SettingsStore& m_settingsStore;
     Services m_services;
@@ -146,4 +150,6 @@ private:
     DisposalRunner m_disposals;
     ItemAdmission m_admission;
     AutoCleanScanner m_autoClean;
+    // As last published, to tell a resume.
+    bool m_paused = false;
 };

@@ -19,9 +19,9 @@ constexpr int lineSpacing = 10;
 constexpr int verticalMargin = 18;
 constexpr int horizontalMargin = 20;
 
-QFont titleFont()
+QFont titleFont(bool compact)
 {
-    return UiStyle::font(18, QFont::DemiBold);
+    return UiStyle::font(compact ? 14 : 18, QFont::DemiBold);
 }
 
 } // namespace
@@ -50,22 +50,36 @@ void DropZoneView::setTexts(const QString& title, const QString& caption)
     update();
 }
 
+void DropZoneView::setCompact(bool compact)
+{
+    if (compact != m_compact) {
+        m_compact = compact;
+        updateGeometry();
+        update();
+    }
+}
+
 DropZoneView::Layout DropZoneView::layoutFor(int width) const
 {
     const int textWidth = std::max(0, width - 2 * horizontalMargin);
-    const QRect titleBounds = QFontMetrics(titleFont())
+    const QRect titleBounds = QFontMetrics(titleFont(m_compact))
                                   .boundingRect(QRect(0, 0, textWidth, 10000),
                                                 Qt::AlignHCenter | Qt::TextWordWrap, m_title);
     const QFontMetrics captionMetrics(UiStyle::captionFont());
-    const int content =
-        glyphSize + lineSpacing + titleBounds.height() + lineSpacing + captionMetrics.height();
+    const int glyph = m_compact ? 0 : glyphSize + lineSpacing;
+    const int spacing = m_compact ? lineSpacing / 2 : lineSpacing;
+    const int margin = m_compact ? verticalMargin / 2 : verticalMargin;
+    const int content = glyph + titleBounds.height() + spacing + captionMetrics.height();
     Layout layout;
-    layout.height = std::max(minimumHeight, content + 2 * verticalMargin);
+    layout.height =
+        std::max(m_compact ? compactMinimumHeight : minimumHeight, content + 2 * margin);
     int y = (layout.height - content) / 2;
-    layout.icon = QRect((width - glyphSize) / 2, y, glyphSize, glyphSize);
-    y += glyphSize + lineSpacing;
+    if (!m_compact) {
+        layout.icon = QRect((width - glyphSize) / 2, y, glyphSize, glyphSize);
+    }
+    y += glyph;
     layout.title = QRect(horizontalMargin, y, textWidth, titleBounds.height());
-    y += titleBounds.height() + lineSpacing;
+    y += titleBounds.height() + spacing;
     layout.caption = QRect(horizontalMargin, y, textWidth, captionMetrics.height());
     return layout;
 }
@@ -83,7 +97,7 @@ QSize DropZoneView::sizeHint() const
 
 QSize DropZoneView::minimumSizeHint() const
 {
-    return {200, minimumHeight};
+    return {200, m_compact ? compactMinimumHeight : minimumHeight};
 }
 
 QStringList DropZoneView::localPaths(const QMimeData* mime)
@@ -145,10 +159,12 @@ void DropZoneView::paintEvent(QPaintEvent*)
     }
 
     const Layout layout = layoutFor(width());
-    painter.drawPixmap(
-        layout.icon.topLeft(),
-        Symbols::tinted(Symbol::ArrowDownDoc, UiStyle::cyan(pal), glyphSize, devicePixelRatioF()));
-    painter.setFont(titleFont());
+    if (!layout.icon.isEmpty()) {
+        painter.drawPixmap(layout.icon.topLeft(),
+                           Symbols::tinted(Symbol::ArrowDownDoc, UiStyle::cyan(pal), glyphSize,
+                                           devicePixelRatioF()));
+    }
+    painter.setFont(titleFont(m_compact));
     painter.setPen(UiStyle::primaryText(pal));
     painter.drawText(layout.title, Qt::AlignHCenter | Qt::TextWordWrap, m_title);
     painter.setFont(UiStyle::captionFont());

@@ -13,12 +13,16 @@ class DropZoneView : public QAbstractButton {
     Q_OBJECT
 public:
     static constexpr int minimumHeight = 126;
+    // Without its symbol and in a smaller font, once the list below has rows to show.
+    static constexpr int compactMinimumHeight = 64;
 
     explicit DropZoneView(QWidget* parent = nullptr);
 
     void setTexts(const QString& title, const QString& caption);
     QString title() const { return m_title; }
     QString caption() const { return m_caption; }
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -49,4 +53,5 @@ private:
 
     QString m_title;
     QString m_caption;
+    bool m_compact = false;
 };

@@ -10,9 +10,11 @@
 #include "ui/panel/DropZoneView.h"
 #include "ui/panel/HeaderButton.h"
 #include "ui/panel/ItemListView.h"
+#include "ui/panel/PanelTextButton.h"
 #include "ui/panel/RecoveryView.h"
 #include "ui/panel/UndoBar.h"
 #include "ui/shell/StatusMenu.h"
+#include "ui/shell/TrayToolTip.h"
 #include "ui/style/UiStyle.h"
 
 #include <QDir>
@@ -50,6 +52,24 @@ EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(18);
 
+    stack->addLayout(buildHeader());
+    buildDropZone(stack);
+    buildList(stack);
+
+    m_recovery = new RecoveryView(store, this);
+    m_pages->addWidget(m_recovery);
+    connect(m_recovery, &RecoveryView::backRequested, this, &EphemoraPanelView::showList);
+
+    // Made last, so that it comes last in the Tab order too: below the list it is shown under.
+    outer->addWidget(buildUndoBar());
+    followStore();
+
+    m_list->setNow(store.now());
+    refreshTexts();
+}
+
+QHBoxLayout* EphemoraPanelView::buildHeader()
+{
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     m_title = new QLabel(u"Ephemora"_s, m_listPage);
@@ -71,8 +91,11 @@ EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
     connect(m_menuButton, &QAbstractButton::clicked, this, [this] { openMenu(); });
     header->addSpacing(8);
     header->addWidget(m_menuButton, 0, Qt::AlignTop);
-    stack->addLayout(header);
+    return header;
+}
 
+void EphemoraPanelView::buildDropZone(QVBoxLayout* stack)
+{
     m_dropZone = new DropZoneView(m_listPage);
     connect(m_dropZone, &DropZoneView::fileDropped, this, &EphemoraPanelView::addDroppedPath);
     connect(m_dropZone, &QAbstractButton::clicked, this, [this] {
@@ -91,17 +114,31 @@ EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
     m_noticeTimer.setInterval(std::chrono::seconds(8));
     connect(&m_noticeTimer, &QTimer::timeout, m_notice, &QWidget::hide);
     // Whichever way the path came (a drop, the dialog, the hot key, the command line).
-    connect(&store.admission(), &ItemAdmission::ownDataRefused, this,
+    connect(&m_store.admission(), &ItemAdmission::ownDataRefused, this,
             [this] { showNotice(Localized::ownDataRefused()); });
-    connect(&store, &EphemoraStore::changeTooLate, this, [this](const EphemoraItem& item) {
+    connect(&m_store, &EphemoraStore::changeTooLate, this, [this](const EphemoraItem& item) {
         showNotice(Localized::tooLateToChange(item.displayName));
     });
+}
 
+void EphemoraPanelView::buildList(QVBoxLayout* stack)
+{
+    auto* countLine = new QHBoxLayout;
+    countLine->setContentsMargins(0, 0, 0, 0);
     m_count = new QLabel(m_listPage);
     m_count->setFont(UiStyle::font(14, QFont::Bold));
-    stack->addWidget(m_count);
+    countLine->addWidget(m_count, 1, Qt::AlignVCenter);
+    // The way back from a pause, where the header says the countdowns are paused.
+    m_resume = new PanelTextButton(false, m_listPage);
+    connect(m_resume, &QAbstractButton::clicked, this, [this] {
+        EphemoraSettings settings = m_store.settings();
+        settings.pauseAllCountdowns = false;
+        m_store.settingsStore().update(settings);
+    });
+    countLine->addWidget(m_resume, 0, Qt::AlignVCenter);
+    stack->addLayout(countLine);
 
-    m_list = new ItemListView(store, *m_model, m_listPage);
+    m_list = new ItemListView(m_store, *m_model, m_listPage);
     stack->addWidget(m_list, 1);
 
     m_emptyBox = new QWidget(m_listPage);
@@ -115,16 +152,13 @@ EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
     emptyStack->addWidget(m_empty);
     emptyStack->addStretch(1);
     stack->addWidget(m_emptyBox, 1);
+}
 
-    m_recovery = new RecoveryView(store, this);
-    m_pages->addWidget(m_recovery);
-    connect(m_recovery, &RecoveryView::backRequested, this, &EphemoraPanelView::showList);
-
-    // Made last, so that it comes last in the Tab order too: below the list it is shown under.
-    m_undoBar = new UndoBar(store, this);
-    outer->addWidget(m_undoBar);
+UndoBar* EphemoraPanelView::buildUndoBar()
+{
+    m_undoBar = new UndoBar(m_store, this);
     // Only what the user does in the panel is offered back; the bar goes when the panel does.
-    connect(&store, &EphemoraStore::undoAvailable, this, [this](const UndoAction& action) {
+    connect(&m_store, &EphemoraStore::undoAvailable, this, [this](const UndoAction& action) {
         if (isVisible()) {
             m_undoBar->offer(action);
         }
@@ -136,18 +170,24 @@ EphemoraPanelView::EphemoraPanelView(EphemoraStore& store, QWidget* parent)
             m_undoBar->undo();
         }
     });
+    return m_undoBar;
+}
 
+void EphemoraPanelView::followStore()
+{
     const auto countChanged = [this] { refreshCount(); };
     connect(m_model, &QAbstractItemModel::rowsInserted, this, countChanged);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, countChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, countChanged);
-    connect(&store, &EphemoraStore::settingsChanged, this, &EphemoraPanelView::onSettingsChanged);
+    // A failure noted or cleared changes a row: counted again once per turn of the event loop.
+    m_countSoon.setSingleShot(true);
+    m_countSoon.setInterval(0);
+    connect(&m_countSoon, &QTimer::timeout, this, countChanged);
+    connect(m_model, &QAbstractItemModel::dataChanged, &m_countSoon, qOverload<>(&QTimer::start));
+    connect(&m_store, &EphemoraStore::settingsChanged, this, &EphemoraPanelView::onSettingsChanged);
 
     m_clock.setInterval(1000);
     connect(&m_clock, &QTimer::timeout, this, &EphemoraPanelView::tick);
-
-    m_list->setNow(store.now());
-    refreshTexts();
 }
 
 EphemoraPanelView::~EphemoraPanelView() = default;
@@ -238,6 +278,7 @@ QMenu* EphemoraPanelView::openMenu()
             &EphemoraPanelView::openDataFolderRequested);
     connect(menu, &StatusMenu::recoveryRequested, this, &EphemoraPanelView::showRecovery);
     connect(menu, &StatusMenu::quitRequested, this, &EphemoraPanelView::quitRequested);
+    menu->followPause(m_store);
     menu->popup(m_menuButton->mapToGlobal(QPoint(m_menuButton->width(), m_menuButton->height())) -
                 QPoint(menu->sizeHint().width(), 0));
     return menu;
@@ -298,18 +339,30 @@ void EphemoraPanelView::refreshTexts()
                              DurationFormatter::compact(
                                  m_store.settingsStore().settings().defaultExpirationMinutes));
     m_empty->setText(Localized::nothingHere());
+    m_resume->setText(tr("Resume"));
+    m_resume->setAccessibleName(tr("Resume countdowns"));
     refreshCount();
 }
 
 void EphemoraPanelView::refreshCount()
 {
+    m_countSoon.stop();
     const int count = m_model->rowCount();
-    m_count->setText(m_store.settings().pauseAllCountdowns
-                         ? tr("%1 · paused", "the list's header while countdowns are paused")
-                               .arg(headerText(count))
-                         : headerText(count));
+    const bool paused = m_store.settings().pauseAllCountdowns;
+    m_resume->setVisible(paused);
+    QString text = headerText(count);
+    const qsizetype failing = TrayToolTip::failingIds(m_store).size();
+    if (failing > 0) {
+        const int n = int(std::min<qsizetype>(failing, std::numeric_limits<int>::max()));
+        text = tr("%1 · %n could not be removed", "the list's header", n).arg(text);
+    }
+    m_count->setText(
+        paused ? tr("%1 · paused", "the list's header while countdowns are paused").arg(text)
+               : text);
     m_list->setHidden(count == 0);
     m_emptyBox->setHidden(count != 0);
+    // The rows take the room the large drop zone needs only while there are none.
+    m_dropZone->setCompact(count != 0);
 }
 
 void EphemoraPanelView::onSettingsChanged()

@@ -13,10 +13,13 @@ class EphemoraStore;
 class ItemList;
 class ItemListView;
 class HeaderButton;
+class PanelTextButton;
 class QFileDialog;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QStackedLayout;
+class QVBoxLayout;
 class RecoveryView;
 class UndoBar;
 
@@ -62,6 +65,8 @@ public:
     HeaderButton* preferencesButton() const { return m_preferences; }
     HeaderButton* menuButton() const { return m_menuButton; }
     HeaderButton* recoveryButton() const { return m_recoveryButton; }
+    // Shown while countdowns are paused.
+    PanelTextButton* resumeButton() const { return m_resume; }
     RecoveryView* recoveryView() const { return m_recovery; }
     UndoBar* undoBar() const { return m_undoBar; }
 
@@ -99,6 +104,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The steps of building the panel, from the top down; then what it follows in the store.
+    QHBoxLayout* buildHeader();
+    void buildDropZone(QVBoxLayout* stack);
+    void buildList(QVBoxLayout* stack);
+    UndoBar* buildUndoBar();
+    void followStore();
     void refreshTexts();
     void refreshCount();
     void onSettingsChanged();
@@ -116,6 +127,7 @@ private:
     HeaderButton* m_menuButton;
     DropZoneView* m_dropZone;
     QLabel* m_count;
+    PanelTextButton* m_resume;
     // A passing message under the drop zone, such as a refused path.
     QLabel* m_notice;
     QTimer m_noticeTimer;
@@ -123,6 +135,7 @@ private:
     QLabel* m_empty;
     QWidget* m_emptyBox;
     QTimer m_clock;
+    QTimer m_countSoon;
     EphemoraTheme m_theme;
     bool m_drawsEdge = false;
 };

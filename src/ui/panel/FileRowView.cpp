@@ -5,11 +5,14 @@
 
 #include "core/engine/EphemoraStore.h"
 #include "core/text/DurationFormatter.h"
+#include "core/text/Localized.h"
 #include "ui/panel/ConfirmationView.h"
 #include "ui/panel/ItemTimeView.h"
 #include "ui/widgets/RowIconButton.h"
 
+#include <QDateTime>
 #include <QEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QPointer>
 
@@ -44,7 +47,7 @@ void FileRowView::setItem(const EphemoraItem& item, Timestamp now)
     const bool sameItem = item == m_item && failureLine == m_failure;
     m_item = item;
     m_now = now;
-    m_remaining = remainingText(m_item, m_now, paused());
+    m_remaining = currentRemainingText(m_now);
     m_failure = std::move(failureLine);
     m_failureLine = failure && failure->error ? u"\u26A0 "_s + failureReason(*failure) : QString();
     if (!sameItem) {
@@ -71,7 +74,7 @@ void FileRowView::updateFace()
 void FileRowView::setNow(Timestamp now)
 {
     m_now = now;
-    QString text = remainingText(m_item, now, paused());
+    QString text = currentRemainingText(now);
     if (text != m_remaining) {
         m_remaining = std::move(text);
         // A failure shown there stays until the item changes.
@@ -129,23 +132,44 @@ QString FileRowView::statusText() const
     return m_failure.isEmpty() ? m_remaining : m_failure;
 }
 
-bool FileRowView::paused() const
+QString FileRowView::currentRemainingText(Timestamp now) const
 {
-    return m_store.settings().pauseAllCountdowns;
+    const EphemoraSettings& settings = m_store.settings();
+    return remainingText(m_item, now, settings.pauseAllCountdowns, settings.notifyBeforeMinutes);
 }
 
-QString FileRowView::remainingText(const EphemoraItem& item, Timestamp now, bool paused)
+QString FileRowView::dueText(Timestamp at, Timestamp now)
+{
+    // The clock time alone only for today; the day's name within the week, else the date.
+    const QDateTime due = Timestamps::toDateTime(at).toLocalTime();
+    const QDate today = Timestamps::toDateTime(now).toLocalTime().date();
+    const QString clock = Localized::clockTime(due);
+    const qint64 days = today.daysTo(due.date());
+    if (days == 0) {
+        return clock;
+    }
+    const QLocale locale;
+    if (days > 0 && days < 7) {
+        return locale.toString(due.date(), u"ddd"_s) + u' ' + clock;
+    }
+    return locale.toString(due.date(), QLocale::ShortFormat) + u' ' + clock;
+}
+
+QString FileRowView::remainingText(const EphemoraItem& item, Timestamp now, bool paused,
+                                   qint64 resumeLeadMinutes)
 {
     if (item.locked) {
         return tr("locked");
     }
-    const QString left = DurationFormatter::compact(std::max<qint64>(minutesLeft(item, now), 1));
-    // Short: the line is narrow, and "paused" says the time stands still.
+    // Short: the line is narrow. A clock time, since the countdown's clock goes on meanwhile.
     if (paused) {
         return item.isExpired(now)
-                   ? tr("paused · due")
-                   : tr("paused · %1", "a row's time left while countdowns are paused").arg(left);
+                   ? tr("paused · goes %1 after resume", "the warning's lead time, such as 5min")
+                         .arg(DurationFormatter::compact(resumeLeadMinutes))
+                   : tr("paused · due %1", "a clock time, such as 14:35 or Sat 14:35")
+                         .arg(dueText(item.expiresAt, now));
     }
+    const QString left = DurationFormatter::compact(std::max<qint64>(minutesLeft(item, now), 1));
     return tr("%1 left", "the time left, such as 2h 5min").arg(left);
 }
 
@@ -214,14 +238,26 @@ ItemTimeView* FileRowView::showTimeEditor()
 
 ConfirmationView* FileRowView::deleteNow()
 {
-    if (!m_store.deleteNowIsForGood()) {
+    const bool forGood = m_store.deleteNowIsForGood();
+    if (!forGood && !m_item.locked) {
         m_store.deleteNow(m_item);
         return nullptr;
     }
-    // No Recovery folder and no Trash: nothing could bring it back, so it is asked first. The
-    // row may show another item by the time the answer comes.
+    // Nothing could bring it back, or it was locked so that it stays: asked first. The row may
+    // show another item by the time the answer comes.
     const EphemoraItem item = m_item;
     EphemoraStore* store = &m_store;
+    const auto deleteIt = [store, item] { store->deleteNow(item); };
+    if (!forGood) {
+        return ConfirmationView::ask(
+            this, tr("Delete locked “%1” now?").arg(item.displayName),
+            m_store.settings().useRecoveryWindow
+                ? tr("It is locked so that its time never runs out. Deleted now, it goes to the "
+                     "Recovery folder.")
+                : tr("It is locked so that its time never runs out. Deleted now, it goes to the "
+                     "Trash."),
+            tr("Delete"), deleteIt);
+    }
     return ConfirmationView::ask(
         this, tr("Delete “%1” for good?").arg(item.displayName),
         item.isDirectory()
@@ -229,14 +265,14 @@ ConfirmationView* FileRowView::deleteNow()
                  "folder nor the Trash is in use, so this cannot be undone.")
             : tr("The file is deleted at once. Neither the Recovery folder nor the Trash is in "
                  "use, so this cannot be undone."),
-        tr("Delete"), [store, item] { store->deleteNow(item); });
+        tr("Delete"), deleteIt);
 }
 
 void FileRowView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         updateButtons();
-        m_remaining = remainingText(m_item, m_now, paused());
+        m_remaining = currentRemainingText(m_now);
         const std::optional<FsResult> failure = m_store.disposals().failure(m_item.id);
         m_failure = failure ? failureText(*failure) : QString();
         m_failureLine =

@@ -25,9 +25,14 @@ public:
     const EphemoraItem& item() const { return m_item; }
 
     static qint64 minutesLeft(const EphemoraItem& item, Timestamp now);
-    // While countdowns are paused the time stands still, and the row says so.
-    static QString remainingText(const EphemoraItem& item, Timestamp now, bool paused = false);
+    // While countdowns are paused the row gives the clock time it is due, which does not count
+    // down; once due, how long after the resume it goes (the warning's lead time).
+    static QString remainingText(const EphemoraItem& item, Timestamp now, bool paused = false,
+                                 qint64 resumeLeadMinutes = 5);
     QString remainingText() const { return m_remaining; }
+    // When an item is due, as a paused row says it: the clock time today ("14:35"), else with
+    // the day ("Sat 14:35") or, beyond the week, the date.
+    static QString dueText(Timestamp at, Timestamp now);
     // Why the file could not be disposed of, in the row's words; empty when it could.
     static QString failureText(const FsResult& failure);
     QString failureText() const { return m_failure; }
@@ -55,7 +60,7 @@ protected:
 private:
     void updateButtons();
     void updateFace();
-    bool paused() const;
+    QString currentRemainingText(Timestamp now) const;
 
     EphemoraStore& m_store;
     EphemoraItem m_item;

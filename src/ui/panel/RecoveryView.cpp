@@ -39,6 +39,33 @@ RecoveryView::RecoveryView(EphemoraStore& store, QWidget* parent)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
+    stack->addLayout(buildHeader());
+    stack->addSpacing(10);
+    m_caption = new QLabel(this);
+    m_caption->setFont(UiStyle::captionFont());
+    m_caption->setForegroundRole(QPalette::PlaceholderText);
+    m_caption->setWordWrap(true);
+    stack->addWidget(m_caption);
+    stack->addSpacing(18);
+    stack->addLayout(buildActions());
+    stack->addSpacing(14);
+
+    m_list = new RecoveryListView(store, this);
+    stack->addWidget(m_list, 1);
+    connect(m_list, &RecoveryListView::countChanged, this, &RecoveryView::refreshCount);
+    stack->addWidget(buildEmptyBox(), 1);
+
+    // Back, as in a browser.
+    auto* back = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
+    back->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(back, &QShortcut::activated, this, &RecoveryView::backRequested);
+
+    connect(&store, &EphemoraStore::settingsChanged, this, &RecoveryView::refreshTexts);
+    refreshTexts();
+}
+
+QHBoxLayout* RecoveryView::buildHeader()
+{
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(12);
@@ -48,16 +75,11 @@ RecoveryView::RecoveryView(EphemoraStore& store, QWidget* parent)
     m_title = new QLabel(this);
     m_title->setFont(UiStyle::font(28, QFont::Bold));
     header->addWidget(m_title, 1, Qt::AlignVCenter | Qt::AlignLeading);
-    stack->addLayout(header);
-    stack->addSpacing(10);
+    return header;
+}
 
-    m_caption = new QLabel(this);
-    m_caption->setFont(UiStyle::captionFont());
-    m_caption->setForegroundRole(QPalette::PlaceholderText);
-    m_caption->setWordWrap(true);
-    stack->addWidget(m_caption);
-    stack->addSpacing(18);
-
+QHBoxLayout* RecoveryView::buildActions()
+{
     auto* actions = new QHBoxLayout;
     actions->setContentsMargins(0, 0, 0, 0);
     actions->setSpacing(8);
@@ -70,13 +92,11 @@ RecoveryView::RecoveryView(EphemoraStore& store, QWidget* parent)
     m_empty = new PanelTextButton(true, this);
     connect(m_empty, &QAbstractButton::clicked, this, [this] { confirmEmpty(); });
     actions->addWidget(m_empty, 0, Qt::AlignVCenter);
-    stack->addLayout(actions);
-    stack->addSpacing(14);
+    return actions;
+}
 
-    m_list = new RecoveryListView(store, this);
-    stack->addWidget(m_list, 1);
-    connect(m_list, &RecoveryListView::countChanged, this, &RecoveryView::refreshCount);
-
+QWidget* RecoveryView::buildEmptyBox()
+{
     m_emptyBox = new QWidget(this);
     auto* emptyStack = new QVBoxLayout(m_emptyBox);
     emptyStack->setContentsMargins(8, 2 + 56, 8, 0);
@@ -87,15 +107,7 @@ RecoveryView::RecoveryView(EphemoraStore& store, QWidget* parent)
     m_emptyText->setWordWrap(true);
     emptyStack->addWidget(m_emptyText);
     emptyStack->addStretch(1);
-    stack->addWidget(m_emptyBox, 1);
-
-    // Back, as in a browser.
-    auto* back = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
-    back->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(back, &QShortcut::activated, this, &RecoveryView::backRequested);
-
-    connect(&store, &EphemoraStore::settingsChanged, this, &RecoveryView::refreshTexts);
-    refreshTexts();
+    return m_emptyBox;
 }
 
 QString RecoveryView::countText(qsizetype count)
@@ -137,10 +149,16 @@ QString RecoveryView::captionText(const EphemoraSettings& settings)
 
 QString RecoveryView::emptyText(const EphemoraSettings& settings)
 {
+    // Nothing comes here while the Recovery folder is not in use: no word of how long it keeps.
+    if (!settings.useRecoveryWindow) {
+        return settings.useTrash ? tr("Nothing here. The Recovery folder is not in use: when an "
+                                      "item's time is up, it goes to the Trash.")
+                                 : tr("Nothing here. The Recovery folder is not in use: when an "
+                                      "item's time is up, it is deleted for good.");
+    }
     return tr("Nothing here. When an item's time is up, Ephemora keeps it in the Recovery folder "
               "for %1, so that you can still restore it.")
-               .arg(retentionText(settings.recoveryRetentionHours)) +
-           elsewhereText(settings);
+        .arg(retentionText(settings.recoveryRetentionHours));
 }
 
 QString RecoveryView::countText() const

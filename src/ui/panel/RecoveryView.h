@@ -12,6 +12,7 @@ class ConfirmationView;
 class EphemoraStore;
 class HeaderButton;
 class PanelTextButton;
+class QHBoxLayout;
 class QLabel;
 class RecoveryListView;
 
@@ -56,6 +57,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The steps of building the page, from the top down.
+    QHBoxLayout* buildHeader();
+    QHBoxLayout* buildActions();
+    QWidget* buildEmptyBox();
     void refreshTexts();
     void refreshCount();
 

@@ -23,6 +23,9 @@ UndoBar::UndoBar(EphemoraStore& store, QWidget* parent)
     , m_store(store)
 {
     setFixedHeight(44);
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 0, 8, 0);
     row->setSpacing(10);
@@ -33,10 +36,11 @@ UndoBar::UndoBar(EphemoraStore& store, QWidget* parent)
     m_undo = new PanelTextButton(false, this);
     connect(m_undo, &QAbstractButton::clicked, this, &UndoBar::undo);
     row->addWidget(m_undo, 0, Qt::AlignVCenter);
+    m_undo->installEventFilter(this);
 
     m_timer.setSingleShot(true);
     m_timer.setInterval(offerTime);
-    connect(&m_timer, &QTimer::timeout, this, &UndoBar::dismiss);
+    connect(&m_timer, &QTimer::timeout, this, &UndoBar::onTimeout);
     // An undo runs later when a file has to come back; it may fail then.
     connect(&store, &EphemoraStore::undoFailed, this,
             [this](const UndoAction& action, const FsResult& why) {
@@ -152,8 +156,51 @@ void UndoBar::undo()
     }
 }
 
+bool UndoBar::isHeld() const
+{
+    return m_hovered || m_undo->hasFocus();
+}
+
+void UndoBar::onTimeout()
+{
+    // Taken up again when the pointer or the focus leaves.
+    if (!isHeld()) {
+        dismiss();
+    }
+}
+
+void UndoBar::letGo()
+{
+    if (!isHidden() && !isHeld() && !m_timer.isActive()) {
+        m_timer.start();
+    }
+}
+
+void UndoBar::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    QWidget::enterEvent(event);
+}
+
+void UndoBar::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    letGo();
+    QWidget::leaveEvent(event);
+}
+
+bool UndoBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_undo && event->type() == QEvent::FocusOut) {
+        // After the focus has gone, so that hasFocus() says so.
+        QMetaObject::invokeMethod(this, &UndoBar::letGo, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void UndoBar::dismiss()
 {
+    m_hovered = false;
     m_actions.clear();
     m_timer.stop();
     hide();

@@ -18,7 +18,9 @@ class ElidedLabel;
 
 // The bar at the bottom of the panel that offers Undo for a few seconds after Remove from list
 // or Delete now. What comes while it is up joins what it offers: Undo takes it all back, the
-// latest first, so that every item returns to its own place. An undo that fails says why.
+// latest first, so that every item returns to its own place. An undo that fails says why. It
+// stays while the pointer is on it or the focus in it, and its place is kept while it is
+// hidden, so that neither its coming nor its going moves a row's button under the pointer.
 class UndoBar : public QWidget {
     Q_OBJECT
 public:
@@ -49,8 +51,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The pointer is on the bar or the focus in it: its time does not run out then.
+    bool isHeld() const;
+    void onTimeout();
+    void letGo();
     void showText(const QString& text, const QString& name, bool offering);
     // Shows the text with its name cut in the middle as far as the room asks.
     void fitText();
@@ -63,4 +72,5 @@ private:
     // The name inside m_text, which gives way when the text is too long for the bar.
     QString m_name;
     QTimer m_timer;
+    bool m_hovered = false;
 };

@@ -3,6 +3,7 @@
 
 #include "ui/preferences/AutoCleanFolderRow.h"
 
+#include "core/engine/EphemoraStore.h"
 #include "core/text/DurationFormatter.h"
 #include "core/text/Localized.h"
 #include "ui/preferences/RuleBindings.h"
@@ -16,10 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-} // namespace
 
 AutoCleanFolderRow::AutoCleanFolderRow(EphemoraStore& store,
                                        const EphemoraAutoCleanFolderRule& rule, QWidget* parent)
@@ -83,6 +80,21 @@ QString AutoCleanFolderRow::title(const EphemoraAutoCleanFolderRule& rule)
     return rule.folderPath.isEmpty() ? tr("Folder not set") : rule.folderPath;
 }
 
+QString AutoCleanFolderRow::lifespanText(const EphemoraAutoCleanFolderRule& rule,
+                                         qint64 defaultExpirationMinutes)
+{
+    if (rule.applyFileTypeRules) {
+        return tr("New files here: their file type rule, else %1 (the default expiry)")
+            .arg(DurationFormatter::compact(defaultExpirationMinutes));
+    }
+    return tr("New files here: %1").arg(DurationFormatter::compact(rule.lifespanMinutes));
+}
+
+QString AutoCleanFolderRow::lifespanText() const
+{
+    return m_lifespanLabel->text();
+}
+
 void AutoCleanFolderRow::refresh()
 {
     const EphemoraAutoCleanFolderRule rule = current();
@@ -92,7 +104,9 @@ void AutoCleanFolderRow::refresh()
     m_includeExisting->toggle()->setChecked(rule.includeExistingFiles);
     m_applyRules->setText(tr("Apply file type rules"));
     m_applyRules->toggle()->setChecked(rule.applyFileTypeRules);
-    m_lifespanLabel->setText(DurationFormatter::compact(rule.lifespanMinutes));
+    m_lifespanLabel->setText(lifespanText(rule, m_store.settings().defaultExpirationMinutes));
+    // The folder's own lifespan is not used while the type rules decide.
+    m_lifespan->setHidden(rule.applyFileTypeRules);
     m_lifespan->retranslate();
     m_lifespan->setTotalMinutes(rule.lifespanMinutes);
     m_remove->setText(tr("Remove folder"));

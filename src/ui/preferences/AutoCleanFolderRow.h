@@ -24,6 +24,11 @@ public:
     void refresh();
 
     static QString title(const EphemoraAutoCleanFolderRule& rule);
+    // What a new file in the folder gets: the folder's lifespan, or, while the file type rules
+    // apply, a matching rule's lifespan or else the default expiry.
+    static QString lifespanText(const EphemoraAutoCleanFolderRule& rule,
+                                qint64 defaultExpirationMinutes);
+    QString lifespanText() const;
 
     ToggleRow* enabledRow() const { return m_enabled; }
     ToggleRow* includeExistingRow() const { return m_includeExisting; }

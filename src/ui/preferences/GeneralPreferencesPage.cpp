@@ -17,10 +17,12 @@
 #include "ui/widgets/FormSection.h"
 #include "ui/widgets/ToggleSwitch.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -62,20 +64,41 @@ GeneralPreferencesPage::GeneralPreferencesPage(EphemoraStore& store, Preferences
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(6, 6, 6, 6);
     stack->setSpacing(18);
+    stack->addWidget(buildGeneralSection());
+    stack->addWidget(buildNotificationsSection());
+    stack->addWidget(buildExpirySection());
+    stack->addStretch(1);
 
+    refresh();
+}
+
+FormSection* GeneralPreferencesPage::buildGeneralSection()
+{
     m_general = new FormSection(this);
     m_defaultExpiry = new DurationEditor(Lifespans::minMinutes, Lifespans::maxMinutes);
     m_general->addRow(durationGroup(m_defaultExpiryLabel, m_defaultExpiry, m_general));
     connect(m_defaultExpiry, &DurationEditor::totalMinutesEdited, this, [this](qint64 minutes) {
         RuleBindings::writeSetting(m_store, &EphemoraSettings::defaultExpirationMinutes, minutes);
     });
-    m_useTrash = toggleRow(m_general, store, &EphemoraSettings::useTrash);
-    m_general->addRow(m_useTrash);
-    m_pauseAll = toggleRow(m_general, store, &EphemoraSettings::pauseAllCountdowns);
+    m_pauseAll = toggleRow(m_general, m_store, &EphemoraSettings::pauseAllCountdowns);
     m_general->addRow(m_pauseAll);
-    m_keepPanelOpen = toggleRow(m_general, store, &EphemoraSettings::keepPanelOpen);
+    m_keepPanelOpen = toggleRow(m_general, m_store, &EphemoraSettings::keepPanelOpen);
     m_general->addRow(m_keepPanelOpen);
+    m_general->addRow(buildThemeRow());
 
+    // Start at login is the autostart entry itself, not a setting.
+    m_startAtLogin = new ToggleRow(m_general);
+    connect(m_startAtLogin->toggle(), &QAbstractButton::clicked, this,
+            [this](bool on) { setStartAtLogin(on); });
+    m_general->addRow(m_startAtLogin);
+    m_general->addRow(buildFileManagerRow());
+    m_hotKeyHint = new HotKeyHint(m_services.hotKey, m_general);
+    m_general->addRow(m_hotKeyHint);
+    return m_general;
+}
+
+QWidget* GeneralPreferencesPage::buildThemeRow()
+{
     auto* themeRow = new QWidget(m_general);
     auto* themeLayout = new QHBoxLayout(themeRow);
     themeLayout->setContentsMargins(0, 0, 0, 0);
@@ -92,14 +115,11 @@ GeneralPreferencesPage::GeneralPreferencesPage(EphemoraStore& store, Preferences
                                        Themes::all[static_cast<size_t>(index)]);
         }
     });
-    m_general->addRow(themeRow);
+    return themeRow;
+}
 
-    // Start at login is the autostart entry itself, not a setting.
-    m_startAtLogin = new ToggleRow(m_general);
-    connect(m_startAtLogin->toggle(), &QAbstractButton::clicked, this,
-            [this](bool on) { setStartAtLogin(on); });
-    m_general->addRow(m_startAtLogin);
-
+QWidget* GeneralPreferencesPage::buildFileManagerRow()
+{
     auto* fileManagerRow = new QWidget(m_general);
     auto* fileManagerStack = new QVBoxLayout(fileManagerRow);
     fileManagerStack->setContentsMargins(0, 0, 0, 0);
@@ -117,14 +137,14 @@ GeneralPreferencesPage::GeneralPreferencesPage(EphemoraStore& store, Preferences
     m_fileManagerStatus->setFont(UiStyle::captionFont());
     m_fileManagerStatus->setForegroundRole(QPalette::PlaceholderText);
     fileManagerStack->addWidget(m_fileManagerStatus);
-    m_general->addRow(fileManagerRow);
-    m_hotKeyHint = new HotKeyHint(services.hotKey, m_general);
-    m_general->addRow(m_hotKeyHint);
-    stack->addWidget(m_general);
+    return fileManagerRow;
+}
 
+FormSection* GeneralPreferencesPage::buildNotificationsSection()
+{
     m_notificationsSection = new FormSection(this);
     m_notifications =
-        toggleRow(m_notificationsSection, store, &EphemoraSettings::enableExpiryNotifications);
+        toggleRow(m_notificationsSection, m_store, &EphemoraSettings::enableExpiryNotifications);
     m_notificationsSection->addRow(m_notifications);
     m_notifyBefore = new DurationEditor(1, notifyEditorMaxMinutes);
     m_notificationsSection->addRow(
@@ -132,14 +152,38 @@ GeneralPreferencesPage::GeneralPreferencesPage(EphemoraStore& store, Preferences
     connect(m_notifyBefore, &DurationEditor::totalMinutesEdited, this, [this](qint64 minutes) {
         RuleBindings::writeSetting(m_store, &EphemoraSettings::notifyBeforeMinutes, minutes);
     });
-    stack->addWidget(m_notificationsSection);
+    return m_notificationsSection;
+}
 
-    m_recovery = new FormSection(this);
-    m_useRecovery = toggleRow(m_recovery, store, &EphemoraSettings::useRecoveryWindow);
-    m_recovery->addRow(m_useRecovery);
-    auto* retentionRow = new QWidget(m_recovery);
+FormSection* GeneralPreferencesPage::buildExpirySection()
+{
+    m_expiry = new FormSection(this);
+    m_fates = new QButtonGroup(this);
+    const auto addChoice = [this](Fate fate) {
+        auto* choice = new QRadioButton(m_expiry);
+        m_fates->addButton(choice, int(fate));
+        m_expiry->addRow(choice);
+        return choice;
+    };
+    addChoice(Fate::Recovery);
+    m_expiry->addRow(buildRetentionRow());
+    addChoice(Fate::Trash);
+    addChoice(Fate::Delete);
+    connect(m_fates, &QButtonGroup::idClicked, this, [this](int id) { setFate(Fate(id)); });
+    m_note = new QLabel(m_expiry);
+    m_note->setWordWrap(true);
+    m_note->setFont(UiStyle::captionFont());
+    m_note->setForegroundRole(QPalette::PlaceholderText);
+    m_expiry->addRow(m_note);
+    return m_expiry;
+}
+
+QWidget* GeneralPreferencesPage::buildRetentionRow()
+{
+    auto* retentionRow = new QWidget(m_expiry);
     auto* retentionLayout = new QHBoxLayout(retentionRow);
-    retentionLayout->setContentsMargins(0, 0, 0, 0);
+    // Under the Recovery choice it belongs to.
+    retentionLayout->setContentsMargins(24, 0, 0, 0);
     m_retentionLabel = new QLabel(retentionRow);
     retentionLayout->addWidget(m_retentionLabel, 1);
     m_retention = new QSpinBox(retentionRow);
@@ -156,16 +200,41 @@ GeneralPreferencesPage::GeneralPreferencesPage(EphemoraStore& store, Preferences
         const QSignalBlocker quiet(m_retention);
         m_retention->setValue(int(m_store.settingsStore().settings().recoveryRetentionHours));
     });
-    m_recovery->addRow(retentionRow);
-    m_note = new QLabel(m_recovery);
-    m_note->setWordWrap(true);
-    m_note->setFont(UiStyle::captionFont());
-    m_note->setForegroundRole(QPalette::PlaceholderText);
-    m_recovery->addRow(m_note);
-    stack->addWidget(m_recovery);
-    stack->addStretch(1);
+    return retentionRow;
+}
 
+QRadioButton* GeneralPreferencesPage::fateChoice(Fate fate) const
+{
+    return qobject_cast<QRadioButton*>(m_fates->button(int(fate)));
+}
+
+void GeneralPreferencesPage::setFate(Fate fate)
+{
+    // One choice in the two stored settings: the Recovery folder comes first, and the Trash
+    // setting counts only without it.
+    EphemoraSettings settings = m_store.settingsStore().settings();
+    settings.useRecoveryWindow = fate == Fate::Recovery;
+    if (fate != Fate::Recovery) {
+        settings.useTrash = fate == Fate::Trash;
+    }
+    m_store.settingsStore().update(settings);
     refresh();
+}
+
+QString GeneralPreferencesPage::fateNote(const EphemoraSettings& settings)
+{
+    switch (Disposer::modeFor(settings)) {
+    case Fate::Recovery:
+        return tr("Items whose time is up are moved to Ephemora's Recovery folder, where the "
+                  "panel can restore them; after the time set here they are deleted for good.");
+    case Fate::Trash:
+        return tr("Items whose time is up are moved to the desktop's Trash; restore them from "
+                  "there with your file manager.");
+    case Fate::Delete:
+        break;
+    }
+    return tr("Items whose time is up are deleted for good at once: nothing can bring them "
+              "back.");
 }
 
 void GeneralPreferencesPage::refresh()
@@ -177,8 +246,6 @@ void GeneralPreferencesPage::refresh()
                                   DurationFormatter::compact(settings.defaultExpirationMinutes));
     m_defaultExpiry->retranslate();
     m_defaultExpiry->setTotalMinutes(settings.defaultExpirationMinutes);
-    m_useTrash->setText(tr("Use Trash instead of permanent delete"));
-    m_useTrash->toggle()->setChecked(settings.useTrash);
     m_pauseAll->setText(Localized::pauseAll());
     m_pauseAll->toggle()->setChecked(settings.pauseAllCountdowns);
     m_keepPanelOpen->setText(tr("Keep panel open until I click the icon again"));
@@ -207,9 +274,12 @@ void GeneralPreferencesPage::refresh()
     m_notifyBefore->retranslate();
     m_notifyBefore->setTotalMinutes(settings.notifyBeforeMinutes);
 
-    m_recovery->setTitle(Localized::recovery());
-    m_useRecovery->setText(Localized::useRecovery());
-    m_useRecovery->toggle()->setChecked(settings.useRecoveryWindow);
+    m_expiry->setTitle(tr("When time is up"));
+    fateChoice(Fate::Recovery)->setText(tr("Move to the Recovery folder"));
+    fateChoice(Fate::Trash)->setText(tr("Move to the Trash"));
+    fateChoice(Fate::Delete)->setText(tr("Delete for good"));
+    const Fate fate = Disposer::modeFor(settings);
+    fateChoice(fate)->setChecked(true);
     m_retentionLabel->setText(Localized::retention() + u": "_s +
                               QString::number(settings.recoveryRetentionHours) + u" h"_s);
     m_retention->setSuffix(u' ' + Localized::hoursShort());
@@ -217,8 +287,10 @@ void GeneralPreferencesPage::refresh()
         const QSignalBlocker quiet(m_retention);
         m_retention->setValue(int(settings.recoveryRetentionHours));
     }
-    m_note->setText(tr("Expired files are moved to an internal Recovery folder and then purged "
-                       "after the selected period."));
+    // The retention counts only for the Recovery folder.
+    m_retentionLabel->setEnabled(fate == Fate::Recovery);
+    m_retention->setEnabled(fate == Fate::Recovery);
+    m_note->setText(fateNote(settings));
 }
 
 void GeneralPreferencesPage::setStartAtLogin(bool on)
@@ -289,4 +361,9 @@ QString GeneralPreferencesPage::notifyBeforeText() const
 QString GeneralPreferencesPage::retentionText() const
 {
     return m_retentionLabel->text();
+}
+
+QString GeneralPreferencesPage::fateNote() const
+{
+    return m_note->text();
 }

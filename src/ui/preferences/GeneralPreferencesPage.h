@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/desktop/FileManagerActionsService.h"
+#include "core/engine/Disposer.h"
 #include "ui/preferences/PreferencesServices.h"
 
 #include <QWidget>
@@ -15,14 +16,17 @@ class DurationEditor;
 class EphemoraStore;
 class FormSection;
 class HotKeyHint;
+class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QRadioButton;
 class QSpinBox;
 class ToggleRow;
 
-// The "General" tab: default expiry, disposal, panel, theme, warnings and recovery. Every control
-// writes the whole settings record through the store at once and shows what was stored.
+// The "General" tab: default expiry, panel, theme, warnings, and what happens when time is up.
+// Every control writes the whole settings record through the store at once and shows what was
+// stored.
 class GeneralPreferencesPage : public QWidget {
     Q_OBJECT
 public:
@@ -38,11 +42,15 @@ public:
 
     DurationEditor* defaultExpiryEditor() const { return m_defaultExpiry; }
     DurationEditor* notifyBeforeEditor() const { return m_notifyBefore; }
-    ToggleRow* useTrashRow() const { return m_useTrash; }
     ToggleRow* pauseAllRow() const { return m_pauseAll; }
     ToggleRow* keepPanelOpenRow() const { return m_keepPanelOpen; }
     ToggleRow* notificationsRow() const { return m_notifications; }
-    ToggleRow* useRecoveryRow() const { return m_useRecovery; }
+    // "When time is up": the Recovery folder, the Trash, or deleted for good.
+    using Fate = Disposer::Mode;
+    QRadioButton* fateChoice(Fate fate) const;
+    // What the chosen fate does, as the note under the choice says it.
+    static QString fateNote(const EphemoraSettings& settings);
+    QString fateNote() const;
     QComboBox* themePicker() const { return m_theme; }
     ToggleRow* startAtLoginRow() const { return m_startAtLogin; }
     QPushButton* fileManagerButton() const { return m_fileManagerButton; }
@@ -58,6 +66,14 @@ private:
     // One line per file manager: what "Add to file manager" did there.
     static QString outcomeText(const QString& manager, Outcome outcome);
     static QString thunarOutcomeText(Outcome outcome);
+    // The steps of building the page, in the order of its sections.
+    FormSection* buildGeneralSection();
+    QWidget* buildThemeRow();
+    QWidget* buildFileManagerRow();
+    FormSection* buildNotificationsSection();
+    FormSection* buildExpirySection();
+    QWidget* buildRetentionRow();
+    void setFate(Fate fate);
     void setStartAtLogin(bool on);
     void addToFileManager();
 
@@ -65,10 +81,9 @@ private:
     PreferencesServices m_services;
     FormSection* m_general;
     FormSection* m_notificationsSection;
-    FormSection* m_recovery;
+    FormSection* m_expiry;
     QLabel* m_defaultExpiryLabel;
     DurationEditor* m_defaultExpiry;
-    ToggleRow* m_useTrash;
     ToggleRow* m_pauseAll;
     ToggleRow* m_keepPanelOpen;
     QLabel* m_themeLabel;
@@ -83,7 +98,7 @@ private:
     ToggleRow* m_notifications;
     QLabel* m_notifyBeforeLabel;
     DurationEditor* m_notifyBefore;
-    ToggleRow* m_useRecovery;
+    QButtonGroup* m_fates;
     QLabel* m_retentionLabel;
     QSpinBox* m_retention;
     QLabel* m_note;

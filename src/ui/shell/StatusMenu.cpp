@@ -3,6 +3,8 @@
 
 #include "ui/shell/StatusMenu.h"
 
+#include "core/engine/EphemoraStore.h"
+#include "core/storage/SettingsStore.h"
 #include "core/text/Localized.h"
 #include "ui/shell/ApplicationShortcuts.h"
 
@@ -23,11 +25,30 @@ StatusMenu::StatusMenu(Place place, QWidget* parent)
     addAction(Localized::openDataFolder(), this, &StatusMenu::openDataFolderRequested);
     // What expired and can still be restored, beside the folder that holds it.
     addAction(tr("Recovery…"), this, &StatusMenu::recoveryRequested);
-    addSeparator();
+    m_beforeQuit = addSeparator();
     QAction* quit = addAction(Localized::quit(), this, &StatusMenu::quitRequested);
     quit->setShortcut(ApplicationShortcuts::quit());
     // Shown only: ApplicationShortcuts binds them for every window, the menus included.
     for (QAction* action : actions()) {
         action->setShortcutContext(Qt::WidgetShortcut);
     }
+}
+
+QAction* StatusMenu::followPause(EphemoraStore& store)
+{
+    auto* pause = new QAction(this);
+    pause->setShortcutContext(Qt::WidgetShortcut);
+    insertAction(m_beforeQuit, pause);
+    const auto refresh = [pause, &store] {
+        pause->setText(store.settings().pauseAllCountdowns ? tr("Resume countdowns")
+                                                           : tr("Pause countdowns"));
+    };
+    refresh();
+    connect(&store, &EphemoraStore::settingsChanged, pause, refresh);
+    connect(pause, &QAction::triggered, &store, [&store] {
+        EphemoraSettings settings = store.settings();
+        settings.pauseAllCountdowns = !settings.pauseAllCountdowns;
+        store.settingsStore().update(settings);
+    });
+    return pause;
 }

@@ -173,10 +173,60 @@ private slots:
         fixture.changeSettings(
             [](EphemoraSettings& settings) { settings.pauseAllCountdowns = false; });
         service.tick();
-        // The old record is purged, the two expired files move in.
+        // The old record is purged; the two files that fell due are warned before they go.
+        QVERIFY(store.recovery().records().isEmpty());
+        QCOMPARE(notifications.shown.size(), 2);
+        QCOMPARE(store.items().size(), 3); // and new.txt, taken by the scan after the pause
+        fixture.clock.advance(5min);
+        service.tick();
         QCOMPARE(store.recovery().records().size(), 2);
-        QCOMPARE(store.items().size(), 1); // new.txt, taken by the scan after the pause
+        QCOMPARE(store.items().size(), 1);
         QCOMPARE(store.items().first().displayName, u"new.txt"_s);
+    }
+
+    // What fell due during a pause gets the lead time from the resume, and its warning, before
+    // it goes; what is not due yet and what is locked keep their times.
+    void resumeWarnsWhatFellDueBeforeItGoes()
+    {
+        StoreFixture fixture;
+        EphemoraStore& store = fixture.makeStore();
+        fixture.changeSettings([](EphemoraSettings& settings) {
+            settings.notifyBeforeMinutes = 10;
+            settings.pauseAllCountdowns = true;
+        });
+        for (const QString& name : {u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, u"d.txt"_s}) {
+            store.admission().addFiles({fixture.makeFile(name)}, 30, false);
+        }
+        store.admission().addFiles({fixture.makeFile(u"later.txt"_s)}, 600, false);
+        store.admission().addFiles({fixture.makeFile(u"locked.txt"_s)}, 30, false);
+        store.toggleLock(store.items().last());
+        const Timestamp laterAt = store.items().at(4).expiresAt;
+        FakeNotificationService notifications;
+        CleanupService service(&store, notifications);
+        service.start();
+        fixture.clock.advance(2h);
+        service.tick();
+        QVERIFY(notifications.shown.isEmpty());
+        QCOMPARE(store.items().size(), 6);
+
+        const Timestamp resumedAt = fixture.clock.now();
+        fixture.changeSettings(
+            [](EphemoraSettings& settings) { settings.pauseAllCountdowns = false; });
+        for (qsizetype row = 0; row < 4; ++row) {
+            QCOMPARE(store.items().at(row).expiresAt, resumedAt + 10min);
+        }
+        QCOMPARE(store.items().at(4).expiresAt, laterAt);
+        QCOMPARE(store.items().at(5).expiresAt, resumedAt - 90min);
+        // The due timer sends the warnings at once: four entering together share one.
+        QTRY_COMPARE(notifications.shown.size(), 1);
+        notifications.answerAll();
+        QCOMPARE(store.items().size(), 6);
+        fixture.clock.advance(9min);
+        service.tick();
+        QCOMPARE(store.items().size(), 6);
+        fixture.clock.advance(1min);
+        service.tick();
+        QCOMPARE(store.items().size(), 2); // later.txt and the locked one
     }
 
     void scanComesBeforeWarningsAndExpiry()

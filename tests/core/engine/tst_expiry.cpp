@@ -154,8 +154,12 @@ private slots:
         QCOMPARE(store.items().size(), 1);
         QCOMPARE(store.items().first().remainingSeconds(fixture.clock.now()), 0.0);
 
+        // Resumed, it is not disposed of at once: it gets the warning lead time first.
         fixture.changeSettings(
             [](EphemoraSettings& settings) { settings.pauseAllCountdowns = false; });
+        store.deleteExpiredItems();
+        QCOMPARE(store.items().size(), 1);
+        fixture.clock.advance(std::chrono::minutes(store.settings().notifyBeforeMinutes));
         store.deleteExpiredItems();
         QVERIFY(store.items().isEmpty());
         QVERIFY(!FileSystem::exists(item.path));

@@ -71,12 +71,17 @@ private slots:
         QTest::newRow("locked and passed")
             << qint64(-90'000) << true << false << u"locked"_s << false;
         QTest::newRow("locked italian") << qint64(90'000) << true << true << u"bloccato"_s << false;
-        // While paused the time stands still, and the row says so.
-        QTest::newRow("paused") << qint64(90'000) << false << false << u"paused · 2min"_s << true;
+        // While paused the countdown's clock goes on: a clock time, not a count that runs down;
+        // once due, the lead time it gets after the resume. %t is the clock time it is due.
+        QTest::newRow("paused") << qint64(90'000) << false << false << u"paused · due %t"_s << true;
         QTest::newRow("paused, its time run out")
-            << qint64(-90'000) << false << false << u"paused · due"_s << true;
+            << qint64(-90'000) << false << false << u"paused · goes 5min after resume"_s << true;
+        QTest::newRow("paused, due tomorrow")
+            << qint64(26 * 3600'000) << false << false << u"paused · due %d"_s << true;
         QTest::newRow("paused italian")
-            << qint64(90'000) << false << true << u"in pausa · 2min"_s << true;
+            << qint64(90'000) << false << true << u"in pausa · scadenza %t"_s << true;
+        QTest::newRow("paused italian, its time run out")
+            << qint64(-90'000) << false << true << u"in pausa · va 5min dopo la ripresa"_s << true;
         QTest::newRow("paused and locked")
             << qint64(90'000) << true << false << u"locked"_s << true;
     }
@@ -92,6 +97,10 @@ private slots:
         EphemoraItem item;
         item.expiresAt = now + std::chrono::milliseconds(millisecondsLeft);
         item.locked = locked;
+        const QDateTime due = Timestamps::toDateTime(item.expiresAt).toLocalTime();
+        expected.replace(u"%t"_s, Localized::clockTime(due));
+        expected.replace(u"%d"_s, QLocale().toString(due.date(), u"ddd"_s) + u' ' +
+                                      Localized::clockTime(due));
         QCOMPARE(FileRowView::remainingText(item, now, paused), expected);
     }
 
@@ -302,18 +311,48 @@ private slots:
         QCOMPARE(row.remainingText(), u"locked"_s);
     }
 
-    void trashDeletesALockedItemAtOnce()
+    // Locked so that it stays, an item is not deleted by one stray click: Delete now asks,
+    // saying where it goes, and only a yes deletes.
+    void deleteNowOnALockedItemAsksFirst_data()
     {
+        QTest::addColumn<bool>("toTrash");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<QString>("text");
+        const QString recovery = u"It is locked so that its time never runs out. Deleted now, it "
+                                 "goes to the Recovery folder."_s;
+        const QString trash = u"It is locked so that its time never runs out. Deleted now, it goes "
+                              "to the Trash."_s;
+        QTest::newRow("Recovery, yes") << false << true << recovery;
+        QTest::newRow("Recovery, cancel") << false << false << recovery;
+        QTest::newRow("Trash, yes") << true << true << trash;
+    }
+    void deleteNowOnALockedItemAsksFirst()
+    {
+        QFETCH(bool, toTrash);
+        QFETCH(bool, confirm);
+        QFETCH(QString, text);
+        LanguageScope language(false);
         StoreFixture f;
         EphemoraStore& store = f.makeStore();
+        f.changeSettings([toTrash](EphemoraSettings& settings) {
+            settings.useRecoveryWindow = !toTrash;
+            settings.useTrash = true;
+        });
         const QString path = f.makeFile(u"a.txt"_s);
         store.admission().addFiles({path}, 30, false);
         store.toggleLock(store.items().at(0));
         FileRowView row(store);
         row.setItem(store.items().at(0), store.now());
         row.button(FileRowView::DeleteButton)->click();
-        QVERIFY(store.items().isEmpty());
-        QVERIFY(!QFile::exists(path));
+        auto* question = row.findChild<ConfirmationView*>();
+        QVERIFY(question);
+        QCOMPARE(question->title(), u"Delete locked “a.txt” now?"_s);
+        QCOMPARE(question->text(), text);
+        QVERIFY(question->cancelButton()->isDefault());
+        QCOMPARE(store.items().size(), 1);
+        (confirm ? question->confirmButton() : question->cancelButton())->click();
+        QCOMPARE(QFile::exists(path), !confirm);
+        QCOMPARE(store.items().size(), confirm ? 0 : 1);
     }
 
     // Without a Recovery folder or a Trash, Delete now cannot be taken back: it asks first,

@@ -7,6 +7,7 @@
 #include "ui/panel/EphemoraPanelView.h"
 #include "ui/panel/FileRowView.h"
 #include "ui/panel/ItemListView.h"
+#include "ui/panel/PanelTextButton.h"
 #include "ui/widgets/RowIconButton.h"
 
 #include <QAction>
@@ -18,6 +19,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace std::chrono_literals;
 using namespace Qt::Literals::StringLiterals;
@@ -101,6 +104,56 @@ private slots:
         QCOMPARE(panel.headerText(), u"0 items present"_s);
         QVERIFY(panel.isShowingEmptyText());
         QCOMPARE(panel.emptyText(), Localized::nothingHere());
+    }
+
+    // An item whose file could not be removed is counted apart in the header, until it is
+    // given a new time.
+    void headerCountsFailingItemsApart()
+    {
+        f->changeSettings([](EphemoraSettings& settings) {
+            settings.useRecoveryWindow = false;
+            settings.useTrash = true;
+        });
+        f->store->admission().addFiles({f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s)}, 30,
+                                       false);
+        EphemoraPanelView panel(*f->store);
+        f->trash.failWith(EACCES);
+        f->store->deleteNow(f->store->items().first());
+        QTRY_COMPARE(panel.headerText(), u"2 items present · 1 could not be removed"_s);
+        {
+            LanguageScope language(true);
+            QTRY_COMPARE(panel.headerText(), u"2 elementi presenti · 1 non rimosso"_s);
+        }
+        f->store->updateExpiration(f->store->items().first(), 60);
+        QTRY_COMPARE(panel.headerText(), u"2 items present"_s);
+    }
+
+    // A header that says "paused" offers the way back, and so does its menu.
+    void pausedHeaderOffersResume()
+    {
+        EphemoraPanelView panel(*f->store);
+        panel.show();
+        QVERIFY(panel.resumeButton()->isHidden());
+        QMenu* menu = panel.openMenu();
+        QAction* pause = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == u"Pause countdowns"_s) {
+                pause = action;
+            }
+        }
+        QVERIFY(pause);
+        pause->trigger();
+        QVERIFY(f->store->settings().pauseAllCountdowns);
+        QCOMPARE(pause->text(), u"Resume countdowns"_s);
+        QCOMPARE(panel.headerText(), u"0 items present · paused"_s);
+        QVERIFY(!panel.resumeButton()->isHidden());
+        QCOMPARE(panel.resumeButton()->text(), u"Resume"_s);
+        menu->close();
+
+        panel.resumeButton()->click();
+        QVERIFY(!f->store->settings().pauseAllCountdowns);
+        QVERIFY(panel.resumeButton()->isHidden());
+        QCOMPARE(panel.headerText(), u"0 items present"_s);
     }
 
     // A click on a warning opens the panel at its item, wherever the list was scrolled to.
@@ -224,6 +277,22 @@ private slots:
         QTRY_VERIFY(filesDialog.isNull() && folderDialog.isNull());
     }
 
+    // With rows to show, the drop zone gives them its room; empty, it is large again.
+    void dropZoneShrinksOnceTheListHasRows()
+    {
+        EphemoraPanelView panel(*f->store);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const int large = panel.dropZone()->height();
+        QVERIFY(large >= DropZoneView::minimumHeight);
+        f->store->admission().addFiles({f->makeFile(u"a.txt"_s)}, 30, false);
+        QTRY_VERIFY(panel.dropZone()->height() <= large - 40);
+        QVERIFY(panel.dropZone()->height() >= DropZoneView::compactMinimumHeight);
+        QCOMPARE(panel.dropZone()->title(), Localized::dropFiles());
+        f->store->removeFromList(f->store->items().at(0));
+        QTRY_COMPARE(panel.dropZone()->height(), large);
+    }
+
     void dropZoneShowsTheDefaultExpiry()
     {
         EphemoraPanelView panel(*f->store);
@@ -273,10 +342,11 @@ private slots:
         ItemListView* list = panel.listView();
         QCOMPARE(list->firstVisibleRow(), 0);
         QCOMPARE(list->rowView(0)->item().displayName, u"f0.txt"_s);
-        // Scrolled to the end, the same few rows show the last items.
+        // Scrolled to the end, the same few rows show the last items (one more where the end
+        // leaves a row cut at the top as well as at the bottom).
         list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
         QCOMPARE(list->rowView(599)->item().displayName, u"f599.txt"_s);
-        QCOMPARE(panel.findChildren<FileRowView*>().size(), rows.size());
+        QVERIFY(panel.findChildren<FileRowView*>().size() <= rows.size() + 1);
     }
 
     // Keyboard alone: Tab into the list, arrows between rows, Enter opens, Tab on to the current

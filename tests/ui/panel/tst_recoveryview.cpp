@@ -205,14 +205,16 @@ private slots:
                "folder for 1 day, so that you can still restore it."_s;
         QTest::newRow("5 hours, off, to the Trash")
             << false << qint64(5) << false << true
-            << u"Nothing here. When an item's time is up, Ephemora keeps it in the Recovery "
-               "folder for 5 hours, so that you can still restore it. Recovery is off: items "
-               "whose time is up now go to the Trash."_s;
+            << u"Nothing here. The Recovery folder is not in use: when an item's time is up, "
+               "it goes to the Trash."_s;
         QTest::newRow("1 hour, off, for good")
             << false << qint64(1) << false << false
-            << u"Nothing here. When an item's time is up, Ephemora keeps it in the Recovery "
-               "folder for 1 hour, so that you can still restore it. Recovery is off: items "
-               "whose time is up are now deleted for good."_s;
+            << u"Nothing here. The Recovery folder is not in use: when an item's time is up, "
+               "it is deleted for good."_s;
+        QTest::newRow("italian, off, to the Trash")
+            << true << qint64(5) << false << true
+            << u"Qui non c'è niente. La cartella Recupero non è in uso: quando il tempo di un "
+               "elemento scade, va nel Cestino."_s;
         QTest::newRow("italian, 3 days")
             << true << qint64(72) << true << true
             << u"Qui non c'è niente. Quando il tempo di un elemento scade, Ephemora lo conserva "

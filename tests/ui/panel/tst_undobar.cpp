@@ -217,6 +217,62 @@ private slots:
         QCOMPARE(f->store->items().size(), 2);
     }
 
+    // Under the pointer or with the focus on Undo, the bar does not go: a late click on Undo
+    // still lands on Undo.
+    void theBarStaysWhileHeld_data()
+    {
+        QTest::addColumn<bool>("byFocus");
+        QTest::newRow("hovered") << false;
+        QTest::newRow("focused") << true;
+    }
+    void theBarStaysWhileHeld()
+    {
+        QFETCH(bool, byFocus);
+        openPanelWithItems();
+        bar()->setOfferTime(20ms);
+        row(0)->button(FileRowView::RemoveButton)->click();
+        if (byFocus) {
+            bar()->undoButton()->setFocus(Qt::TabFocusReason);
+        } else {
+            QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+            QCoreApplication::sendEvent(bar(), &enter);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!bar()->timer().isActive(), 5000);
+        QVERIFY(bar()->isVisible());
+        QVERIFY(bar()->isOffering());
+        if (byFocus) {
+            panel->listView()->setFocus(Qt::TabFocusReason);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(bar(), &leave);
+        }
+        // Let go, it takes its time again.
+        QTRY_VERIFY(bar()->timer().isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!bar()->isVisible(), 5000);
+    }
+
+    // The bar's coming and going move no row: what lay under the pointer stays there.
+    void theBarMovesNoRow()
+    {
+        openPanelWithItems();
+        QCoreApplication::processEvents();
+        const QRect list(panel->listView()->mapTo(panel.get(), QPoint(0, 0)),
+                         panel->listView()->size());
+        row(0)->button(FileRowView::RemoveButton)->click();
+        QCoreApplication::processEvents();
+        QVERIFY(bar()->isVisible());
+        QCOMPARE(
+            QRect(panel->listView()->mapTo(panel.get(), QPoint(0, 0)), panel->listView()->size()),
+            list);
+        const QRect barRect(bar()->mapTo(panel.get(), QPoint(0, 0)), bar()->size());
+        QVERIFY(!barRect.intersects(list));
+        bar()->dismiss();
+        QCoreApplication::processEvents();
+        QCOMPARE(
+            QRect(panel->listView()->mapTo(panel.get(), QPoint(0, 0)), panel->listView()->size()),
+            list);
+    }
+
     // Only what is done while the panel is open is offered; closing the panel ends the offer.
     void onlyWhileThePanelIsOpen()
     {

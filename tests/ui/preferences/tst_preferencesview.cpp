@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -92,22 +93,18 @@ private slots:
     void togglesWriteTheirOwnField_data()
     {
         QTest::addColumn<int>("which");
-        QTest::newRow("useTrash") << 0;
-        QTest::newRow("pauseAllCountdowns") << 1;
-        QTest::newRow("keepPanelOpen") << 2;
-        QTest::newRow("enableExpiryNotifications") << 3;
-        QTest::newRow("useRecoveryWindow") << 4;
+        QTest::newRow("pauseAllCountdowns") << 0;
+        QTest::newRow("keepPanelOpen") << 1;
+        QTest::newRow("enableExpiryNotifications") << 2;
     }
     void togglesWriteTheirOwnField()
     {
         QFETCH(int, which);
-        const std::array<ToggleRow*, 5> rows{
-            general()->useTrashRow(), general()->pauseAllRow(), general()->keepPanelOpenRow(),
-            general()->notificationsRow(), general()->useRecoveryRow()};
-        const std::array<bool EphemoraSettings::*, 5> fields{
-            &EphemoraSettings::useTrash, &EphemoraSettings::pauseAllCountdowns,
-            &EphemoraSettings::keepPanelOpen, &EphemoraSettings::enableExpiryNotifications,
-            &EphemoraSettings::useRecoveryWindow};
+        const std::array<ToggleRow*, 3> rows{
+            general()->pauseAllRow(), general()->keepPanelOpenRow(), general()->notificationsRow()};
+        const std::array<bool EphemoraSettings::*, 3> fields{
+            &EphemoraSettings::pauseAllCountdowns, &EphemoraSettings::keepPanelOpen,
+            &EphemoraSettings::enableExpiryNotifications};
         const auto index = static_cast<size_t>(which);
         EphemoraSettings expected = settings();
         expected.*fields[index] = !(expected.*fields[index]);
@@ -115,6 +112,62 @@ private slots:
         QCOMPARE(settings(), expected);
         QCOMPARE(rows[index]->toggle()->isChecked(), expected.*fields[index]);
         QVERIFY(f->settingsStore->hasPendingSave());
+    }
+
+    // One choice for what happens when time is up, kept in the two stored settings; the
+    // retention counts only for the Recovery folder, and the note says what the choice does.
+    void whenTimeIsUpIsOneChoice_data()
+    {
+        using Fate = GeneralPreferencesPage::Fate;
+        QTest::addColumn<int>("fate");
+        QTest::addColumn<bool>("useRecoveryWindow");
+        QTest::addColumn<bool>("useTrash");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("Trash") << int(Fate::Trash) << false << true
+                               << u"Items whose time is up are moved to the desktop's Trash; "
+                                  "restore them from there with your file manager."_s;
+        QTest::newRow("for good") << int(Fate::Delete) << false << false
+                                  << u"Items whose time is up are deleted for good at once: "
+                                     "nothing can bring them back."_s;
+        QTest::newRow("Recovery") << int(Fate::Recovery) << true << false
+                                  << u"Items whose time is up are moved to Ephemora's Recovery "
+                                     "folder, where the panel can restore them; after the time "
+                                     "set here they are deleted for good."_s;
+    }
+    void whenTimeIsUpIsOneChoice()
+    {
+        using Fate = GeneralPreferencesPage::Fate;
+        QFETCH(int, fate);
+        QFETCH(bool, useRecoveryWindow);
+        QFETCH(bool, useTrash);
+        QFETCH(QString, note);
+        // Recovery first: the Trash setting left on beside it counts for nothing.
+        f->changeSettings([fate](EphemoraSettings& s) {
+            s.useRecoveryWindow = Fate(fate) != Fate::Recovery;
+            s.useTrash = Fate(fate) == Fate::Delete;
+        });
+        QVERIFY(!general()->fateChoice(Fate(fate))->isChecked());
+        general()->fateChoice(Fate(fate))->click();
+        QCOMPARE(settings().useRecoveryWindow, useRecoveryWindow);
+        if (Fate(fate) != Fate::Recovery) {
+            QCOMPARE(settings().useTrash, useTrash);
+        }
+        QCOMPARE(Disposer::modeFor(settings()), Fate(fate));
+        QVERIFY(general()->fateChoice(Fate(fate))->isChecked());
+        QCOMPARE(general()->retentionField()->isEnabled(), Fate(fate) == Fate::Recovery);
+        QCOMPARE(general()->fateNote(), note);
+        QVERIFY(f->settingsStore->hasPendingSave());
+    }
+
+    void whenTimeIsUpInItalian()
+    {
+        using Fate = GeneralPreferencesPage::Fate;
+        LanguageScope language(true);
+        view->refresh();
+        QCOMPARE(general()->fateChoice(Fate::Recovery)->text(),
+                 u"Sposta nella cartella Recupero"_s);
+        QCOMPARE(general()->fateChoice(Fate::Trash)->text(), u"Sposta nel Cestino"_s);
+        QCOMPARE(general()->fateChoice(Fate::Delete)->text(), u"Elimina definitivamente"_s);
     }
 
     void retentionStopsAtItsEnds_data()
@@ -168,11 +221,12 @@ private slots:
     void showsReplacementsMadeElsewhere()
     {
         f->changeSettings([](EphemoraSettings& s) {
+            s.useRecoveryWindow = false;
             s.useTrash = false;
             s.defaultExpirationMinutes = 90;
             s.theme = EphemoraTheme::Light;
         });
-        QVERIFY(!general()->useTrashRow()->toggle()->isChecked());
+        QVERIFY(general()->fateChoice(GeneralPreferencesPage::Fate::Delete)->isChecked());
         QCOMPARE(general()->defaultExpiryEditor()->totalMinutes(), 90);
         QCOMPARE(general()->themePicker()->currentIndex(), 2);
     }
@@ -285,6 +339,31 @@ private slots:
         folders->rows().at(0)->removeButton()->click();
         QCOMPARE(settings().autoCleanFolders.size(), 1);
         QCOMPARE(settings().autoCleanFolders.at(0).id, second.id);
+    }
+
+    // The row never offers a lifespan that a new file there will not get.
+    void folderLifespanShowsWhatANewFileGets()
+    {
+        f->changeSettings([](EphemoraSettings& s) { s.defaultExpirationMinutes = 120; });
+        AutoCleanFoldersEditor* folders = view->foldersPage();
+        folders->addChosenFolders({f->makeFolder(u"inbox"_s)});
+        AutoCleanFolderRow* row = folders->rows().at(0);
+        QVERIFY(settings().autoCleanFolders.at(0).applyFileTypeRules);
+        QCOMPARE(row->lifespanText(),
+                 u"New files here: their file type rule, else 2h (the default expiry)"_s);
+        QVERIFY(row->lifespanEditor()->isHidden());
+        f->changeSettings([](EphemoraSettings& s) { s.defaultExpirationMinutes = 90; });
+        QCOMPARE(row->lifespanText(),
+                 u"New files here: their file type rule, else 1h 30min (the default expiry)"_s);
+
+        row->applyRulesRow()->toggle()->click();
+        QCOMPARE(row->lifespanText(), u"New files here: 7d"_s);
+        QVERIFY(!row->lifespanEditor()->isHidden());
+        {
+            LanguageScope language(true);
+            view->refresh();
+            QCOMPARE(row->lifespanText(), u"Nuovi file qui: 7g"_s);
+        }
     }
 
     void folderWithoutPath()

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "LanguageScope.h"
+#include "StoreFixture.h"
 #include "ui/shell/ApplicationShortcuts.h"
 #include "ui/shell/StatusMenu.h"
 
@@ -119,6 +120,27 @@ private slots:
         }
         LanguageScope language(false);
         QCOMPARE(menu->actions().first()->text(), u"Apri Ephemora"_s);
+    }
+
+    // Pause and resume from the tray, in the language of the moment, beside Recovery.
+    void pauseEntryFollowsTheSettings()
+    {
+        LanguageScope language(false);
+        StoreFixture f;
+        f.makeStore();
+        StatusMenu menu;
+        QAction* pause = menu.followPause(*f.store);
+        QCOMPARE(menu.actions().indexOf(pause), 6);
+        QCOMPARE(menu.actions().at(7)->isSeparator(), true);
+        QCOMPARE(pause->text(), u"Pause countdowns"_s);
+        pause->trigger();
+        QVERIFY(f.store->settings().pauseAllCountdowns);
+        QCOMPARE(pause->text(), u"Resume countdowns"_s);
+        f.changeSettings([](EphemoraSettings& s) { s.pauseAllCountdowns = false; });
+        QCOMPARE(pause->text(), u"Pause countdowns"_s);
+        LanguageScope italian(true);
+        pause->trigger();
+        QCOMPARE(pause->text(), u"Riprendi i conti alla rovescia"_s);
     }
 
     void eachEntryAsksForItsCommand()

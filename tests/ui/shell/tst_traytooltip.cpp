@@ -67,6 +67,33 @@ private slots:
         const Timestamp now = *Timestamps::fromIso("2026-03-01T10:00:00Z");
         QCOMPARE(TrayToolTip::text(items, now, paused), expected);
     }
+
+    // An item whose file could not be removed is counted apart, never due "in 1min" for ever.
+    void countsFailingItemsApart_data()
+    {
+        QTest::addColumn<bool>("bothFail");
+        QTest::addColumn<bool>("italian");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one of two")
+            << false << false << u"2 items · 1 could not be removed · next: b.txt in 1h"_s;
+        QTest::newRow("one of two, in Italian")
+            << false << true << u"2 elementi · 1 non rimosso · prossimo: b.txt tra 1h"_s;
+        QTest::newRow("both") << true << false << u"2 items · 2 could not be removed"_s;
+    }
+    void countsFailingItemsApart()
+    {
+        QFETCH(bool, bothFail);
+        QFETCH(bool, italian);
+        QFETCH(QString, expected);
+        LanguageScope language(italian);
+        const Timestamp now = *Timestamps::fromIso("2026-03-01T10:00:00Z");
+        const QList<EphemoraItem> items{item(u"a.txt"_s, now - 30min), item(u"b.txt"_s, now + 1h)};
+        QSet<QString> failing{items.at(0).id};
+        if (bothFail) {
+            failing.insert(items.at(1).id);
+        }
+        QCOMPARE(TrayToolTip::text(items, now, false, failing), expected);
+    }
 };
 
 QTEST_MAIN(TestTrayToolTip)
