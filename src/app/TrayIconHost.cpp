@@ -4,6 +4,7 @@
 #include "app/TrayIconHost.h"
 
 #include "app/ApplicationInfo.h"
+#include "core/base/Log.h"
 #include "platform/dbus/StatusNotifierHostWatcher.h"
 #include "platform/dbus/StatusNotifierItem.h"
 #include "platform/x11/X11SystemTray.h"
@@ -111,6 +112,9 @@ void TrayIconHost::start()
     m_watcher = new StatusNotifierHostWatcher(QDBusConnection::sessionBus(), this);
     connect(m_watcher, &StatusNotifierHostWatcher::hostRegisteredChanged, this,
             &TrayIconHost::onHostRegisteredChanged);
+    // Remembers that a host listed the icon, the moment it does.
+    connect(m_watcher, &StatusNotifierHostWatcher::registeredItemsChanged, this,
+            [this] { isShownInTray(); });
     m_watcher->start();
     // An X11 tray that is up already takes the icon at once; Qt itself still prefers a
     // StatusNotifierItem host that is registered at this moment.
@@ -137,7 +141,8 @@ void TrayIconHost::onHostRegisteredChanged(bool registered)
     if (!registered) {
         return;
     }
-    m_fallback.stop();
+    // The host gets the wait to list the icon; one that refuses it leaves us without a tray.
+    m_fallback.start();
     if (!m_icon && !m_ownItem) {
         m_viaStatusNotifier = true;
         createIcon();
@@ -147,12 +152,15 @@ void TrayIconHost::onHostRegisteredChanged(bool registered)
         m_icon = nullptr;
         createOwnItem();
     }
-    m_wasShown = true;
 }
 
 void TrayIconHost::onFallbackTimeout()
 {
     if (m_icon || m_ownItem) {
+        if ((m_ownItem || m_viaStatusNotifier) && !isShownInTray()) {
+            Log::write(u"Ephemora's tray icon is not shown: the panel's tray did not list it"_s);
+            emit noTrayFound();
+        }
         return;
     }
     if (isWayland()) {
@@ -196,7 +204,11 @@ void TrayIconHost::createOwnItem()
 {
     m_ownItem = new StatusNotifierItem(ApplicationInfo::id(), u"Ephemora"_s, statusIcon(true),
                                        QDBusConnection::sessionBus(), this);
+    // The menu on the bus, for the hosts that draw it themselves.
+    m_ownItem->setMenu([menu = m_menu] { return menu->actions(); });
     connect(m_ownItem, &StatusNotifierItem::activated, this, &TrayIconHost::activated);
+    connect(m_ownItem, &StatusNotifierItem::registrationAnswered, m_watcher,
+            &StatusNotifierHostWatcher::refreshItems);
     connect(m_ownItem, &StatusNotifierItem::contextMenuRequested, this,
             [this](const QPoint& position) { m_menu->popup(position); });
     m_ownItem->setToolTipText(m_toolTip);
@@ -207,7 +219,8 @@ bool TrayIconHost::isShownInTray() const
 {
     bool shown = false;
     if (m_ownItem || (m_icon && m_viaStatusNotifier)) {
-        shown = m_watcher && m_watcher->isHostRegistered();
+        // A host may refuse an item: only one it lists is on screen.
+        shown = m_watcher && m_watcher->isHostRegistered() && m_watcher->listsItemOfThisProcess();
     } else if (m_icon) {
         // Qt's X11 icon sits in whatever X11 tray is up.
         shown = x11TrayIsUp();

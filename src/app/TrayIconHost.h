@@ -37,7 +37,8 @@ public:
     // Starts watching for a tray; the icon follows as soon as one is there.
     void start();
 
-    // An icon exists and a tray shows it, as far as we can tell.
+    // An icon exists and a tray shows it, as far as we can tell: an X11 tray is up, or a
+    // StatusNotifierItem watcher lists the icon (a host may refuse one).
     bool isShownInTray() const;
     // A tray has shown the icon at some time since the start.
     bool wasShownInTray() const;
@@ -66,7 +67,8 @@ signals:
     void recoveryRequested();
     void quitRequested();
 
-    // The wait is over and no tray of either kind is there (yet).
+    // The wait is over and no tray of either kind is there (yet), or the host that came has not
+    // listed the icon within the wait.
     void noTrayFound();
 
 private:
