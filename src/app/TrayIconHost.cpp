@@ -61,6 +61,9 @@ TrayIconHost::TrayIconHost(QObject* parent)
     m_fallback.setSingleShot(true);
     m_fallback.setInterval(fallbackDelay);
     connect(&m_fallback, &QTimer::timeout, this, &TrayIconHost::onFallbackTimeout);
+    m_listing.setSingleShot(true);
+    m_listing.setInterval(listingDelay);
+    connect(&m_listing, &QTimer::timeout, this, &TrayIconHost::onListingTimeout);
     // A change of theme changes the colour the drawn icon needs.
     qApp->installEventFilter(this);
 }
@@ -141,8 +144,9 @@ void TrayIconHost::onHostRegisteredChanged(bool registered)
     if (!registered) {
         return;
     }
-    // The host gets the wait to list the icon; one that refuses it leaves us without a tray.
-    m_fallback.start();
+    m_fallback.stop();
+    // The host gets a wait to list the icon; one that refuses it leaves us without a tray.
+    m_listing.start();
     if (!m_icon && !m_ownItem) {
         m_viaStatusNotifier = true;
         createIcon();
@@ -157,10 +161,6 @@ void TrayIconHost::onHostRegisteredChanged(bool registered)
 void TrayIconHost::onFallbackTimeout()
 {
     if (m_icon || m_ownItem) {
-        if ((m_ownItem || m_viaStatusNotifier) && !isShownInTray()) {
-            Log::write(u"Ephemora's tray icon is not shown: the panel's tray did not list it"_s);
-            emit noTrayFound();
-        }
         return;
     }
     if (isWayland()) {
@@ -170,6 +170,14 @@ void TrayIconHost::onFallbackTimeout()
     // From here on Qt stays with the X11 tray for this process.
     createIcon();
     if (!x11TrayIsUp()) {
+        emit noTrayFound();
+    }
+}
+
+void TrayIconHost::onListingTimeout()
+{
+    if ((m_ownItem || (m_icon && m_viaStatusNotifier)) && !isShownInTray()) {
+        Log::write(u"Ephemora's tray icon is not shown: the panel's tray did not list it"_s);
         emit noTrayFound();
     }
 }

@@ -27,12 +27,16 @@ class TrayIconHost : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds fallbackDelay{2000};
+    // How long a StatusNotifierItem host may take to list the icon (GNOME's extension lists it
+    // only once the shell has finished starting).
+    static constexpr std::chrono::milliseconds listingDelay{15000};
 
     explicit TrayIconHost(QObject* parent = nullptr);
     ~TrayIconHost() override;
 
     // Before start(); for tests.
     void setFallbackDelay(std::chrono::milliseconds delay) { m_fallback.setInterval(delay); }
+    void setListingDelay(std::chrono::milliseconds delay) { m_listing.setInterval(delay); }
 
     // Starts watching for a tray; the icon follows as soon as one is there.
     void start();
@@ -68,7 +72,7 @@ signals:
     void quitRequested();
 
     // The wait is over and no tray of either kind is there (yet), or the host that came has not
-    // listed the icon within the wait.
+    // listed the icon within its wait.
     void noTrayFound();
 
 private:
@@ -79,6 +83,7 @@ private:
     void createOwnItem();
     void onHostRegisteredChanged(bool registered);
     void onFallbackTimeout();
+    void onListingTimeout();
     bool x11TrayIsUp() const;
     static bool isWayland();
 
@@ -87,6 +92,7 @@ private:
     StatusNotifierItem* m_ownItem = nullptr;
     StatusNotifierHostWatcher* m_watcher = nullptr;
     QTimer m_fallback;
+    QTimer m_listing;
     QString m_toolTip;
     // Qt's icon was made while a StatusNotifierItem host was registered.
     bool m_viaStatusNotifier = false;

@@ -245,6 +245,10 @@ void DBusMenuExporter::registerTypes()
         qDBusRegisterMetaType<DBusMenuItemKeysList>();
         qDBusRegisterMetaType<DBusMenuEvent>();
         qDBusRegisterMetaType<DBusMenuEvents>();
+        // The lists go by these names in the adaptor's signatures.
+        qRegisterMetaType<DBusMenuItems>("DBusMenuItems");
+        qRegisterMetaType<DBusMenuItemKeysList>("DBusMenuItemKeysList");
+        qRegisterMetaType<DBusMenuEvents>("DBusMenuEvents");
         return true;
     }();
     Q_UNUSED(registered);

@@ -287,6 +287,7 @@ private slots:
         }
         TrayIconHost tray;
         tray.setFallbackDelay(200ms);
+        tray.setListingDelay(200ms);
         QSignalSpy noTray(&tray, &TrayIconHost::noTrayFound);
         tray.start();
         if (!hostFirst) {
