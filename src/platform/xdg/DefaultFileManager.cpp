@@ -68,7 +68,7 @@ QString splitEnvironment(const char* name, QStringList* list, const QStringList&
 }
 
 // What a file manager is, by its program's name, and what shows an item in it.
-enum class Family { Other, SelectOption, CajaSelect, Folder };
+enum class Family { Other, SelectOption, CajaSelect, FileSelects, Folder };
 
 Family familyOf(const QString& program)
 {
@@ -80,9 +80,12 @@ Family familyOf(const QString& program)
     if (name == u"caja"_s) {
         return Family::CajaSelect;
     }
+    // Thunar given a file opens its folder with the file selected; given a folder, opens it.
+    if (name == u"thunar"_s || name == u"Thunar"_s) {
+        return Family::FileSelects;
+    }
     // These open a folder; the item cannot be selected from their command line.
-    if (name == u"thunar"_s || name == u"Thunar"_s || name == u"nemo"_s || name == u"pcmanfm"_s ||
-        name == u"pcmanfm-qt"_s) {
+    if (name == u"nemo"_s || name == u"pcmanfm"_s || name == u"pcmanfm-qt"_s) {
         return Family::Folder;
     }
     return Family::Other;
@@ -266,6 +269,8 @@ DefaultFileManager::revealCommand(const QString& path) const
         return Command{program, {u"--select"_s, path}};
     case Family::CajaSelect:
         return Command{program, {u"--no-desktop"_s, u"--select"_s, path}};
+    case Family::FileSelects:
+        return Command{program, {QFileInfo(path).isDir() ? folder : path}};
     case Family::Folder:
         return Command{program, {folder}};
     case Family::Other:

@@ -45,7 +45,8 @@ public:
     QString entryPath(const QString& id) const;
 
     // How the default file manager shows the item at path: with the item selected where the
-    // file manager can do that from its command line, else its folder opened. None when no
+    // file manager can do that from its command line (Nautilus, Dolphin, Caja; Thunar for a
+    // file), else its folder opened. None when no
     // file manager is known.
     std::optional<Command> revealCommand(const QString& path) const;
 

@@ -255,7 +255,7 @@ void TestDesktopServices::revealWithoutRunningFileManagerStartsTheDefault_data()
         << QString()
         << with({{u"config/mimeapps.list"_s,
                   u"[Default Applications]\ninode/directory=thunar.desktop\n"_s}})
-        << QStringList{u"thunar"_s, u"PARENT"_s};
+        << QStringList{u"thunar"_s, u"PATH"_s};
     QTest::newRow("the desktop's own list before the common one")
         << u"LXQt"_s
         << with({{u"config/mimeapps.list"_s,
@@ -285,7 +285,7 @@ void TestDesktopServices::revealWithoutRunningFileManagerStartsTheDefault_data()
         << with({{u"config/xfce4/helpers.rc"_s, u"WebBrowser=firefox\nFileManager=pcmanfm\n"_s}})
         << QStringList{u"pcmanfm"_s, u"PARENT"_s};
     QTest::newRow("XFCE without a choice: Thunar")
-        << u"XFCE"_s << installed << QStringList{u"thunar"_s, u"PARENT"_s};
+        << u"XFCE"_s << installed << QStringList{u"thunar"_s, u"PATH"_s};
     QTest::newRow("another file manager: its own command line, on the folder")
         << QString()
         << Files{{u"data/applications/my-files.desktop"_s,
