@@ -47,14 +47,18 @@ foreach(size 16 22 24 32 48 64 128 256 512)
 endforeach()
 add_custom_target(ephemora-icons ALL DEPENDS ${EPHEMORA_ICON_PNGS})
 
-# File managers: Nemo and Dolphin read system folders; the Nautilus script and the Thunar action
-# are per user, so they are kept as templates that the preferences copy.
+# File managers: Nemo, Dolphin and libfm's (pcmanfm-qt) read system folders; the Nautilus and
+# Caja scripts and the Thunar action are per user, so they are kept as templates that the
+# preferences copy.
 install(FILES ${EPHEMORA_DATA_DIR}/file-manager/ephemora.nemo_action
     DESTINATION ${EPHEMORA_DATADIR}/nemo/actions)
 # Dolphin runs a service menu outside the system folders only when it is executable.
 install(PROGRAMS ${EPHEMORA_DATA_DIR}/file-manager/${EPHEMORA_APP_ID}.servicemenu.desktop
     DESTINATION ${EPHEMORA_DATADIR}/kio/servicemenus)
+install(FILES ${EPHEMORA_DATA_DIR}/file-manager/${EPHEMORA_APP_ID}.libfm-action.desktop
+    DESTINATION ${EPHEMORA_DATADIR}/file-manager/actions RENAME ${EPHEMORA_APP_ID}.desktop)
 install(PROGRAMS ${EPHEMORA_DATA_DIR}/file-manager/nautilus-script
+    ${EPHEMORA_DATA_DIR}/file-manager/caja-script
     DESTINATION ${EPHEMORA_DATADIR}/ephemora)
 install(FILES ${EPHEMORA_DATA_DIR}/file-manager/thunar-action.xml
     DESTINATION ${EPHEMORA_DATADIR}/ephemora)
