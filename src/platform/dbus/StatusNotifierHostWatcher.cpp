@@ -79,9 +79,15 @@ bool StatusNotifierHostWatcher::listsItemOfThisProcess() const
     const QString itemPrefix =
         u"org.kde.StatusNotifierItem-%1-"_s.arg(QCoreApplication::applicationPid());
     const QStringList busNames{m_connection.baseService()};
+    const qint64 pid = QCoreApplication::applicationPid();
     for (const QString& entry : m_items) {
         if (namesItem(entry, busNames)) {
             return true;
+        }
+        for (auto known = m_processOf.cbegin(); known != m_processOf.cend(); ++known) {
+            if (known.value() == pid && namesItem(entry, {known.key()})) {
+                return true;
+            }
         }
         if (entry.startsWith(itemPrefix)) {
             const QStringView number =
@@ -127,6 +133,26 @@ void StatusNotifierHostWatcher::refreshItems()
             });
 }
 
+void StatusNotifierHostWatcher::askProcessOf(const QString& uniqueName)
+{
+    m_processOf.insert(uniqueName, -1);
+    QDBusMessage question =
+        QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
+                                       u"org.freedesktop.DBus"_s, u"GetConnectionUnixProcessID"_s);
+    question << uniqueName;
+    auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(question), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, uniqueName](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                const QDBusPendingReply<uint> reply = *call;
+                if (reply.isError()) {
+                    return;
+                }
+                m_processOf.insert(uniqueName, qint64(reply.value()));
+                emit registeredItemsChanged();
+            });
+}
+
 void StatusNotifierHostWatcher::setItems(const QStringList& items, bool unlisted)
 {
     if (items == m_items && unlisted == m_itemsUnlisted) {
@@ -134,6 +160,19 @@ void StatusNotifierHostWatcher::setItems(const QStringList& items, bool unlisted
     }
     m_items = items;
     m_itemsUnlisted = unlisted;
+    QHash<QString, qint64> kept;
+    for (const QString& entry : items) {
+        if (entry.startsWith(u':')) {
+            const QString name = entry.section(u'/', 0, 0).section(u'@', 0, 0);
+            const auto known = m_processOf.constFind(name);
+            kept.insert(name, known == m_processOf.constEnd() ? -1 : known.value());
+            if (known == m_processOf.constEnd()) {
+                askProcessOf(name);
+            }
+        }
+    }
+    // Only the names listed now are kept; an answer still on its way fills its name in.
+    m_processOf = kept;
     emit registeredItemsChanged();
 }
 

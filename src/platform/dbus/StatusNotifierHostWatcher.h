@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -52,6 +53,7 @@ private:
     void ask();
     // unlisted: the watcher does not say which items it has.
     void setItems(const QStringList& items, bool unlisted);
+    void askProcessOf(const QString& uniqueName);
     void setHostRegistered(bool registered);
 
     QDBusConnection m_connection;
@@ -60,6 +62,9 @@ private:
     // Answers to an earlier question are dropped once a newer one is out.
     quint64 m_question = 0;
     QStringList m_items;
+    // The process behind each unique bus name the list holds (Qt's icon has a connection of
+    // its own), as the bus tells it; -1 while asked or unknown.
+    QHash<QString, qint64> m_processOf;
     bool m_itemsUnlisted = false;
     quint64 m_itemsQuestion = 0;
 };
