@@ -12,6 +12,7 @@
 #include "ui/shell/StatusMenu.h"
 #include "ui/style/StatusIconImage.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -202,6 +203,8 @@ void TrayIconHost::createIcon()
     connect(m_icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger) {
+                    // Qt does not say where a D-Bus icon was clicked; the pointer is on it.
+                    noteClickAt(QCursor::pos());
                     emit activated();
                 }
             });
@@ -214,7 +217,13 @@ void TrayIconHost::createOwnItem()
                                        QDBusConnection::sessionBus(), this);
     // The menu on the bus, for the hosts that draw it themselves.
     m_ownItem->setMenu([menu = m_menu] { return menu->actions(); });
-    connect(m_ownItem, &StatusNotifierItem::activated, this, &TrayIconHost::activated);
+    connect(m_ownItem, &StatusNotifierItem::activated, this, [this](const QPoint& position) {
+        // Hosts send the point of the click, or nothing (0, 0).
+        if (!position.isNull()) {
+            noteClickAt(position);
+        }
+        emit activated();
+    });
     connect(m_ownItem, &StatusNotifierItem::registrationAnswered, m_watcher,
             &StatusNotifierHostWatcher::refreshItems);
     connect(m_ownItem, &StatusNotifierItem::contextMenuRequested, this,
@@ -242,7 +251,21 @@ bool TrayIconHost::wasShownInTray() const
     return isShownInTray() || m_wasShown;
 }
 
+void TrayIconHost::noteClickAt(const QPoint& point)
+{
+    m_lastClick = point;
+}
+
 QRect TrayIconHost::iconGeometry() const
 {
-    return m_icon ? m_icon->geometry() : QRect();
+    const QRect told = m_icon ? m_icon->geometry() : QRect();
+    if (told.isValid() && !told.isEmpty()) {
+        return told;
+    }
+    if (m_lastClick) {
+        // A panel's icon is about this size; the click was on it.
+        constexpr int side = 22;
+        return {*m_lastClick - QPoint(side / 2, side / 2), QSize(side, side)};
+    }
+    return {};
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <optional>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -46,8 +47,12 @@ public:
     bool isShownInTray() const;
     // A tray has shown the icon at some time since the start.
     bool wasShownInTray() const;
-    // The icon's place on screen; invalid when the tray does not tell.
+    // The icon's place on screen: as the tray tells it, else around the point of the last click
+    // on the icon (a StatusNotifierItem host gives no geometry), so that a panel opened by the
+    // hot key still comes up under the icon; invalid before that.
     QRect iconGeometry() const;
+    // A click on the icon at this point of the screen.
+    void noteClickAt(const QPoint& point);
 
     // What the icon says under the pointer, under "Ephemora".
     void setToolTip(const QString& text);
@@ -97,4 +102,5 @@ private:
     // Qt's icon was made while a StatusNotifierItem host was registered.
     bool m_viaStatusNotifier = false;
     mutable bool m_wasShown = false;
+    std::optional<QPoint> m_lastClick;
 };

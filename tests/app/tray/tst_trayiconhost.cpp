@@ -324,8 +324,12 @@ private slots:
             QVERIFY(answer.isFinished() || finished.wait(5000));
             QVERIFY(!answer.isError());
         };
+        QVERIFY(!tray.iconGeometry().isValid()); // the host never says where the icon is
         call(u"Activate"_s);
         QCOMPARE(activated.size(), 1);
+        // ... but a click tells: a panel opened later by the hot key comes up there.
+        QVERIFY(tray.iconGeometry().contains(QPoint(100, 10)));
+        QVERIFY(tray.iconGeometry().width() < 32);
         call(u"ContextMenu"_s);
         QTRY_VERIFY(tray.menu()->isVisible());
         tray.menu()->close();
