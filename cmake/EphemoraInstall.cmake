@@ -24,6 +24,16 @@ install(CODE "
         DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${EPHEMORA_DATADIR}/dbus-1/services\")
 ")
 
+# The engine as a systemd user service, for a machine without a desktop:
+# systemctl --user enable --now ephemora-engine. Its output goes to the journal; SIGTERM ends it.
+install(CODE "
+    set(EPHEMORA_ENGINE \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/ephemora-engine\")
+    configure_file(\"${EPHEMORA_DATA_DIR}/ephemora-engine.service.in\"
+        \"${CMAKE_CURRENT_BINARY_DIR}/data/ephemora-engine.service\" @ONLY)
+    file(INSTALL \"${CMAKE_CURRENT_BINARY_DIR}/data/ephemora-engine.service\"
+        DESTINATION \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/user\")
+")
+
 # Icons: the scalable original, its PNG renderings, and the symbolic tray icon.
 set(EPHEMORA_ICON_SVG ${EPHEMORA_DATA_DIR}/icons/hicolor/scalable/apps/${EPHEMORA_APP_ID}.svg)
 install(FILES ${EPHEMORA_ICON_SVG}
@@ -47,33 +57,56 @@ foreach(size 16 22 24 32 48 64 128 256 512)
 endforeach()
 add_custom_target(ephemora-icons ALL DEPENDS ${EPHEMORA_ICON_PNGS})
 
-# File managers: Nemo and Dolphin read system folders; the Nautilus script and the Thunar action
-# are per user, so they are kept as templates that the preferences copy.
+# File managers: Nemo, Dolphin and libfm's (pcmanfm-qt) read system folders; the Nautilus and
+# Caja scripts and the Thunar action are per user, so they are kept as templates that the
+# preferences copy.
 install(FILES ${EPHEMORA_DATA_DIR}/file-manager/ephemora.nemo_action
     DESTINATION ${EPHEMORA_DATADIR}/nemo/actions)
-# Dolphin runs a service menu outside the system folders only when it is executable.
-install(PROGRAMS ${EPHEMORA_DATA_DIR}/file-manager/${EPHEMORA_APP_ID}.servicemenu.desktop
+# Dolphin runs a service menu outside the system folders only when it is executable; in /usr
+# it needs no run bit, and a package's data files carry none.
+install(FILES ${EPHEMORA_DATA_DIR}/file-manager/${EPHEMORA_APP_ID}.servicemenu.desktop
     DESTINATION ${EPHEMORA_DATADIR}/kio/servicemenus)
+install(CODE "
+    if(NOT CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+        file(CHMOD \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${EPHEMORA_DATADIR}/kio/servicemenus/${EPHEMORA_APP_ID}.servicemenu.desktop\"
+            PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                WORLD_READ WORLD_EXECUTE)
+    endif()
+")
+install(FILES ${EPHEMORA_DATA_DIR}/file-manager/${EPHEMORA_APP_ID}.libfm-action.desktop
+    DESTINATION ${EPHEMORA_DATADIR}/file-manager/actions RENAME ${EPHEMORA_APP_ID}.desktop)
 install(PROGRAMS ${EPHEMORA_DATA_DIR}/file-manager/nautilus-script
+    ${EPHEMORA_DATA_DIR}/file-manager/caja-script
     DESTINATION ${EPHEMORA_DATADIR}/ephemora)
 install(FILES ${EPHEMORA_DATA_DIR}/file-manager/thunar-action.xml
     DESTINATION ${EPHEMORA_DATADIR}/ephemora)
 
-# The licence, where Debian's packages keep it.
+# The licence and the changes, where Debian's packages keep them.
 install(FILES ${EPHEMORA_DATA_DIR}/copyright DESTINATION ${EPHEMORA_DATADIR}/doc/ephemora)
+set(EPHEMORA_CHANGELOG ${CMAKE_CURRENT_BINARY_DIR}/data/changelog.gz)
+add_custom_command(OUTPUT ${EPHEMORA_CHANGELOG}
+    COMMAND gzip -9nc ${EPHEMORA_DATA_DIR}/changelog > ${EPHEMORA_CHANGELOG}
+    DEPENDS ${EPHEMORA_DATA_DIR}/changelog
+    COMMENT "Compressing the changelog")
+add_custom_target(ephemora-changelog ALL DEPENDS ${EPHEMORA_CHANGELOG})
+install(FILES ${EPHEMORA_CHANGELOG} DESTINATION ${EPHEMORA_DATADIR}/doc/ephemora)
 
 # The interface for scripts, where D-Bus tools and bindings look for interface descriptions.
 install(FILES ${PROJECT_SOURCE_DIR}/src/platform/dbus/io.github.ephemora.Ephemora1.xml
     DESTINATION ${EPHEMORA_DATADIR}/dbus-1/interfaces)
 
 # Man pages are installed compressed, as Debian's policy asks.
-set(EPHEMORA_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/data/ephemora.1.gz)
-add_custom_command(OUTPUT ${EPHEMORA_MAN_PAGE}
-    COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/docs/ephemora.1 > ${EPHEMORA_MAN_PAGE}
-    DEPENDS ${PROJECT_SOURCE_DIR}/docs/ephemora.1
-    COMMENT "Compressing the man page")
-add_custom_target(ephemora-man-page ALL DEPENDS ${EPHEMORA_MAN_PAGE})
-install(FILES ${EPHEMORA_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(EPHEMORA_MAN_PAGES)
+foreach(page ephemora ephemora-engine)
+    set(compressed ${CMAKE_CURRENT_BINARY_DIR}/data/${page}.1.gz)
+    add_custom_command(OUTPUT ${compressed}
+        COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/docs/${page}.1 > ${compressed}
+        DEPENDS ${PROJECT_SOURCE_DIR}/docs/${page}.1
+        COMMENT "Compressing the man page ${page}.1")
+    list(APPEND EPHEMORA_MAN_PAGES ${compressed})
+endforeach()
+add_custom_target(ephemora-man-page ALL DEPENDS ${EPHEMORA_MAN_PAGES})
+install(FILES ${EPHEMORA_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # Bash completion, where bash-completion looks for it: its folder as pkg-config names it, taken
 # under our prefix when it lies under bash-completion's (bash-completion also looks under each of
@@ -94,6 +127,17 @@ if(PkgConfig_FOUND)
     endif()
 endif()
 install(FILES ${EPHEMORA_DATA_DIR}/completions/ephemora DESTINATION ${EPHEMORA_COMPLETIONS_DIR})
+
+# GTK file managers list the program under Open With only once the folder's MIME cache knows
+# it. A package leaves that to desktop-file-utils' trigger; an install of our own (no DESTDIR)
+# writes it here.
+install(CODE "
+    find_program(EPHEMORA_UPDATE_DESKTOP_DATABASE update-desktop-database)
+    if(EPHEMORA_UPDATE_DESKTOP_DATABASE AND \"\$ENV{DESTDIR}\" STREQUAL \"\")
+        execute_process(COMMAND \${EPHEMORA_UPDATE_DESKTOP_DATABASE} -q
+            \"\${CMAKE_INSTALL_PREFIX}/${EPHEMORA_DATADIR}/applications\")
+    endif()
+")
 
 if(EPHEMORA_BUILD_TESTS)
     find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)

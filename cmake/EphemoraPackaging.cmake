@@ -6,14 +6,21 @@ set(CPACK_PACKAGE_NAME ephemora)
 set(CPACK_PACKAGE_VENDOR "The Ephemora developers")
 set(CPACK_PACKAGE_CONTACT "The Ephemora developers <ephemora@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tray utility that puts files and folders on a countdown")
+# Lines of at most 80 characters, as Debian's tools show them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Ephemora lives in the tray and gives files and folders a limited life. When an item's time is
-up it is moved into a private Recovery folder (purged after a retention period), into the
-desktop Trash, or deleted for good. Items come from its panel, the command line, a global hot
-key and actions for Nautilus, Nemo, Dolphin and Thunar.")
+    "Ephemora lives in the tray and gives files and folders a limited life. When an
+item's time is up it is moved into a private Recovery folder (purged after a
+retention period), into the desktop Trash, or deleted for good. Items come from
+its panel, the command line, a global hot key and actions for Nautilus, Nemo,
+Caja, Dolphin, Thunar and pcmanfm-qt. Without a desktop, the countdown engine
+runs alone as a systemd user service.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/ephemora/ephemora")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
+# Installed with DESTDIR under /usr itself, so that what the install works out from the prefix
+# (the D-Bus service's Exec, the engine's unit) names /usr.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

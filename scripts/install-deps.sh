@@ -13,6 +13,9 @@ build_packages=(
     rapidjson-dev libgl-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev libxcb-xkb-dev
     libxcb-xtest0-dev
     libbenchmark-dev bash-completion
+    # the Debian package (cpack -G DEB): file and dpkg-shlibdeps compute its Depends line,
+    # dpkg-buildflags gives the hardening flags
+    file dpkg-dev
 )
 runtime_packages=(
     dbus dbus-x11 xdg-utils qt6-wayland qt6-translations-l10n
@@ -40,9 +43,11 @@ bookworm)
 esac
 
 wanted=("${build_packages[@]}" "${runtime_packages[@]}")
-if [[ "${1:-}" == "--tests" ]]; then
-    wanted+=("${test_packages[@]}")
-fi
+case "${1:-}" in
+--tests) wanted+=("${test_packages[@]}") ;;
+# scripts/build-deb.sh checks the package it builds
+--package) wanted+=(lintian) ;;
+esac
 
 missing=()
 for package in "${wanted[@]}"; do
@@ -57,10 +62,17 @@ fi
 
 as_root=()
 if [[ $(id -u) -ne 0 ]]; then
+    # sudo may ask for a password; a user who may not use it is told what is needed.
+    if ! command -v sudo >/dev/null || ! sudo -v; then
+        echo "install-deps.sh: installing packages needs root: run it as root, or as a user" \
+            "allowed to use sudo; missing: ${missing[*]}" >&2
+        exit 1
+    fi
     as_root=(sudo)
 fi
 
 echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Given in the command: sudo does not pass the environment on.
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+    --no-install-recommends "${missing[@]}"

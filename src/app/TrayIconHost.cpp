@@ -4,6 +4,7 @@
 #include "app/TrayIconHost.h"
 
 #include "app/ApplicationInfo.h"
+#include "core/base/Log.h"
 #include "platform/dbus/StatusNotifierHostWatcher.h"
 #include "platform/dbus/StatusNotifierItem.h"
 #include "platform/x11/X11SystemTray.h"
@@ -11,6 +12,7 @@
 #include "ui/shell/StatusMenu.h"
 #include "ui/style/StatusIconImage.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -60,6 +62,9 @@ TrayIconHost::TrayIconHost(QObject* parent)
     m_fallback.setSingleShot(true);
     m_fallback.setInterval(fallbackDelay);
     connect(&m_fallback, &QTimer::timeout, this, &TrayIconHost::onFallbackTimeout);
+    m_listing.setSingleShot(true);
+    m_listing.setInterval(listingDelay);
+    connect(&m_listing, &QTimer::timeout, this, &TrayIconHost::onListingTimeout);
     // A change of theme changes the colour the drawn icon needs.
     qApp->installEventFilter(this);
 }
@@ -111,6 +116,9 @@ void TrayIconHost::start()
     m_watcher = new StatusNotifierHostWatcher(QDBusConnection::sessionBus(), this);
     connect(m_watcher, &StatusNotifierHostWatcher::hostRegisteredChanged, this,
             &TrayIconHost::onHostRegisteredChanged);
+    // Remembers that a host listed the icon, the moment it does.
+    connect(m_watcher, &StatusNotifierHostWatcher::registeredItemsChanged, this,
+            [this] { isShownInTray(); });
     m_watcher->start();
     // An X11 tray that is up already takes the icon at once; Qt itself still prefers a
     // StatusNotifierItem host that is registered at this moment.
@@ -138,6 +146,8 @@ void TrayIconHost::onHostRegisteredChanged(bool registered)
         return;
     }
     m_fallback.stop();
+    // The host gets a wait to list the icon; one that refuses it leaves us without a tray.
+    m_listing.start();
     if (!m_icon && !m_ownItem) {
         m_viaStatusNotifier = true;
         createIcon();
@@ -147,7 +157,6 @@ void TrayIconHost::onHostRegisteredChanged(bool registered)
         m_icon = nullptr;
         createOwnItem();
     }
-    m_wasShown = true;
 }
 
 void TrayIconHost::onFallbackTimeout()
@@ -162,6 +171,14 @@ void TrayIconHost::onFallbackTimeout()
     // From here on Qt stays with the X11 tray for this process.
     createIcon();
     if (!x11TrayIsUp()) {
+        emit noTrayFound();
+    }
+}
+
+void TrayIconHost::onListingTimeout()
+{
+    if ((m_ownItem || (m_icon && m_viaStatusNotifier)) && !isShownInTray()) {
+        Log::write(u"Ephemora's tray icon is not shown: the panel's tray did not list it"_s);
         emit noTrayFound();
     }
 }
@@ -186,6 +203,8 @@ void TrayIconHost::createIcon()
     connect(m_icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger) {
+                    // Qt does not say where a D-Bus icon was clicked; the pointer is on it.
+                    noteClickAt(QCursor::pos());
                     emit activated();
                 }
             });
@@ -196,7 +215,17 @@ void TrayIconHost::createOwnItem()
 {
     m_ownItem = new StatusNotifierItem(ApplicationInfo::id(), u"Ephemora"_s, statusIcon(true),
                                        QDBusConnection::sessionBus(), this);
-    connect(m_ownItem, &StatusNotifierItem::activated, this, &TrayIconHost::activated);
+    // The menu on the bus, for the hosts that draw it themselves.
+    m_ownItem->setMenu([menu = m_menu] { return menu->actions(); });
+    connect(m_ownItem, &StatusNotifierItem::activated, this, [this](const QPoint& position) {
+        // Hosts send the point of the click, or nothing (0, 0).
+        if (!position.isNull()) {
+            noteClickAt(position);
+        }
+        emit activated();
+    });
+    connect(m_ownItem, &StatusNotifierItem::registrationAnswered, m_watcher,
+            &StatusNotifierHostWatcher::refreshItems);
     connect(m_ownItem, &StatusNotifierItem::contextMenuRequested, this,
             [this](const QPoint& position) { m_menu->popup(position); });
     m_ownItem->setToolTipText(m_toolTip);
@@ -207,7 +236,8 @@ bool TrayIconHost::isShownInTray() const
 {
     bool shown = false;
     if (m_ownItem || (m_icon && m_viaStatusNotifier)) {
-        shown = m_watcher && m_watcher->isHostRegistered();
+        // A host may refuse an item: only one it lists is on screen.
+        shown = m_watcher && m_watcher->isHostRegistered() && m_watcher->listsItemOfThisProcess();
     } else if (m_icon) {
         // Qt's X11 icon sits in whatever X11 tray is up.
         shown = x11TrayIsUp();
@@ -221,7 +251,21 @@ bool TrayIconHost::wasShownInTray() const
     return isShownInTray() || m_wasShown;
 }
 
+void TrayIconHost::noteClickAt(const QPoint& point)
+{
+    m_lastClick = point;
+}
+
 QRect TrayIconHost::iconGeometry() const
 {
-    return m_icon ? m_icon->geometry() : QRect();
+    const QRect told = m_icon ? m_icon->geometry() : QRect();
+    if (told.isValid() && !told.isEmpty()) {
+        return told;
+    }
+    if (m_lastClick) {
+        // A panel's icon is about this size; the click was on it.
+        constexpr int side = 22;
+        return {*m_lastClick - QPoint(side / 2, side / 2), QSize(side, side)};
+    }
+    return {};
 }

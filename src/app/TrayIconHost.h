@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <optional>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -27,22 +28,31 @@ class TrayIconHost : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds fallbackDelay{2000};
+    // How long a StatusNotifierItem host may take to list the icon (GNOME's extension lists it
+    // only once the shell has finished starting).
+    static constexpr std::chrono::milliseconds listingDelay{15000};
 
     explicit TrayIconHost(QObject* parent = nullptr);
     ~TrayIconHost() override;
 
     // Before start(); for tests.
     void setFallbackDelay(std::chrono::milliseconds delay) { m_fallback.setInterval(delay); }
+    void setListingDelay(std::chrono::milliseconds delay) { m_listing.setInterval(delay); }
 
     // Starts watching for a tray; the icon follows as soon as one is there.
     void start();
 
-    // An icon exists and a tray shows it, as far as we can tell.
+    // An icon exists and a tray shows it, as far as we can tell: an X11 tray is up, or a
+    // StatusNotifierItem watcher lists the icon (a host may refuse one).
     bool isShownInTray() const;
     // A tray has shown the icon at some time since the start.
     bool wasShownInTray() const;
-    // The icon's place on screen; invalid when the tray does not tell.
+    // The icon's place on screen: as the tray tells it, else around the point of the last click
+    // on the icon (a StatusNotifierItem host gives no geometry), so that a panel opened by the
+    // hot key still comes up under the icon; invalid before that.
     QRect iconGeometry() const;
+    // A click on the icon at this point of the screen.
+    void noteClickAt(const QPoint& point);
 
     // What the icon says under the pointer, under "Ephemora".
     void setToolTip(const QString& text);
@@ -66,7 +76,8 @@ signals:
     void recoveryRequested();
     void quitRequested();
 
-    // The wait is over and no tray of either kind is there (yet).
+    // The wait is over and no tray of either kind is there (yet), or the host that came has not
+    // listed the icon within its wait.
     void noTrayFound();
 
 private:
@@ -77,6 +88,7 @@ private:
     void createOwnItem();
     void onHostRegisteredChanged(bool registered);
     void onFallbackTimeout();
+    void onListingTimeout();
     bool x11TrayIsUp() const;
     static bool isWayland();
 
@@ -85,8 +97,10 @@ private:
     StatusNotifierItem* m_ownItem = nullptr;
     StatusNotifierHostWatcher* m_watcher = nullptr;
     QTimer m_fallback;
+    QTimer m_listing;
     QString m_toolTip;
     // Qt's icon was made while a StatusNotifierItem host was registered.
     bool m_viaStatusNotifier = false;
     mutable bool m_wasShown = false;
+    std::optional<QPoint> m_lastClick;
 };

@@ -120,6 +120,31 @@ else
     fail "the Thunar action's command did not add its selection"
 fi
 
+# Caja starts a script in the folder it shows, the selected names as its arguments.
+mkdir -p "$work/files/caja folder"
+caja_name=$'it\'s "from caja"\nand a new line.txt'
+echo five >"$work/files/caja folder/$caja_name"
+if (cd "$work/files/caja folder" && timeout 30 "$prefix/share/ephemora/caja-script" "$caja_name") \
+    >>"$out/actions.log" 2>&1 && wait_for 15 lists_path "$work/files/caja folder/$caja_name"; then
+    pass "the Caja script adds its selection, quotes and a new line in its name"
+else
+    fail "the Caja script did not add its selection"
+fi
+
+# pcmanfm-qt runs a file-manager action's Exec line through the shell, each path of %F quoted
+# for it (seen with pcmanfm-qt 1.2).
+libfm_action="$prefix/share/file-manager/actions/io.github.ephemora.Ephemora.desktop"
+libfm_name=$'from "pcmanfm-qt" \'s\nline.txt'
+echo six >"$work/files/$libfm_name"
+quoted="'${work//\'/\'\\\'\'}/files/${libfm_name//\'/\'\\\'\'}'"
+libfm_exec="$(sed -n 's/^Exec=//p' "$libfm_action")"
+if (cd / && timeout 30 sh -c "${libfm_exec//%F/$quoted}") >>"$out/actions.log" 2>&1 &&
+    wait_for 15 lists_path "$work/files/$libfm_name"; then
+    pass "the libfm file-manager action adds its selection"
+else
+    fail "the libfm file-manager action did not add its selection"
+fi
+
 # The window class the desktop entry names.
 icon="$(tray_icon)"
 eval "$(xdotool getwindowgeometry --shell "$icon")"

@@ -4,6 +4,7 @@
 #include "platform/dbus/StatusNotifierItem.h"
 
 #include "core/base/Log.h"
+#include "platform/dbus/DBusMenuExporter.h"
 #include "platform/dbus/StatusNotifierHostWatcher.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 #include <QImage>
 #include <QtEndian>
@@ -60,6 +62,7 @@ class StatusNotifierItemAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(QString Status READ status)
     Q_PROPERTY(int WindowId READ windowId)
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
+    Q_PROPERTY(QDBusObjectPath Menu READ menu)
     Q_PROPERTY(QString IconName READ iconName)
     Q_PROPERTY(QString IconThemePath READ iconName)
     Q_PROPERTY(StatusNotifierPixmaps IconPixmap READ iconPixmap)
@@ -82,6 +85,12 @@ public:
     QString status() const { return u"Active"_s; }
     int windowId() const { return 0; }
     bool itemIsMenu() const { return false; }
+    // The protocol's word for "no menu on the bus".
+    QDBusObjectPath menu() const
+    {
+        const QString path = m_item->menuObjectPath();
+        return QDBusObjectPath(path.isEmpty() ? u"/NO_DBUSMENU"_s : path);
+    }
     // Pixmaps only: the icon theme may not know the program (a build folder, ~/.local).
     QString iconName() const { return {}; }
     StatusNotifierPixmaps iconPixmap() const { return m_item->pixmaps(); }
@@ -158,10 +167,29 @@ StatusNotifierItem::~StatusNotifierItem()
     }
 }
 
+void StatusNotifierItem::setMenu(MenuActions actions)
+{
+    if (m_started || m_menu) {
+        return;
+    }
+    m_menu = new DBusMenuExporter(QLatin1String(menuPath), std::move(actions), m_connection, this);
+}
+
+QString StatusNotifierItem::menuObjectPath() const
+{
+    return m_menu && m_started ? m_menu->objectPath() : QString();
+}
+
 bool StatusNotifierItem::start()
 {
     if (m_started) {
         return true;
+    }
+    // The menu first: a host reads it as soon as it hears of the item.
+    if (m_menu && !m_menu->start()) {
+        Log::write(u"Ephemora could not put its tray menu on the session bus"_s);
+        delete m_menu;
+        m_menu = nullptr;
     }
     if (!m_connection.isConnected() ||
         !m_connection.registerObject(QLatin1String(objectPath), this,
@@ -195,8 +223,19 @@ void StatusNotifierItem::registerWithWatcher()
                                        QLatin1String(StatusNotifierHostWatcher::watcherInterface),
                                        u"RegisterStatusNotifierItem"_s);
     call.setArguments({m_serviceName});
-    // Without a watcher this fails; the next watcher to appear is told.
-    m_connection.asyncCall(call);
+    // Without a watcher this fails; the next watcher to appear is told. A host may take a while
+    // to answer: it reads the item first.
+    auto* answer = new QDBusPendingCallWatcher(m_connection.asyncCall(call), this);
+    connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        if (w->isError() && w->error().type() == QDBusError::ServiceUnknown) {
+            return; // no watcher yet
+        }
+        if (w->isError()) {
+            Log::write(u"Ephemora's tray icon was refused by the panel: "_s + w->error().message());
+        }
+        emit registrationAnswered(!w->isError());
+    });
 }
 
 StatusNotifierPixmaps StatusNotifierItem::pixmapsOf(const QIcon& icon)

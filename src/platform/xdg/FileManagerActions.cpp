@@ -20,6 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 
 const QString FileManagerActions::nautilusScriptName = u"Add to Ephemora"_s;
 const QString FileManagerActions::nautilusTemplateName = u"nautilus-script"_s;
+const QString FileManagerActions::cajaTemplateName = u"caja-script"_s;
 const QString FileManagerActions::thunarTemplateName = u"thunar-action.xml"_s;
 const QString FileManagerActions::thunarUniqueId = QStringLiteral(EPHEMORA_APP_ID);
 
@@ -98,6 +99,11 @@ QString FileManagerActions::nautilusScriptPath() const
     return m_dataHome + u"/nautilus/scripts/"_s + nautilusScriptName;
 }
 
+QString FileManagerActions::cajaScriptPath() const
+{
+    return m_configHome + u"/caja/scripts/"_s + nautilusScriptName;
+}
+
 QString FileManagerActions::thunarActionsPath() const
 {
     return m_configHome + u"/Thunar/uca.xml"_s;
@@ -105,13 +111,23 @@ QString FileManagerActions::thunarActionsPath() const
 
 FileManagerActions::Outcome FileManagerActions::installNautilusScript()
 {
+    return installScript(nautilusTemplateName, nautilusScriptPath());
+}
+
+FileManagerActions::Outcome FileManagerActions::installCajaScript()
+{
+    return installScript(cajaTemplateName, cajaScriptPath());
+}
+
+FileManagerActions::Outcome FileManagerActions::installScript(const QString& templateName,
+                                                              const QString& target)
+{
     QByteArray script;
     if (m_templateDirectory.isEmpty() ||
-        !readAll(m_templateDirectory + u'/' + nautilusTemplateName, script)) {
+        !readAll(m_templateDirectory + u'/' + templateName, script)) {
         return Outcome::MissingTemplate;
     }
 
-    const QString target = nautilusScriptPath();
     const QFileInfo existing(target);
     if (existing.exists() || existing.isSymLink()) {
         QByteArray current;
@@ -121,7 +137,6 @@ FileManagerActions::Outcome FileManagerActions::installNautilusScript()
         }
         return Outcome::KeptUsersFile;
     }
-    // Nautilus lists only executable scripts.
     return writeAtomically(target, script, 0755) ? Outcome::Written : Outcome::Failed;
 }
 

@@ -8,14 +8,15 @@
 #include <QString>
 #include <QStringList>
 
-// The Nautilus script and the Thunar custom action, both running "ephemora -- PATH...", copied
-// from the templates installed with the program. A script of another content under our name is
-// left alone, and our action is merged into an existing uca.xml only when that file can be read
+// The Nautilus and Caja scripts and the Thunar custom action, all running "ephemora -- PATH...",
+// copied from the templates installed with the program. A script of another content under our name
+// is left alone, and our action is merged into an existing uca.xml only when that file can be read
 // safely.
 class FileManagerActions final : public FileManagerActionsService {
 public:
     static const QString nautilusScriptName;
     static const QString nautilusTemplateName;
+    static const QString cajaTemplateName;
     static const QString thunarTemplateName;
     static const QString thunarUniqueId;
 
@@ -29,10 +30,13 @@ public:
                                          const QStringList& dataFolders);
 
     QString nautilusScriptPath() const;
+    QString cajaScriptPath() const;
     QString thunarActionsPath() const;
 
     Outcome installNautilusScript() override;
     Outcome installThunarAction() override;
+    // Caja's scripts folder, like Nautilus's; the preferences do not offer it yet.
+    Outcome installCajaScript();
 
     // uca.xml with our action added, or an empty string when the text cannot be merged safely.
     // Sets *alreadyPresent (and returns the text unchanged) when it holds our action or one
@@ -41,6 +45,9 @@ public:
                                      bool* alreadyPresent);
 
 private:
+    // A script from the template into target, executable: the file managers list only those.
+    Outcome installScript(const QString& templateName, const QString& target);
+
     QString m_dataHome;
     QString m_configHome;
     QString m_templateDirectory;

@@ -4,12 +4,14 @@
 // The tray icon whatever the order in which the program and a StatusNotifierItem host start. The
 // host is a watcher of our own in a child process (Qt asks it synchronously, which this process
 // could not answer while it waits).
+#include "BusSync.h"
 #include "app/TrayIconHost.h"
 #include "platform/dbus/StatusNotifierItem.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVirtualObject>
 #include <QImage>
@@ -32,24 +34,50 @@ const char watcherFlag[] = "--watcher";
 const QString watcherInterface = u"org.kde.StatusNotifierWatcher"_s;
 const QString watcherPath = u"/StatusNotifierWatcher"_s;
 
-// A panel's watcher with a host: answers the host question and prints each item that registers.
+// How the panel's watcher takes an item that registers.
+enum class Admission {
+    Everything,   // lists every item (Plasma's watcher)
+    WithMenuOnly, // reads the item's Menu first and refuses one without (GNOME's extension)
+    Nothing,      // refuses every item
+};
+
+// A panel's watcher with a host: answers the host question, keeps the list of the items it
+// took, and prints each one.
 class Watcher final : public QDBusVirtualObject {
 public:
+    explicit Watcher(Admission admission)
+        : m_admission(admission)
+    {
+    }
     QString introspect(const QString&) const override { return {}; }
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
         if (message.interface() == u"org.freedesktop.DBus.Properties"_s &&
             message.member() == u"Get"_s) {
-            const bool host =
-                message.arguments().value(1).toString() == u"IsStatusNotifierHostRegistered"_s;
-            connection.send(message.createReply(
-                QVariant::fromValue(QDBusVariant(host ? QVariant(true) : QVariant(0)))));
+            const QString name = message.arguments().value(1).toString();
+            QVariant value(0);
+            if (name == u"IsStatusNotifierHostRegistered"_s) {
+                value = true;
+            } else if (name == u"RegisteredStatusNotifierItems"_s) {
+                value = m_items;
+            }
+            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(value))));
             return true;
         }
         if (message.member() == u"RegisterStatusNotifierItem"_s) {
-            std::printf("item %s\n", qPrintable(message.arguments().value(0).toString()));
+            const QString service = message.arguments().value(0).toString();
+            if (!admits(service, connection)) {
+                connection.send(
+                    message.createErrorReply(u"org.gnome.gjs.JSError.ValueError"_s, u"No menu"_s));
+                return true;
+            }
+            m_items.append(service + u"/StatusNotifierItem"_s);
+            std::printf("item %s\n", qPrintable(service));
             std::fflush(stdout);
             connection.send(message.createReply());
+            connection.send(QDBusMessage::createSignal(watcherPath, watcherInterface,
+                                                       u"StatusNotifierItemRegistered"_s)
+                            << m_items.last());
             return true;
         }
         if (message.member() == u"RegisterStatusNotifierHost"_s) {
@@ -58,6 +86,32 @@ public:
         }
         return false;
     }
+
+private:
+    bool admits(const QString& service, const QDBusConnection& connection) const
+    {
+        switch (m_admission) {
+        case Admission::Everything:
+            return true;
+        case Admission::Nothing:
+            return false;
+        case Admission::WithMenuOnly:
+            break;
+        }
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            service, u"/StatusNotifierItem"_s, u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
+        get.setArguments({u"org.kde.StatusNotifierItem"_s, u"Menu"_s});
+        const QDBusMessage reply = QDBusConnection(connection).call(get);
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            return false;
+        }
+        const QVariant menu = reply.arguments().value(0).value<QDBusVariant>().variant();
+        const QString path = menu.value<QDBusObjectPath>().path();
+        return !path.isEmpty() && path != u"/NO_DBUSMENU"_s;
+    }
+
+    Admission m_admission;
+    QStringList m_items;
 };
 
 QPalette paletteWithWindow(const QColor& window)
@@ -105,7 +159,10 @@ int runWatcher(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QDBusConnection bus = QDBusConnection::sessionBus();
-    Watcher watcher;
+    const QByteArray admission = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+    Watcher watcher(admission == "menu"      ? Admission::WithMenuOnly
+                    : admission == "nothing" ? Admission::Nothing
+                                             : Admission::Everything);
     if (!bus.registerVirtualObject(watcherPath, &watcher) ||
         !bus.registerService(watcherInterface)) {
         return 1;
@@ -126,8 +183,9 @@ class TestTrayIconHost : public QObject {
     QStringList m_registered;
     bool m_ready = false;
 
-    // A panel with a StatusNotifierItem host comes up.
-    void startPanel()
+    // A panel with a StatusNotifierItem host comes up; admission is how its watcher takes
+    // items: "menu" (only those with a D-Bus menu), "nothing", or every item.
+    void startPanel(const QString& admission = QString())
     {
         m_ready = false;
         m_panel = std::make_unique<QProcess>();
@@ -141,7 +199,8 @@ class TestTrayIconHost : public QObject {
                 }
             }
         });
-        m_panel->start(QCoreApplication::applicationFilePath(), {QLatin1String(watcherFlag)});
+        m_panel->start(QCoreApplication::applicationFilePath(),
+                       {QLatin1String(watcherFlag), admission});
         QVERIFY(m_panel->waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(m_ready, 10000);
     }
@@ -167,14 +226,26 @@ private slots:
         tray.start();
         QTRY_VERIFY_WITH_TIMEOUT(tray.icon() != nullptr, 10000);
         QVERIFY(!tray.ownItem());
-        QVERIFY(tray.isShownInTray());
+        // Qt's icon goes on the bus only on a real display, not offscreen: it counts as shown
+        // exactly when the host has listed it.
+        BusSync::roundTrip(QDBusConnection::sessionBus());
+        QCOMPARE(tray.isShownInTray(), !m_registered.isEmpty());
         QCOMPARE(noTray.size(), 0);
+    }
+
+    void hostAfterTheWait_data()
+    {
+        QTest::addColumn<QString>("admission");
+        QTest::newRow("a watcher that takes every item") << QString();
+        // GNOME's AppIndicator extension refuses an item without the Menu property.
+        QTest::newRow("a watcher that wants a D-Bus menu") << u"menu"_s;
     }
 
     // The program first, a host-only panel long after the wait: Qt has settled on the X11 tray
     // by then, so the host gets our own item.
     void hostAfterTheWait()
     {
+        QFETCH(QString, admission);
         TrayIconHost tray;
         tray.setFallbackDelay(10ms);
         QSignalSpy noTray(&tray, &TrayIconHost::noTrayFound);
@@ -184,19 +255,51 @@ private slots:
         QVERIFY(!tray.isShownInTray());
         QVERIFY(!tray.wasShownInTray());
 
-        startPanel();
+        startPanel(admission);
         QTRY_VERIFY_WITH_TIMEOUT(tray.ownItem() != nullptr, 10000);
         QVERIFY(!tray.icon()); // one icon, not two
         QTRY_COMPARE_WITH_TIMEOUT(m_registered, QStringList{tray.ownItem()->serviceName()}, 10000);
-        QVERIFY(tray.isShownInTray());
+        QTRY_VERIFY_WITH_TIMEOUT(tray.isShownInTray(), 10000);
         QVERIFY(tray.wasShownInTray());
 
         // The panel restarts: it learns of the item again.
         m_panel->kill();
         m_panel->waitForFinished();
         m_registered.clear();
-        startPanel();
+        startPanel(admission);
         QTRY_COMPARE_WITH_TIMEOUT(m_registered, QStringList{tray.ownItem()->serviceName()}, 10000);
+    }
+
+    // A host that refuses the icon: it is not counted as shown, and once the wait is over the
+    // program says there is no tray, so that its window opens instead.
+    void hostThatRefusesTheIcon_data()
+    {
+        QTest::addColumn<bool>("hostFirst");
+        QTest::newRow("Qt's icon, the panel first") << true;
+        QTest::newRow("our own item, the panel later") << false;
+    }
+
+    void hostThatRefusesTheIcon()
+    {
+        QFETCH(bool, hostFirst);
+        if (hostFirst) {
+            startPanel(u"nothing"_s);
+        }
+        TrayIconHost tray;
+        tray.setFallbackDelay(200ms);
+        tray.setListingDelay(200ms);
+        QSignalSpy noTray(&tray, &TrayIconHost::noTrayFound);
+        tray.start();
+        if (!hostFirst) {
+            QVERIFY(noTray.wait(10000));
+            noTray.clear();
+            startPanel(u"nothing"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(tray.ownItem() != nullptr, 10000);
+        }
+        QVERIFY(noTray.wait(10000));
+        QVERIFY(tray.icon() || tray.ownItem());
+        QVERIFY(!tray.isShownInTray());
+        QVERIFY(!tray.wasShownInTray());
     }
 
     void ownItemsClicksReachTheProgram()
@@ -221,8 +324,12 @@ private slots:
             QVERIFY(answer.isFinished() || finished.wait(5000));
             QVERIFY(!answer.isError());
         };
+        QVERIFY(!tray.iconGeometry().isValid()); // the host never says where the icon is
         call(u"Activate"_s);
         QCOMPARE(activated.size(), 1);
+        // ... but a click tells: a panel opened later by the hot key comes up there.
+        QVERIFY(tray.iconGeometry().contains(QPoint(100, 10)));
+        QVERIFY(tray.iconGeometry().width() < 32);
         call(u"ContextMenu"_s);
         QTRY_VERIFY(tray.menu()->isVisible());
         tray.menu()->close();

@@ -5,6 +5,7 @@
 #include "PrivateBusTestCase.h"
 #include "platform/dbus/StatusNotifierHostWatcher.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QSignalSpy>
 #include <QTest>
@@ -23,6 +24,7 @@ class FakeWatcher : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
     Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
 public:
     FakeWatcher(QDBusConnection connection, bool hostRegistered)
         : m_connection(std::move(connection))
@@ -40,6 +42,15 @@ public:
     void stop() { m_connection.unregisterService(watcherService); }
 
     bool isHostRegistered() const { return m_hostRegistered; }
+    QStringList items() const { return m_items; }
+    // An item registers, as the watcher writes it in its list.
+    void addItem(const QString& entry)
+    {
+        m_items.append(entry);
+        m_connection.send(QDBusMessage::createSignal(watcherPath, watcherService,
+                                                     u"StatusNotifierItemRegistered"_s)
+                          << entry);
+    }
     void setHost(bool registered)
     {
         m_hostRegistered = registered;
@@ -51,6 +62,7 @@ public:
 private:
     QDBusConnection m_connection;
     bool m_hostRegistered;
+    QStringList m_items;
 };
 
 class TestStatusNotifierHostWatcher : public PrivateBusTestCase {
@@ -109,6 +121,48 @@ private slots:
         // The whole watcher leaves the bus (the panel quit).
         peer.stop();
         QTRY_VERIFY_WITH_TIMEOUT(!watcher.isHostRegistered(), 5000);
+    }
+
+    void listedItemsOfThisProcess_data()
+    {
+        QTest::addColumn<QString>("entry"); // "ICON" stands for the icon's unique bus name
+        QTest::addColumn<bool>("ours");
+        QTest::newRow("Plasma: the name the item registered")
+            << u"NAMED/StatusNotifierItem"_s << true;
+        // LXQt lists the unique name of the connection that registered, which for Qt's icon is
+        // a connection of its own.
+        QTest::newRow("LXQt: the icon's unique name") << u"ICON/StatusNotifierItem"_s << true;
+        QTest::newRow("GNOME: unique name and path") << u"ICON@/StatusNotifierItem"_s << true;
+        QTest::newRow("another program's item")
+            << u"org.kde.StatusNotifierItem-1-1/StatusNotifierItem"_s << false;
+        QTest::newRow("a name on the bus no more") << u":1.999/StatusNotifierItem"_s << false;
+    }
+
+    void listedItemsOfThisProcess()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, ours);
+        FakeWatcher peer(m_bus->connect(u"panel"_s), true);
+        QVERIFY(peer.start());
+        const QDBusConnection icon = m_bus->connect(u"icon"_s);
+        StatusNotifierHostWatcher watcher(m_bus->connect(u"program"_s));
+        watcher.start();
+        QTRY_VERIFY_WITH_TIMEOUT(watcher.isHostRegistered(), 5000);
+        QVERIFY(!watcher.listsItemOfThisProcess()); // nothing listed yet
+
+        const QString named =
+            u"org.kde.StatusNotifierItem-%1-1"_s.arg(QCoreApplication::applicationPid());
+        entry.replace(u"NAMED"_s, named).replace(u"ICON"_s, icon.baseService());
+        QSignalSpy changed(&watcher, &StatusNotifierHostWatcher::registeredItemsChanged);
+        peer.addItem(entry);
+        QTRY_COMPARE_WITH_TIMEOUT(watcher.registeredItems(), QStringList{entry}, 5000);
+        if (ours) {
+            QTRY_VERIFY_WITH_TIMEOUT(watcher.listsItemOfThisProcess(), 5000);
+        } else {
+            // Once the bus has answered about the name, if there was a question.
+            QVERIFY(BusSync::roundTrip(m_bus->connect(u"program"_s)));
+            QVERIFY(!watcher.listsItemOfThisProcess());
+        }
     }
 
     void signalsFromOthersAreNotTheWatchers()

@@ -3,10 +3,13 @@
 
 #include "BusSync.h"
 #include "PrivateBus.h"
+#include "platform/dbus/DBusMenuExporter.h"
 #include "platform/dbus/StatusNotifierItem.h"
 
+#include <QAction>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QImage>
@@ -76,6 +79,7 @@ class TestStatusNotifierItem : public QObject {
     Q_OBJECT
 
     std::unique_ptr<PrivateBus> m_bus;
+    int m_layoutUpdates = 0;
 
     QVariant property(const QDBusConnection& host, const QString& service, const QString& name)
     {
@@ -93,6 +97,9 @@ class TestStatusNotifierItem : public QObject {
         }
         return reply.arguments().value(0).value<QDBusVariant>().variant();
     }
+
+public slots:
+    void onLayoutUpdated() { ++m_layoutUpdates; }
 
 private slots:
     void init()
@@ -128,8 +135,9 @@ private slots:
         QCOMPARE(property(host, service, u"Status"_s).toString(), u"Active"_s);
         QCOMPARE(property(host, service, u"Category"_s).toString(), u"ApplicationStatus"_s);
         QCOMPARE(property(host, service, u"ItemIsMenu"_s).toBool(), false);
-        // Hosts that find no Menu ask for ContextMenu instead.
-        QVERIFY(!property(host, service, u"Menu"_s).isValid());
+        // Without a menu on the bus, the protocol's word for none: hosts ask for ContextMenu.
+        QCOMPARE(property(host, service, u"Menu"_s).value<QDBusObjectPath>().path(),
+                 u"/NO_DBUSMENU"_s);
 
         const auto toolTip =
             qdbus_cast<StatusNotifierToolTip>(property(host, service, u"ToolTip"_s));
@@ -165,6 +173,67 @@ private slots:
         QCOMPARE(toolTip.text, u"3 items · next: report.pdf in 12min"_s);
         item.setToolTipText(u"3 items · next: report.pdf in 12min"_s);
         QCOMPARE(announced.size(), 1); // the same text again is no change
+    }
+
+    // What GNOME's and Plasma's hosts do with the menu: read it whole, then click an entry.
+    void theMenuIsOnTheBus()
+    {
+        QAction open(u"&Open Ephemora"_s);
+        QAction separator;
+        separator.setSeparator(true);
+        QAction disabled(u"Add_Selection"_s);
+        disabled.setEnabled(false);
+        QList<QAction*> actions{&open, &separator, &disabled};
+        StatusNotifierItem item(u"id"_s, u"Ephemora"_s, testIcon(), m_bus->connect(u"program"_s));
+        item.setMenu([&actions] { return actions; });
+        QVERIFY(item.start());
+        const QDBusConnection host = m_bus->connect(u"host"_s);
+        const QString menuPath =
+            property(host, item.serviceName(), u"Menu"_s).value<QDBusObjectPath>().path();
+        QCOMPARE(menuPath, u"/MenuBar"_s);
+
+        const auto call = [&](const QString& method, const QVariantList& arguments) {
+            QDBusMessage message = QDBusMessage::createMethodCall(
+                item.serviceName(), menuPath, u"com.canonical.dbusmenu"_s, method);
+            message.setArguments(arguments);
+            const QDBusPendingCall answer = QDBusConnection(host).asyncCall(message);
+            return BusSync::waitForAnswer(answer) ? answer.reply() : QDBusMessage();
+        };
+        const QDBusMessage reply = call(u"GetLayout"_s, {0, -1, QStringList()});
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(reply.signature(), u"u(ia{sv}av)"_s);
+        const auto root = qdbus_cast<DBusMenuLayout>(reply.arguments().value(1));
+        QCOMPARE(root.id, 0);
+        QCOMPARE(root.properties.value(u"children-display"_s).toString(), u"submenu"_s);
+        QCOMPARE(root.children.size(), 3);
+        // The access key as the protocol marks it, a plain underscore doubled.
+        QCOMPARE(root.children.at(0).properties.value(u"label"_s).toString(), u"_Open Ephemora"_s);
+        QCOMPARE(root.children.at(1).properties.value(u"type"_s).toString(), u"separator"_s);
+        QCOMPARE(root.children.at(2).properties.value(u"label"_s).toString(), u"Add__Selection"_s);
+        QCOMPARE(root.children.at(2).properties.value(u"enabled"_s).toBool(), false);
+        // An unknown entry is an error, not an empty menu.
+        QCOMPARE(call(u"GetLayout"_s, {999, -1, QStringList()}).type(), QDBusMessage::ErrorMessage);
+
+        QSignalSpy triggered(&open, &QAction::triggered);
+        QSignalSpy triggeredDisabled(&disabled, &QAction::triggered);
+        const QVariant noData = QVariant::fromValue(QDBusVariant(0));
+        QCOMPARE(call(u"AboutToShow"_s, {0}).type(), QDBusMessage::ReplyMessage);
+        call(u"Event"_s, {root.children.at(0).id, u"clicked"_s, noData, 0u});
+        call(u"Event"_s, {root.children.at(2).id, u"clicked"_s, noData, 0u});
+        QTRY_COMPARE(triggered.size(), 1);
+        QCOMPARE(triggeredDisabled.size(), 0);
+
+        // A change of text reaches the host as a new layout.
+        QDBusConnection(host).connect(item.serviceName(), menuPath, u"com.canonical.dbusmenu"_s,
+                                      u"LayoutUpdated"_s, this, SLOT(onLayoutUpdated()));
+        BusSync::flush(host);
+        open.setText(u"Apri Ephemora"_s);
+        QTRY_COMPARE(m_layoutUpdates, 1);
+        const auto renamed = qdbus_cast<DBusMenuLayout>(
+            call(u"GetLayout"_s, {0, -1, QStringList()}).arguments().value(1));
+        QCOMPARE(renamed.children.at(0).properties.value(u"label"_s).toString(),
+                 u"Apri Ephemora"_s);
+        QCOMPARE(renamed.children.at(0).id, root.children.at(0).id);
     }
 
     void clicksAreReported()

@@ -283,6 +283,54 @@ private slots:
         QVERIFY(!readFile(applications + u'/' + entry).contains("\nMimeType="));
     }
 
+    void cajaScriptIsWrittenOnceAndExecutable()
+    {
+        Home home;
+        FileManagerActions actions = home.actions();
+        QCOMPARE(actions.installCajaScript(), Outcome::Written);
+        const QString path = home.config() + u"/caja/scripts/Add to Ephemora"_s;
+        QCOMPARE(actions.cajaScriptPath(), path);
+        QCOMPARE(readFile(path), readFile(templates + u"/caja-script"_s));
+        QCOMPARE(modeOf(path), mode_t(0755));
+        QCOMPARE(actions.installCajaScript(), Outcome::AlreadyPresent);
+        QVERIFY(writeFile(path, "#!/bin/sh\necho mine\n"));
+        QCOMPARE(actions.installCajaScript(), Outcome::KeptUsersFile);
+        QCOMPARE(readFile(path), "#!/bin/sh\necho mine\n");
+    }
+
+    // Caja runs a script in the folder it shows, the selected names as arguments: every name,
+    // whatever it holds, reaches the program whole, from that folder.
+    void cajaScriptPassesTheSelection()
+    {
+        Home home;
+        const QString bin = home.dir.path() + u"/bin"_s;
+        const QString argsFile = home.dir.path() + u"/args"_s;
+        QVERIFY(writeFile(bin + u"/ephemora"_s,
+                          "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '[%s]' \"$a\"; done; } "
+                          "> \"$ARGS\"\n"));
+        QVERIFY(QFile::setPermissions(bin + u"/ephemora"_s,
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const QString folder = home.dir.path() + u"/shown folder"_s;
+        QVERIFY(QDir().mkpath(folder));
+
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"PATH"_s, bin + u':' + environment.value(u"PATH"_s));
+        environment.insert(u"ARGS"_s, argsFile);
+        // What Caja sets too; a name with a newline cannot be told apart in it.
+        environment.insert(u"CAJA_SCRIPT_SELECTED_FILE_PATHS"_s,
+                           folder + u"/two\n"_s + folder + u"/lines\n"_s);
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder);
+        process.start(u"/bin/sh"_s, {templates + u"/caja-script"_s, u"My Report.pdf"_s,
+                                     u"it's \"quoted\""_s, u"two\nlines"_s, u"-dash"_s, u"*"_s});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(readFile(argsFile),
+                 QFile::encodeName(folder) +
+                     "\n[--][My Report.pdf][it's \"quoted\"][two\nlines][-dash][*]");
+    }
+
     void thunarActionsFileIsCreated()
     {
         Home home;

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ephemora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Debian package as a distribution would: a Release build in build-deb/ with the
+# hardening flags of dpkg-buildflags, cpack -G DEB (its Depends line computed by
+# dpkg-shlibdeps), then lintian on the result. Works on Debian 12 and 13.
+#
+#   scripts/build-deb.sh    # the package is build-deb/ephemora_VERSION_ARCH.deb;
+#                           # EPHEMORA_JOBS=N limits the parallel compiler runs
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh --package
+
+build="build-deb"
+# CFLAGS, CXXFLAGS, CPPFLAGS and LDFLAGS as Debian's packages are built.
+eval "$(dpkg-buildflags --export=sh)"
+export CXXFLAGS="${CXXFLAGS:-} ${CPPFLAGS:-}"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DEPHEMORA_BUILD_TESTS=OFF \
+    -DEPHEMORA_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr
+cmake --build "$build" ${EPHEMORA_JOBS:+-j "$EPHEMORA_JOBS"}
+rm -f "$build"/ephemora_*.deb
+(cd "$build" && cpack -G DEB)
+package="$(ls "$build"/ephemora_*.deb)"
+echo "package: $package"
+lintian --fail-on error,warning "$package"
