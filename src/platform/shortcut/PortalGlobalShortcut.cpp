@@ -222,10 +222,12 @@ void PortalGlobalShortcut::refuse(uint response, const QString& what)
              Refusal::UserDeclined);
         return;
     case 2:
-        fail(u"the desktop portal refused "_s + what + u" without asking the user"_s +
+        // GNOME 48's portal answers 2 also when the user cancels its dialogue.
+        fail(u"the desktop portal refused "_s + what +
+                 u" (or, on GNOME, its dialogue was cancelled)"_s +
                  (m_registrationError.isEmpty()
                       ? QString()
-                      : u" (registering the app id failed: "_s + m_registrationError + u')'),
+                      : u"; registering the app id failed: "_s + m_registrationError),
              Refusal::ServiceRefused);
         return;
     default:

@@ -609,12 +609,13 @@ void TestGlobalShortcuts::portalAnswersAreToldApart_data()
         << u"the user declined the shortcut in the desktop portal's dialogue"_s;
     QTest::newRow("the portal refused")
         << 2u << Registry::Present << true << false << State::Unavailable << Refusal::ServiceRefused
-        << u"the desktop portal refused the shortcut without asking the user"_s;
+        << u"the desktop portal refused the shortcut (or, on GNOME, its dialogue was cancelled)"_s;
     // What the portal said about the registration is part of why it refused.
     QTest::newRow("refused after a failed registration")
         << 0u << Registry::Fails << true << false << State::Unavailable << Refusal::ServiceRefused
-        << u"the desktop portal refused the shortcut without asking the user (registering the "
-           u"app id failed: Could not register app ID: Connection already associated)"_s;
+        << u"the desktop portal refused the shortcut (or, on GNOME, its dialogue was cancelled); "
+           u"registering the app id failed: Could not register app ID: Connection already "
+           u"associated"_s;
     QTest::newRow("answered without binding it")
         << 0u << Registry::Present << false << false << State::Unavailable << Refusal::NotConfirmed
         << u"the desktop portal answered without binding the shortcut"_s;
