@@ -37,7 +37,9 @@ bookworm)
     test_packages+=(plasma-workspace-wayland kded5 clang-format-14)
     ;;
 *)
-    # Debian 13 and later: Plasma 6 merged the Wayland session into plasma-workspace
+    # Debian 13 and later: Plasma 6 merged the Wayland session into plasma-workspace; Qt's SVG
+    # image and icon plugins left libqt6svg6 (without them every bundled symbol is blank)
+    runtime_packages+=(qt6-svg-plugins)
     test_packages+=(kded6 clang-format-19)
     ;;
 esac

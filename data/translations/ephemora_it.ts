@@ -891,16 +891,16 @@
         <translation>Hai rifiutato il tasto rapido Super+Maiusc+Y quando il desktop te l&apos;ha chiesto. Per aggiungere la selezione del file manager con un tasto, assegna questo comando a una scorciatoia personalizzata nelle impostazioni della tastiera del desktop:</translation>
     </message>
     <message>
-        <source>The desktop refused the hot key Super+Shift+Y without asking you. To add the file manager&apos;s selection with a key, bind this command as a custom shortcut in the desktop&apos;s keyboard settings:</source>
-        <translation>Il desktop ha rifiutato il tasto rapido Super+Maiusc+Y senza chiedertelo. Per aggiungere la selezione del file manager con un tasto, assegna questo comando a una scorciatoia personalizzata nelle impostazioni della tastiera del desktop:</translation>
-    </message>
-    <message>
         <source>The desktop did not confirm the hot key Super+Shift+Y. To add the file manager&apos;s selection with a key, bind this command as a custom shortcut in the desktop&apos;s keyboard settings:</source>
         <translation>Il desktop non ha confermato il tasto rapido Super+Maiusc+Y. Per aggiungere la selezione del file manager con un tasto, assegna questo comando a una scorciatoia personalizzata nelle impostazioni della tastiera del desktop:</translation>
     </message>
     <message>
         <source>“%1” is being disposed of now: too late to change it.</source>
         <translation>«%1» è in corso di eliminazione: troppo tardi per modificarlo.</translation>
+    </message>
+    <message>
+        <source>The desktop refused the hot key Super+Shift+Y, or its dialog was cancelled. To add the file manager&apos;s selection with a key, bind this command as a custom shortcut in the desktop&apos;s keyboard settings:</source>
+        <translation>Il desktop ha rifiutato il tasto rapido Super+Maiusc+Y, o la sua finestra di conferma è stata annullata. Per aggiungere la selezione del file manager con un tasto, assegna questo comando a una scorciatoia personalizzata nelle impostazioni della tastiera del desktop:</translation>
     </message>
 </context>
 <context>

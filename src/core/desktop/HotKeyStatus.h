@@ -26,7 +26,7 @@ public:
     enum class Refusal {
         None,           // no answer of that kind: no service, or it failed
         UserDeclined,   // the user declined the key in the desktop's dialogue
-        ServiceRefused, // the service turned it down without asking the user
+        ServiceRefused, // the service turned it down (GNOME 48's, also when the user cancels)
         NotConfirmed,   // the service answered without binding the key
     };
 

@@ -300,10 +300,11 @@ QString hotKeyDeclined()
 
 QString hotKeyRefused()
 {
+    // GNOME 48's portal gives the same answer when the user cancels its dialogue.
     return text(QT_TRANSLATE_NOOP(
-        "Localized", "The desktop refused the hot key Super+Shift+Y without asking you. To add the "
-                     "file manager's selection with a key, bind this command as a custom shortcut "
-                     "in the desktop's keyboard settings:"));
+        "Localized", "The desktop refused the hot key Super+Shift+Y, or its dialog was cancelled. "
+                     "To add the file manager's selection with a key, bind this command as a "
+                     "custom shortcut in the desktop's keyboard settings:"));
 }
 
 QString hotKeyNotConfirmed()

@@ -69,7 +69,8 @@ QString nothingToAddFromSelection();
 QString clickToAddSelection();
 QString selectionNotRead();
 // Preferences' hint where the desktop's shortcut service did not give the hot key: the user said
-// no in the desktop's dialogue, the service said no without asking, or it bound nothing.
+// no in the desktop's dialogue, the service said no (GNOME's also when its dialogue is
+// cancelled), or it bound nothing.
 QString hotKeyDeclined();
 QString hotKeyRefused();
 QString hotKeyNotConfirmed();

@@ -190,22 +190,25 @@ void PortalGlobalShortcut::handleBound(uint response, const QVariantMap& results
     if (!m_taken) {
         return;
     }
+    // The shortcuts the portal bound. A list that holds ours settles it whatever the code says:
+    // GNOME 48's portal answers 2 on success too, with the list it gives only on success.
+    const QVariant bound = results.value(u"shortcuts"_s);
+    const auto list = qdbus_cast<QList<PortalShortcut>>(bound);
+    const bool ours = std::any_of(list.begin(), list.end(), [](const PortalShortcut& one) {
+        return one.id == QLatin1String(shortcutId);
+    });
+    if (ours) {
+        setStatus(Status::Taken);
+        return;
+    }
     if (response != 0) {
         refuse(response, u"the shortcut"_s);
         return;
     }
-    // The shortcuts the portal bound; a portal that leaves the list out is taken at its word.
-    const QVariant bound = results.value(u"shortcuts"_s);
+    // A portal that leaves the list out is taken at its word.
     if (bound.isValid()) {
-        const auto list = qdbus_cast<QList<PortalShortcut>>(bound);
-        const bool ours = std::any_of(list.begin(), list.end(), [](const PortalShortcut& one) {
-            return one.id == QLatin1String(shortcutId);
-        });
-        if (!ours) {
-            fail(u"the desktop portal answered without binding the shortcut"_s,
-                 Refusal::NotConfirmed);
-            return;
-        }
+        fail(u"the desktop portal answered without binding the shortcut"_s, Refusal::NotConfirmed);
+        return;
     }
     setStatus(Status::Taken);
 }
@@ -219,10 +222,12 @@ void PortalGlobalShortcut::refuse(uint response, const QString& what)
              Refusal::UserDeclined);
         return;
     case 2:
-        fail(u"the desktop portal refused "_s + what + u" without asking the user"_s +
+        // GNOME 48's portal answers 2 also when the user cancels its dialogue.
+        fail(u"the desktop portal refused "_s + what +
+                 u" (or, on GNOME, its dialogue was cancelled)"_s +
                  (m_registrationError.isEmpty()
                       ? QString()
-                      : u" (registering the app id failed: "_s + m_registrationError + u')'),
+                      : u"; registering the app id failed: "_s + m_registrationError),
              Refusal::ServiceRefused);
         return;
     default:

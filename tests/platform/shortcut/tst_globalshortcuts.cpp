@@ -180,6 +180,8 @@ struct PortalBehaviour {
     uint bindResponse = 0;
     Registry registry = Registry::Present;
     bool bindsOurs = true; // the answer lists the shortcut asked for
+    // As GNOME 48's portal does: a success answered with 2, the bound list with it.
+    bool successAnsweredTwo = false;
 };
 
 // The desktop portal's GlobalShortcuts interface and its sessions, with the host registry.
@@ -261,6 +263,7 @@ public:
                            : m_behaviour.bindResponse;
             if (response == 0) {
                 results.insert(u"shortcuts"_s, QVariant::fromValue(given));
+                response = m_behaviour.successAnsweredTwo ? 2 : 0;
             }
         }
         connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
@@ -587,6 +590,7 @@ void TestGlobalShortcuts::portalAnswersAreToldApart_data()
     QTest::addColumn<uint>("response");
     QTest::addColumn<PortalBehaviour::Registry>("registry");
     QTest::addColumn<bool>("bindsOurs");
+    QTest::addColumn<bool>("successAnsweredTwo");
     QTest::addColumn<HotKeyStatus::State>("state");
     QTest::addColumn<HotKeyStatus::Refusal>("refusal");
     QTest::addColumn<QString>("logged");
@@ -594,26 +598,29 @@ void TestGlobalShortcuts::portalAnswersAreToldApart_data()
     using State = HotKeyStatus::State;
     using Refusal = HotKeyStatus::Refusal;
 
-    QTest::newRow("bound") << 0u << Registry::Present << true << State::Taken << Refusal::None
-                           << QString();
+    QTest::newRow("bound") << 0u << Registry::Present << true << false << State::Taken
+                           << Refusal::None << QString();
     QTest::newRow("an older portal without the registry")
-        << 0u << Registry::Missing << true << State::Taken << Refusal::None << QString();
+        << 0u << Registry::Missing << true << false << State::Taken << Refusal::None << QString();
+    QTest::newRow("GNOME 48: bound, though the answer says 2")
+        << 0u << Registry::Present << true << true << State::Taken << Refusal::None << QString();
     QTest::newRow("the user declined")
-        << 1u << Registry::Present << true << State::Unavailable << Refusal::UserDeclined
+        << 1u << Registry::Present << true << false << State::Unavailable << Refusal::UserDeclined
         << u"the user declined the shortcut in the desktop portal's dialogue"_s;
     QTest::newRow("the portal refused")
-        << 2u << Registry::Present << true << State::Unavailable << Refusal::ServiceRefused
-        << u"the desktop portal refused the shortcut without asking the user"_s;
+        << 2u << Registry::Present << true << false << State::Unavailable << Refusal::ServiceRefused
+        << u"the desktop portal refused the shortcut (or, on GNOME, its dialogue was cancelled)"_s;
     // What the portal said about the registration is part of why it refused.
     QTest::newRow("refused after a failed registration")
-        << 0u << Registry::Fails << true << State::Unavailable << Refusal::ServiceRefused
-        << u"the desktop portal refused the shortcut without asking the user (registering the "
-           u"app id failed: Could not register app ID: Connection already associated)"_s;
+        << 0u << Registry::Fails << true << false << State::Unavailable << Refusal::ServiceRefused
+        << u"the desktop portal refused the shortcut (or, on GNOME, its dialogue was cancelled); "
+           u"registering the app id failed: Could not register app ID: Connection already "
+           u"associated"_s;
     QTest::newRow("answered without binding it")
-        << 0u << Registry::Present << false << State::Unavailable << Refusal::NotConfirmed
+        << 0u << Registry::Present << false << false << State::Unavailable << Refusal::NotConfirmed
         << u"the desktop portal answered without binding the shortcut"_s;
     QTest::newRow("another response")
-        << 3u << Registry::Present << true << State::Unavailable << Refusal::NotConfirmed
+        << 3u << Registry::Present << true << false << State::Unavailable << Refusal::NotConfirmed
         << u"the desktop portal did not confirm the shortcut "
            u"(response 3)"_s;
 }
@@ -623,10 +630,12 @@ void TestGlobalShortcuts::portalAnswersAreToldApart()
     QFETCH(uint, response);
     QFETCH(PortalBehaviour::Registry, registry);
     QFETCH(bool, bindsOurs);
+    QFETCH(bool, successAnsweredTwo);
     QFETCH(HotKeyStatus::State, state);
     QFETCH(HotKeyStatus::Refusal, refusal);
     QFETCH(QString, logged);
-    FakePortal portal(m_bus->connect(u"portal"_s), PortalBehaviour{response, registry, bindsOurs});
+    FakePortal portal(m_bus->connect(u"portal"_s),
+                      PortalBehaviour{response, registry, bindsOurs, successAnsweredTwo});
     QVERIFY(portal.start());
     LogCapture log;
     HotKeyManager manager(

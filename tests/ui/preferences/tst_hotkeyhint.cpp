@@ -133,10 +133,11 @@ private slots:
             << u"Hai rifiutato il tasto rapido Super+Maiusc+Y quando il desktop te l'ha chiesto."_s;
         QTest::newRow("refused, en")
             << Refusal::ServiceRefused << false
-            << u"The desktop refused the hot key Super+Shift+Y without asking you."_s;
+            << u"The desktop refused the hot key Super+Shift+Y, or its dialog was cancelled."_s;
         QTest::newRow("refused, it")
             << Refusal::ServiceRefused << true
-            << u"Il desktop ha rifiutato il tasto rapido Super+Maiusc+Y senza chiedertelo."_s;
+            << u"Il desktop ha rifiutato il tasto rapido Super+Maiusc+Y, o la sua finestra di "
+               u"conferma \u00e8 stata annullata."_s;
         QTest::newRow("not confirmed, en")
             << Refusal::NotConfirmed << false
             << u"The desktop did not confirm the hot key Super+Shift+Y."_s;
