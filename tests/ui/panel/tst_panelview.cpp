@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Ephemora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "HeldDiskWork.h"
 #include "LanguageScope.h"
 #include "StoreFixture.h"
 #include "ui/panel/DropZoneView.h"
@@ -208,6 +209,35 @@ private slots:
         delete mime;
         QCOMPARE(f->store->items().size(), 1);
         QCOMPARE(panel.noticeText(), Localized::ownDataRefused());
+    }
+
+    // The row's Lock while its file is on its way to the Trash: too late, and the panel says so.
+    void lockTooLateIsNoted()
+    {
+        f->store.reset();
+        f->trash = FakeTrash(f->work(u"trashed"_s));
+        HeldDiskWork disk;
+        EphemoraStore store(*f->settingsStore, {f->clock, f->trash, f->desktop, f->theme, &disk});
+        EphemoraSettings settings = store.settings();
+        settings.useRecoveryWindow = false;
+        settings.useTrash = true;
+        store.settingsStore().update(settings);
+        store.admission().addFiles({f->makeFile(u"big.iso"_s)}, 1, false);
+        disk.drain();
+        EphemoraPanelView panel(store);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        f->clock.advance(2min);
+        f->trash.beforeEachCall = [&panel](qsizetype) {
+            panel.listView()->rowView(0)->button(FileRowView::LockButton)->click();
+        };
+
+        store.deleteExpiredItems();
+        disk.drain();
+
+        QCOMPARE(panel.noticeText(), Localized::tooLateToChange(u"big.iso"_s));
+        QVERIFY(store.items().isEmpty());
+        QCOMPARE(f->trash.trashed.size(), 1);
     }
 
     void dropWithoutFilesIsAcceptedAndAddsNothing()
