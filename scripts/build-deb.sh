@@ -14,6 +14,8 @@ scripts/install-deps.sh --package
 
 build="build-deb"
 # CFLAGS, CXXFLAGS, CPPFLAGS and LDFLAGS as Debian's packages are built.
+# Every hardening feature, as lintian asks (bindnow is not a default on Debian 12).
+export DEB_BUILD_MAINT_OPTIONS="hardening=+all"
 eval "$(dpkg-buildflags --export=sh)"
 export CXXFLAGS="${CXXFLAGS:-} ${CPPFLAGS:-}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DEPHEMORA_BUILD_TESTS=OFF \
