@@ -14,10 +14,13 @@ scripts/install-deps.sh --package
 
 build="build-deb"
 # CFLAGS, CXXFLAGS, CPPFLAGS and LDFLAGS as Debian's packages are built.
+# Every hardening feature, as lintian asks (bindnow is not a default on Debian 12).
+export DEB_BUILD_MAINT_OPTIONS="hardening=+all"
 eval "$(dpkg-buildflags --export=sh)"
-export CXXFLAGS="${CXXFLAGS:-} ${CPPFLAGS:-}"
+# Given on the command line: CMake reads the environment's flags only when it first configures.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DEPHEMORA_BUILD_TESTS=OFF \
-    -DEPHEMORA_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr
+    -DEPHEMORA_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+    -DCMAKE_CXX_FLAGS="${CXXFLAGS:-} ${CPPFLAGS:-}" -DCMAKE_EXE_LINKER_FLAGS="${LDFLAGS:-}"
 cmake --build "$build" ${EPHEMORA_JOBS:+-j "$EPHEMORA_JOBS"}
 rm -f "$build"/ephemora_*.deb
 (cd "$build" && cpack -G DEB)

@@ -155,16 +155,34 @@ CONF
     if wait_for 15 bash -c "$(declare -f lxqt_items); lxqt_items | grep -q StatusNotifierItem"; then
         pass "LXQt's panel, started after the program, lists its icon"
         shot 32-lxqt-late
-        # The panel sits at the top left: its first icon is ours. No D-Bus menu: LXQt asks for
-        # ContextMenu, and the program shows its own.
+        # The panel sits at the top left: its first icon is ours. The item's menu is on the bus:
+        # LXQt's panel draws it, as a menu window of its own, with our entries.
+        lxqt_menu() {
+            local id geometry
+            for id in $(xdotool search --onlyvisible --class lxqt-panel 2>/dev/null); do
+                geometry="$(xdotool getwindowgeometry "$id" 2>/dev/null)"
+                [[ "$geometry" =~ Geometry:\ ([0-9]+)x([0-9]+) ]] && ((BASH_REMATCH[1] > 100)) &&
+                    ((BASH_REMATCH[2] > 100)) && ((BASH_REMATCH[1] < 1000)) && echo "$id" && return 0
+            done
+            return 1
+        }
         xdotool mousemove 12 15 click 3
-        if wait_for 5 menu_visible; then
+        if wait_for 5 lxqt_menu; then
             pass "a right click on the icon in LXQt's panel shows the status menu"
             shot 33-lxqt-menu
+            # Its first entry opens the panel: the click comes back over the bus.
+            eval "$(xdotool getwindowgeometry --shell "$(lxqt_menu)")"
+            xdotool mousemove $((X + 40)) $((Y + 14)) click 1
+            if wait_for 10 panel_visible; then
+                pass "the menu's first entry, clicked in LXQt's panel, opens the panel"
+            else
+                fail "the menu's first entry did not open the panel"
+            fi
+            xdotool key --clearmodifiers Escape
         else
             fail "a right click in LXQt's panel showed no menu"
+            xdotool key --clearmodifiers Escape
         fi
-        xdotool key --clearmodifiers Escape
     else
         fail "LXQt's panel does not list the icon"
         shot 32-lxqt-late
