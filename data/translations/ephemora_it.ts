@@ -464,11 +464,6 @@
         <translation>Non eliminato: %1</translation>
     </message>
     <message>
-        <source>paused · goes %1 after resume</source>
-        <comment>the warning&apos;s lead time, such as 5min</comment>
-        <translation>in pausa · va %1 dopo la ripresa</translation>
-    </message>
-    <message>
         <source>Delete locked “%1” now?</source>
         <translation>Eliminare ora “%1”, che è bloccato?</translation>
     </message>
@@ -483,7 +478,12 @@
     <message>
         <source>paused · due %1</source>
         <comment>a clock time, such as 14:35 or Sat 14:35</comment>
-        <translation>in pausa · scadenza %1</translation>
+        <translation>in pausa · %1</translation>
+    </message>
+    <message>
+        <source>paused · resume +%1</source>
+        <comment>it goes this long after the resume: the warning&apos;s lead time, such as 5min</comment>
+        <translation>in pausa · ripresa +%1</translation>
     </message>
 </context>
 <context>
