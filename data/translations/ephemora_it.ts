@@ -528,11 +528,11 @@
     </message>
     <message>
         <source>Dark</source>
-        <translation>Dark</translation>
+        <translation>Scuro</translation>
     </message>
     <message>
         <source>Light</source>
-        <translation>Light</translation>
+        <translation>Chiaro</translation>
     </message>
     <message>
         <source>Start at login</source>
@@ -696,7 +696,7 @@
     </message>
     <message>
         <source>Pause all countdowns</source>
-        <translation>Metti in pausa tutti i countdown</translation>
+        <translation>Metti in pausa tutti i conti alla rovescia</translation>
     </message>
     <message>
         <source>Recovery</source>
@@ -876,6 +876,13 @@
     </message>
 </context>
 <context>
+    <name>PanelController</name>
+    <message>
+        <source>Ephemora Preferences</source>
+        <translation>Preferenze di Ephemora</translation>
+    </message>
+</context>
+<context>
     <name>PreferencesView</name>
     <message>
         <source>General</source>
@@ -992,13 +999,6 @@
         <source>Empty Recovery?</source>
         <translation>Svuotare Recupero?</translation>
     </message>
-    <message numerus="yes">
-        <source>%n items are deleted for good. This cannot be undone.</source>
-        <translation>
-            <numerusform>%n elemento viene eliminato definitivamente. Non si potrà annullare.</numerusform>
-            <numerusform>%n elementi vengono eliminati definitivamente. Non si potrà annullare.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Empty Recovery</source>
         <translation>Svuota Recupero</translation>
@@ -1022,6 +1022,13 @@
     <message>
         <source>Nothing here. The Recovery folder is not in use: when an item&apos;s time is up, it is deleted for good.</source>
         <translation>Qui non c&apos;è niente. La cartella Recupero non è in uso: quando il tempo di un elemento scade, viene eliminato definitivamente.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items will be deleted for good. This cannot be undone.</source>
+        <translation>
+            <numerusform>%n elemento verrà eliminato definitivamente. Non si potrà annullare.</numerusform>
+            <numerusform>%n elementi verranno eliminati definitivamente. Non si potrà annullare.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
