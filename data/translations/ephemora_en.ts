@@ -122,10 +122,10 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n items are deleted for good. This cannot be undone.</source>
+        <source>%n items will be deleted for good. This cannot be undone.</source>
         <translation>
-            <numerusform>%n item is deleted for good. This cannot be undone.</numerusform>
-            <numerusform>%n items are deleted for good. This cannot be undone.</numerusform>
+            <numerusform>%n item will be deleted for good. This cannot be undone.</numerusform>
+            <numerusform>%n items will be deleted for good. This cannot be undone.</numerusform>
         </translation>
     </message>
 </context>

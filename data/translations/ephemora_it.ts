@@ -476,11 +476,6 @@
         <translation>Non eliminato: %1</translation>
     </message>
     <message>
-        <source>paused · goes %1 after resume</source>
-        <comment>the warning&apos;s lead time, such as 5min</comment>
-        <translation>in pausa · va %1 dopo la ripresa</translation>
-    </message>
-    <message>
         <source>Delete locked “%1” now?</source>
         <translation>Eliminare ora “%1”, che è bloccato?</translation>
     </message>
@@ -495,7 +490,12 @@
     <message>
         <source>paused · due %1</source>
         <comment>a clock time, such as 14:35 or Sat 14:35</comment>
-        <translation>in pausa · scadenza %1</translation>
+        <translation>in pausa · %1</translation>
+    </message>
+    <message>
+        <source>paused · resume +%1</source>
+        <comment>it goes this long after the resume: the warning&apos;s lead time, such as 5min</comment>
+        <translation>in pausa · ripresa +%1</translation>
     </message>
 </context>
 <context>
@@ -540,11 +540,11 @@
     </message>
     <message>
         <source>Dark</source>
-        <translation>Dark</translation>
+        <translation>Scuro</translation>
     </message>
     <message>
         <source>Light</source>
-        <translation>Light</translation>
+        <translation>Chiaro</translation>
     </message>
     <message>
         <source>Start at login</source>
@@ -708,7 +708,7 @@
     </message>
     <message>
         <source>Pause all countdowns</source>
-        <translation>Metti in pausa tutti i countdown</translation>
+        <translation>Metti in pausa tutti i conti alla rovescia</translation>
     </message>
     <message>
         <source>Recovery</source>
@@ -904,6 +904,13 @@
     </message>
 </context>
 <context>
+    <name>PanelController</name>
+    <message>
+        <source>Ephemora Preferences</source>
+        <translation>Preferenze di Ephemora</translation>
+    </message>
+</context>
+<context>
     <name>PreferencesView</name>
     <message>
         <source>General</source>
@@ -1020,13 +1027,6 @@
         <source>Empty Recovery?</source>
         <translation>Svuotare Recupero?</translation>
     </message>
-    <message numerus="yes">
-        <source>%n items are deleted for good. This cannot be undone.</source>
-        <translation>
-            <numerusform>%n elemento viene eliminato definitivamente. Non si potrà annullare.</numerusform>
-            <numerusform>%n elementi vengono eliminati definitivamente. Non si potrà annullare.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Empty Recovery</source>
         <translation>Svuota Recupero</translation>
@@ -1050,6 +1050,13 @@
     <message>
         <source>Nothing here. The Recovery folder is not in use: when an item&apos;s time is up, it is deleted for good.</source>
         <translation>Qui non c&apos;è niente. La cartella Recupero non è in uso: quando il tempo di un elemento scade, viene eliminato definitivamente.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items will be deleted for good. This cannot be undone.</source>
+        <translation>
+            <numerusform>%n elemento verrà eliminato definitivamente. Non si potrà annullare.</numerusform>
+            <numerusform>%n elementi verranno eliminati definitivamente. Non si potrà annullare.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -153,22 +153,22 @@ if wait_for 15 tray_icon; then
         wait_for 5 panel_visible || true
         xdotool mousemove 10 790
         xdotool key --clearmodifiers ctrl+comma
-        if wait_for 5 xdotool search --onlyvisible --name '^Preferences$'; then
+        if wait_for 5 xdotool search --onlyvisible --name '^Ephemora Preferences$'; then
             pass "Ctrl+, opens Preferences from the panel"
-            prefs="$(xdotool search --onlyvisible --name '^Preferences$' | head -1)"
+            prefs="$(xdotool search --onlyvisible --name '^Ephemora Preferences$' | head -1)"
             xprop -id "$prefs" _MOTIF_WM_HINTS WM_NORMAL_HINTS >"$out/preferences-hints.txt"
             grep -q "program specified minimum size: 620 by 620" "$out/preferences-hints.txt" &&
                 grep -q "program specified maximum size: 620 by 620" "$out/preferences-hints.txt" &&
                 pass "Preferences is fixed in size, so nothing offers to maximize it" ||
                 fail "Preferences can be resized: $(cat "$out/preferences-hints.txt")"
             xdotool windowactivate --sync "$prefs" key --clearmodifiers Escape
-            wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Preferences$'" &&
+            wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Ephemora Preferences$'" &&
                 pass "Escape closes Preferences" || fail "Escape left Preferences open"
             xdotool windowactivate --sync "$panel" key --clearmodifiers ctrl+comma || true
-            wait_for 5 xdotool search --onlyvisible --name '^Preferences$' || true
-            prefs="$(xdotool search --onlyvisible --name '^Preferences$' | head -1 || true)"
+            wait_for 5 xdotool search --onlyvisible --name '^Ephemora Preferences$' || true
+            prefs="$(xdotool search --onlyvisible --name '^Ephemora Preferences$' | head -1 || true)"
             xdotool windowactivate --sync "$prefs" key --clearmodifiers ctrl+w
-            wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Preferences$'" &&
+            wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Ephemora Preferences$'" &&
                 pass "Ctrl+W closes Preferences" || fail "Ctrl+W left Preferences open"
         else
             fail "Ctrl+, did not open Preferences"

@@ -109,7 +109,7 @@ page_changed() { pixels_changed "$panel" "" "$1"; }
 # bar's button.
 recovery_button=(264 42)
 first_restore=(290 173)
-first_remove=(338 306)
+first_remove=(338 226)
 undo_button=(368 513)
 
 log "restore with a click"
@@ -145,7 +145,8 @@ if open_panel; then
     if wait_for 15 menu_window; then
         last_look=""
         wait_for 10 painted "$(menu_window)" || true
-        # Up from no selection picks the last entry, Quit; then Pause countdowns, then Recovery….
+        # Up from no selection picks the last entry, Quit; then Pause countdowns; then
+        # Recovery….
         xdotool key --clearmodifiers Up Up Up Return
         if wait_for 10 panel_visible; then
             panel="$(panel_window)"

@@ -208,8 +208,8 @@ open_menu() {
 }
 open_menu || fail "the tray menu did not open"
 xdotool key Down Down Return
-if wait_for 15 xdotool search --onlyvisible --name '^Preferences$'; then
-    prefs="$(xdotool search --onlyvisible --name '^Preferences$' | head -1)"
+if wait_for 15 xdotool search --onlyvisible --name '^Ephemora Preferences$'; then
+    prefs="$(xdotool search --onlyvisible --name '^Ephemora Preferences$' | head -1)"
     if [[ "$(xdotool getwindowgeometry "$prefs")" == *"Geometry: 620x620"* ]]; then
         pass "Preferences opens the 620×620 preferences window"
     else
@@ -236,9 +236,9 @@ fi
 # within the save delays of both the state and the settings, so only the termination sequence
 # can write them. Sent before the click is seen, SIGTERM could come first and the click never.
 if [[ -n "${prefs_x:-}" ]]; then
-    switch=48x28+530+195
+    switch=48x28+530+151
     before="$(pixels "$prefs" "$switch")"
-    xdotool mousemove $((prefs_x + 554)) $((prefs_y + 209)) click 1
+    xdotool mousemove $((prefs_x + 554)) $((prefs_y + 165)) click 1
     wait_for 15 pixels_changed "$prefs" "$switch" "${before%% *}" ||
         fail "the Pause switch did not change"
 fi

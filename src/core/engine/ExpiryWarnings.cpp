@@ -243,6 +243,10 @@ bool ExpiryWarnings::isCurrent(const EphemoraItem& item) const
     if (tracked == m_byItem.cend() || item.locked || item.expiresAt != tracked->expiresAt) {
         return false;
     }
+    // Its file could not be removed: what the warning says will not happen.
+    if (m_store && m_store->disposals().failure(item.id)) {
+        return false;
+    }
     // The flag is cleared only by a new countdown, even one that ends at the same moment.
     const auto warning = m_warnings.constFind(tracked->key);
     return warning != m_warnings.cend() && (!warning->delivered || item.fiveMinuteWarningSent);

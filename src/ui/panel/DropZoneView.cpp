@@ -6,6 +6,7 @@
 #include "core/files/FileUris.h"
 #include "ui/style/Symbols.h"
 #include "ui/style/UiStyle.h"
+#include "ui/widgets/EnterKey.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -170,4 +171,11 @@ void DropZoneView::paintEvent(QPaintEvent*)
     painter.setFont(UiStyle::captionFont());
     painter.setPen(UiStyle::secondaryText(pal));
     painter.drawText(layout.caption, Qt::AlignHCenter | Qt::AlignVCenter, m_caption);
+}
+
+void DropZoneView::keyPressEvent(QKeyEvent* event)
+{
+    if (!EnterKey::clicks(this, event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
 }

@@ -164,7 +164,8 @@ QString FileRowView::remainingText(const EphemoraItem& item, Timestamp now, bool
     // Short: the line is narrow. A clock time, since the countdown's clock goes on meanwhile.
     if (paused) {
         return item.isExpired(now)
-                   ? tr("paused · goes %1 after resume", "the warning's lead time, such as 5min")
+                   ? tr("paused · resume +%1", "it goes this long after the resume: the "
+                                               "warning's lead time, such as 5min")
                          .arg(DurationFormatter::compact(resumeLeadMinutes))
                    : tr("paused · due %1", "a clock time, such as 14:35 or Sat 14:35")
                          .arg(dueText(item.expiresAt, now));

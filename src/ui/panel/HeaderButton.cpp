@@ -4,6 +4,7 @@
 #include "ui/panel/HeaderButton.h"
 
 #include "ui/style/UiStyle.h"
+#include "ui/widgets/EnterKey.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -49,4 +50,11 @@ void HeaderButton::paintEvent(QPaintEvent*)
     painter.drawPixmap(
         (width() - glyph) / 2, (height() - glyph) / 2,
         Symbols::tinted(m_symbol, UiStyle::primaryText(pal), glyph, devicePixelRatioF()));
+}
+
+void HeaderButton::keyPressEvent(QKeyEvent* event)
+{
+    if (!EnterKey::clicks(this, event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
 }

@@ -228,7 +228,8 @@ void PanelController::showPreferences()
             new QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                                      Qt::WindowMinimizeButtonHint);
         window->setAttribute(Qt::WA_QuitOnClose, false);
-        window->setWindowTitle(Localized::preferences());
+        // Named with the program: the desktop's window list shows many a "Preferences".
+        window->setWindowTitle(tr("Ephemora Preferences"));
         auto* layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new PreferencesView(m_store, m_services, window));

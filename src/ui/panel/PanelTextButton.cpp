@@ -4,6 +4,7 @@
 #include "ui/panel/PanelTextButton.h"
 
 #include "ui/style/UiStyle.h"
+#include "ui/widgets/EnterKey.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -81,4 +82,11 @@ void PanelTextButton::paintEvent(QPaintEvent*)
     }
     painter.setPen(ink);
     painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+void PanelTextButton::keyPressEvent(QKeyEvent* event)
+{
+    if (!EnterKey::clicks(this, event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
 }

@@ -194,7 +194,7 @@ ConfirmationView* RecoveryView::confirmEmpty()
     }
     return ConfirmationView::ask(
         this, tr("Empty Recovery?"),
-        tr("%n items are deleted for good. This cannot be undone.", nullptr, count),
+        tr("%n items will be deleted for good. This cannot be undone.", nullptr, count),
         tr("Empty Recovery"), [this] { m_list->deleteAll(); });
 }
 

@@ -4,6 +4,7 @@
 #include "ui/widgets/RowIconButton.h"
 
 #include "ui/style/UiStyle.h"
+#include "ui/widgets/EnterKey.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -74,7 +75,9 @@ void RowIconButton::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     default:
-        QAbstractButton::keyPressEvent(event);
+        if (!EnterKey::clicks(this, event)) {
+            QAbstractButton::keyPressEvent(event);
+        }
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cerrno>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -443,6 +445,8 @@ private slots:
         QTest::newRow("taken off the list") << u"remove"_s << true;
         QTest::newRow("deleted at once") << u"delete"_s << true;
         QTest::newRow("expired") << u"expire"_s << true;
+        // It stays on the list, but its warning no longer says what happens.
+        QTest::newRow("could not be removed") << u"fail"_s << true;
         QTest::newRow("locked while on its way") << u"lock"_s << false;
     }
 
@@ -472,11 +476,21 @@ private slots:
         } else if (change == u"expire") {
             fixture.files.clock.advance(4min);
             fixture.store.deleteExpiredItems();
+        } else if (change == u"fail") {
+            fixture.files.changeSettings([](EphemoraSettings& settings) {
+                settings.useRecoveryWindow = false;
+                settings.useTrash = true;
+            });
+            fixture.files.trash.failWith(EACCES);
+            fixture.files.clock.advance(4min);
+            fixture.store.deleteExpiredItems();
+            QVERIFY(fixture.has(id));
+            QVERIFY(fixture.store.disposals().failure(id));
         }
 
         QVERIFY(fixture.desktop.closedKeys.contains(ExpiryWarnings::keyFor(id)));
         QVERIFY(!fixture.warnings.isOut(id));
-        if (change != u"expire") {
+        if (change != u"expire" && change != u"fail") {
             // The other item's warning stays.
             QVERIFY(!fixture.desktop.closedKeys.contains(ExpiryWarnings::keyFor(other)));
             QVERIFY(fixture.warnings.isOut(other));

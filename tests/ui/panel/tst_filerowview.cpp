@@ -75,13 +75,13 @@ private slots:
         // once due, the lead time it gets after the resume. %t is the clock time it is due.
         QTest::newRow("paused") << qint64(90'000) << false << false << u"paused · due %t"_s << true;
         QTest::newRow("paused, its time run out")
-            << qint64(-90'000) << false << false << u"paused · goes 5min after resume"_s << true;
+            << qint64(-90'000) << false << false << u"paused · resume +5min"_s << true;
         QTest::newRow("paused, due tomorrow")
             << qint64(26 * 3600'000) << false << false << u"paused · due %d"_s << true;
         QTest::newRow("paused italian")
-            << qint64(90'000) << false << true << u"in pausa · scadenza %t"_s << true;
+            << qint64(90'000) << false << true << u"in pausa · %t"_s << true;
         QTest::newRow("paused italian, its time run out")
-            << qint64(-90'000) << false << true << u"in pausa · va 5min dopo la ripresa"_s << true;
+            << qint64(-90'000) << false << true << u"in pausa · ripresa +5min"_s << true;
         QTest::newRow("paused and locked")
             << qint64(90'000) << true << false << u"locked"_s << true;
     }

@@ -302,8 +302,8 @@ private slots:
     {
         QTest::addColumn<bool>("italian");
         QTest::addColumn<QString>("title");
-        QTest::newRow("English") << false << u"Preferences"_s;
-        QTest::newRow("Italian") << true << u"Preferenze"_s;
+        QTest::newRow("English") << false << u"Ephemora Preferences"_s;
+        QTest::newRow("Italian") << true << u"Preferenze di Ephemora"_s;
     }
     void preferencesWindowIsBuiltOnce()
     {

@@ -7,6 +7,7 @@
 #include "ui/panel/DropZoneView.h"
 #include "ui/panel/EphemoraPanelView.h"
 #include "ui/panel/FileRowView.h"
+#include "ui/panel/HeaderButton.h"
 #include "ui/panel/ItemListView.h"
 #include "ui/panel/PanelTextButton.h"
 #include "ui/widgets/RowIconButton.h"
@@ -105,6 +106,46 @@ private slots:
         QCOMPARE(panel.headerText(), u"0 items present"_s);
         QVERIFY(panel.isShowingEmptyText());
         QCOMPARE(panel.emptyText(), Localized::nothingHere());
+    }
+
+    // Enter does what Space does on a focused button of the panel and on the drop zone.
+    void enterActivatesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("header button") << u"header"_s;
+        QTest::newRow("row button") << u"row"_s;
+        QTest::newRow("drop zone") << u"drop"_s;
+        QTest::newRow("resume") << u"resume"_s;
+    }
+    void enterActivatesTheFocusedButton()
+    {
+        QFETCH(QString, what);
+        f->store->admission().addFiles({f->makeFile(u"a.txt"_s)}, 30, false);
+        if (what == u"resume") {
+            f->changeSettings([](EphemoraSettings& s) { s.pauseAllCountdowns = true; });
+        }
+        EphemoraPanelView panel(*f->store);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QAbstractButton* button = nullptr;
+        if (what == u"header") {
+            button = panel.recoveryButton();
+        } else if (what == u"row") {
+            button = panel.listView()->rowView(0)->button(FileRowView::RemoveButton);
+        } else if (what == u"drop") {
+            button = panel.dropZone();
+        } else {
+            button = panel.resumeButton();
+        }
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(clicked.size(), 1);
+        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(clicked.size(), 2);
+        for (QMenu* menu : panel.findChildren<QMenu*>()) {
+            menu->close();
+        }
     }
 
     // An item whose file could not be removed is counted apart in the header, until it is

@@ -377,7 +377,7 @@ private slots:
         view.emptyButton()->click();
         auto* question = view.findChild<ConfirmationView*>();
         QVERIFY(question);
-        QCOMPARE(question->text(), u"2 items are deleted for good. This cannot be undone."_s);
+        QCOMPARE(question->text(), u"2 items will be deleted for good. This cannot be undone."_s);
         question->cancelButton()->click();
         QCOMPARE(f->store->recovery().records().size(), 2);
         question = view.confirmEmpty();

@@ -213,7 +213,7 @@ private slots:
             LanguageScope language(true);
             view->refresh();
             QCOMPARE((QStringList{picker->itemText(0), picker->itemText(1), picker->itemText(2)}),
-                     (QStringList{u"Sistema"_s, u"Dark"_s, u"Light"_s}));
+                     (QStringList{u"Sistema"_s, u"Scuro"_s, u"Chiaro"_s}));
             QCOMPARE(view->tabs()->tabText(0), u"Generale"_s);
         }
     }
