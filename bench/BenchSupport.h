@@ -230,8 +230,13 @@ struct Info {
 // (SkipWithError): their figures cannot be trusted.
 class FailureWatch final : public benchmark::BenchmarkReporter {
 public:
+    // Once: every round starts a run of its own.
     bool ReportContext(const Context& context) override
     {
+        if (m_contextShown) {
+            return true;
+        }
+        m_contextShown = true;
         return m_display->ReportContext(context);
     }
     void ReportRuns(const std::vector<Run>& runs) override
@@ -261,6 +266,7 @@ private:
 
     benchmark::BenchmarkReporter* m_display = benchmark::CreateDefaultDisplayReporter();
     std::vector<std::string> m_failed;
+    bool m_contextShown = false;
 };
 
 // Prints each entry; returns whether every target is met. In a full run a target without its
