@@ -41,9 +41,26 @@ inline std::map<std::string, std::vector<double>>& results()
     return values;
 }
 
+// What the benchmark running now recorded: Google Benchmark may call it more than once to settle
+// its iterations (MinTime), and only its last call is the measured one.
+inline std::map<std::string, double>& thisRound()
+{
+    static std::map<std::string, double> values;
+    return values;
+}
+
 inline void record(const std::string& name, double seconds)
 {
-    results()[name].push_back(seconds);
+    thisRound()[name] = seconds;
+}
+
+// Keeps what the benchmark that just ran recorded as its value of this round.
+inline void endOfRun()
+{
+    for (const auto& [name, seconds] : thisRound()) {
+        results()[name].push_back(seconds);
+    }
+    thisRound().clear();
 }
 
 struct Spread {
@@ -385,6 +402,7 @@ inline int runBenchmarks(int argc, char** argv)
         std::printf("-- round %d of %d\n", round + 1, rounds);
         for (const std::string& name : names) {
             benchmark::RunSpecifiedBenchmarks(&watch, "^" + name + "$");
+            endOfRun();
         }
         std::reverse(names.begin(), names.end());
     }
