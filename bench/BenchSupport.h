@@ -41,9 +41,26 @@ inline std::map<std::string, std::vector<double>>& results()
     return values;
 }
 
+// What the benchmark running now recorded: Google Benchmark may call it more than once to settle
+// its iterations (MinTime), and only its last call is the measured one.
+inline std::map<std::string, double>& thisRound()
+{
+    static std::map<std::string, double> values;
+    return values;
+}
+
 inline void record(const std::string& name, double seconds)
 {
-    results()[name].push_back(seconds);
+    thisRound()[name] = seconds;
+}
+
+// Keeps what the benchmark that just ran recorded as its value of this round.
+inline void endOfRun()
+{
+    for (const auto& [name, seconds] : thisRound()) {
+        results()[name].push_back(seconds);
+    }
+    thisRound().clear();
 }
 
 struct Spread {
@@ -230,8 +247,13 @@ struct Info {
 // (SkipWithError): their figures cannot be trusted.
 class FailureWatch final : public benchmark::BenchmarkReporter {
 public:
+    // Once: every round starts a run of its own.
     bool ReportContext(const Context& context) override
     {
+        if (m_contextShown) {
+            return true;
+        }
+        m_contextShown = true;
         return m_display->ReportContext(context);
     }
     void ReportRuns(const std::vector<Run>& runs) override
@@ -261,6 +283,7 @@ private:
 
     benchmark::BenchmarkReporter* m_display = benchmark::CreateDefaultDisplayReporter();
     std::vector<std::string> m_failed;
+    bool m_contextShown = false;
 };
 
 // Prints each entry; returns whether every target is met. In a full run a target without its
@@ -379,6 +402,7 @@ inline int runBenchmarks(int argc, char** argv)
         std::printf("-- round %d of %d\n", round + 1, rounds);
         for (const std::string& name : names) {
             benchmark::RunSpecifiedBenchmarks(&watch, "^" + name + "$");
+            endOfRun();
         }
         std::reverse(names.begin(), names.end());
     }

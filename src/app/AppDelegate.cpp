@@ -437,7 +437,12 @@ QStringList AppDelegate::openPaths(const QStringList& paths)
 void AppDelegate::saveEverythingNow()
 {
     if (m_store) {
-        m_store->saveNow();
+        // With the file work done, lists the disk has already are not written again: at
+        // 100,000 items that write would hold up the end by a second or more.
+        m_store->finishDiskWork();
+        if (m_store->hasUnsavedChanges()) {
+            m_store->saveNow();
+        }
     }
     // A settings change still waiting for its debounce would otherwise be lost.
     if (m_settingsStore && m_settingsStore->hasPendingSave()) {

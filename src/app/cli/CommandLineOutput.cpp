@@ -225,7 +225,12 @@ Printed print(CommandAction action, const CommandReport& report, bool json, Time
     }
     switch (action) {
     case CommandAction::List:
-        printed.out = json ? CommandJson::encodeItems(report.items) : itemsTable(report.items);
+        if (json) {
+            printed.out = report.itemsJson.isEmpty() ? CommandJson::encodeItems(report.items)
+                                                     : report.itemsJson;
+        } else {
+            printed.out = itemsTable(report.items);
+        }
         break;
     case CommandAction::Recovery:
         printed.out =

@@ -33,7 +33,7 @@ bool sameFolder(const QString& a, const QString& b)
 }
 
 // The program on the bus, when it is the one that owns this data folder.
-std::optional<CommandReport> throughRunningProgram(const CommandRequest& request,
+std::optional<CommandReport> throughRunningProgram(const CommandRequest& request, bool json,
                                                    const AppPaths& paths,
                                                    const QDBusConnection& bus,
                                                    const QString& applicationId)
@@ -51,7 +51,7 @@ std::optional<CommandReport> throughRunningProgram(const CommandRequest& request
     if (!sameFolder(client.dataFolder(), paths.dataFolder())) {
         return std::nullopt; // another data folder's, or one that offers no interface
     }
-    return client.run(request);
+    return client.run(request, json);
 }
 
 // The process that owns the name on the bus; 0 when none does.
@@ -154,7 +154,7 @@ CommandLineOutput::Printed run(const CommandRequest& request, bool json, const A
 {
     const Timestamp now = SystemClock::instance().now();
     if (std::optional<CommandReport> report =
-            throughRunningProgram(request, paths, bus, applicationId)) {
+            throughRunningProgram(request, json, paths, bus, applicationId)) {
         return CommandLineOutput::print(request.action, *report, json, now);
     }
     CommandReport report;
@@ -165,7 +165,7 @@ CommandLineOutput::Printed run(const CommandRequest& request, bool json, const A
     }
     // Held: perhaps by a program that was starting a moment ago and is on the bus by now.
     if (std::optional<CommandReport> late =
-            throughRunningProgram(request, paths, bus, applicationId)) {
+            throughRunningProgram(request, json, paths, bus, applicationId)) {
         return CommandLineOutput::print(request.action, *late, json, now);
     }
     CommandLineOutput::Printed printed;

@@ -7,6 +7,7 @@
 #include "core/model/EphemoraRecoveryItem.h"
 #include "core/model/Timestamp.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -102,6 +103,9 @@ struct StoreStatus {
 struct CommandReport {
     QList<PathOutcome> outcomes;
     QList<ListedItem> items;
+    // The items as CommandJson::encodeItems writes them, when the running program sent them so
+    // (instead of items).
+    QByteArray itemsJson;
     QList<ListedRecord> records;
     StoreStatus status;
     QStringList problems;

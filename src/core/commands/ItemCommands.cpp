@@ -304,17 +304,24 @@ void ItemCommands::setPaused(bool paused)
 
 QList<ListedItem> ItemCommands::list() const
 {
-    const Timestamp now = m_store.now();
-    QList<ListedItem> listed;
-    listed.reserve(m_store.items().size());
-    for (const EphemoraItem& item : m_store.items()) {
-        ListedItem entry{item, qint64(std::ceil(item.remainingSeconds(now))), {}};
-        if (const std::optional<FsResult> why = m_store.disposals().failure(item.id)) {
-            entry.failure = why->message();
-        }
-        listed.append(std::move(entry));
-    }
-    return listed;
+    return listLater()();
+}
+
+std::function<QList<ListedItem>()> ItemCommands::listLater() const
+{
+    return
+        [now = m_store.now(), items = m_store.items(), failures = m_store.disposals().failures()] {
+            QList<ListedItem> listed;
+            listed.reserve(items.size());
+            for (const EphemoraItem& item : items) {
+                ListedItem entry{item, qint64(std::ceil(item.remainingSeconds(now))), {}};
+                if (const auto why = failures.constFind(item.id); why != failures.cend()) {
+                    entry.failure = why->message();
+                }
+                listed.append(std::move(entry));
+            }
+            return listed;
+        };
 }
 
 QList<ListedRecord> ItemCommands::recovery() const

@@ -52,6 +52,9 @@ public:
     void setPaused(bool paused);
 
     QList<ListedItem> list() const;
+    // The list as it is now, to be made on any thread: the items and their failures are shared,
+    // not copied, until the store changes them.
+    std::function<QList<ListedItem>()> listLater() const;
     QList<ListedRecord> recovery() const;
     StoreStatus status() const;
 

@@ -53,6 +53,8 @@ public:
     // Why the item's file could not be disposed of at its last attempt; kept in memory only.
     std::optional<FsResult> failure(const QString& id) const;
     void clearFailure(const QString& id) { m_failures.remove(id); }
+    // Every failure by id; a copy costs nothing until either side changes.
+    const QHash<QString, FsResult>& failures() const { return m_failures; }
 
 signals:
     // A pass (an expiry pass or a Delete now) has applied what happened to its files.

@@ -75,6 +75,13 @@ public:
     void saveInBackground() { m_stateFile.saveInBackground(); }
     void retryFailedSaves();
     bool hasPendingSave() const { return m_stateFile.hasPendingSave(); }
+    // Either list has a change the disk has not got (once the file work is done).
+    bool hasUnsavedChanges() const
+    {
+        return m_stateFile.needsSave() || m_recovery.file().needsSave();
+    }
+    // Waits for what is on its way to the disk, and for what its answers start.
+    void finishDiskWork() { m_disk.drain(); }
 
     // Expiry. The lists on disk stop naming the due items, and the Recovery records of the
     // planned moves are on disk, before any file is touched. A file that cannot be disposed of

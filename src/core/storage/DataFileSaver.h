@@ -44,6 +44,8 @@ public:
     // Saves again if the last write failed; false when there was nothing to retry.
     bool retryFailedSave();
     bool hasPendingSave() const { return m_timer.isActive(); }
+    // A change waits for its save, or the last write failed: the file on disk is not current.
+    bool needsSave() const { return m_timer.isActive() || m_failed; }
 
     // For a caller that writes the file itself (the expiry pass writes both lists ahead): it
     // takes the scheduled save's place, and says how its write went.

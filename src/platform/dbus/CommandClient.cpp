@@ -195,9 +195,16 @@ QString CommandClient::dataFolder() const
     return reply.isError() ? QString() : reply.value().toString();
 }
 
-CommandReport CommandClient::run(const CommandRequest& request)
+CommandReport CommandClient::run(const CommandRequest& request, bool itemsAsJson)
 {
     CommandReport report;
+    if (request.action == CommandAction::List && itemsAsJson) {
+        const QDBusPendingReply<QByteArray> reply = m_proxy->ListJson();
+        if (answered(reply, report)) {
+            report.itemsJson = reply.value();
+        }
+        return report;
+    }
     for (const WholeCall& call : wholeCalls) {
         if (call.action == request.action) {
             call.run(*m_proxy, report);

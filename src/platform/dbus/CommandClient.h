@@ -30,7 +30,8 @@ public:
     // order given. A call the bus fails before the program got it is a Failed outcome for each
     // path; one the program did not answer (it went away or went quiet) is Unanswered, since it
     // may have been done. Where no path is involved, a failed call is a problem of the report.
-    CommandReport run(const CommandRequest& request);
+    // itemsAsJson: List answers with the items' JSON (CommandReport::itemsJson) instead.
+    CommandReport run(const CommandRequest& request, bool itemsAsJson = false);
 
 private:
     std::unique_ptr<Ephemora1Proxy> m_proxy;

@@ -4,11 +4,14 @@
 #include "platform/dbus/CommandInterface.h"
 
 #include "Ephemora1Adaptor.h"
+#include "core/commands/CommandJson.h"
 #include "core/commands/ItemCommands.h"
 #include "core/engine/EphemoraStore.h"
 #include "platform/dbus/CommandMessages.h"
 
+#include <QCoreApplication>
 #include <QDBusError>
+#include <QThreadPool>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -119,6 +122,21 @@ QList<QVariantMap> CommandInterface::List()
             items.append(CommandMessages::toMap(item));
         }
         call.reply({QVariant::fromValue(items)});
+    });
+    return {};
+}
+
+QByteArray CommandInterface::ListJson()
+{
+    handle([](ItemCommands& commands, const Call& call) {
+        // Written on another thread: 100,000 items take longer than the event loop may wait.
+        // The answer goes back to this thread to be sent.
+        QThreadPool::globalInstance()->start([list = commands.listLater(), call] {
+            QByteArray json = CommandJson::encodeItems(list());
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [call, json = std::move(json)] { call.reply({json}); }, Qt::QueuedConnection);
+        });
     });
     return {};
 }

@@ -48,6 +48,7 @@ public:
     // reply of its own; the value returned here is not sent.
     QString Add(const QString& path, uint minutes);
     QList<QVariantMap> List();
+    QByteArray ListJson();
     void Lock(const QString& path);
     void Unlock(const QString& path);
     void Retime(const QString& path, uint minutes);

@@ -7,6 +7,7 @@
 #include "BusSync.h"
 #include "PrivateBus.h"
 #include "StoreFixture.h"
+#include "core/commands/CommandJson.h"
 #include "core/commands/ItemCommands.h"
 #include "core/engine/DiskWork.h"
 #include "platform/dbus/CommandClient.h"
@@ -197,6 +198,12 @@ private slots:
             QCOMPARE(list.items.at(i).secondsLeft, local.list().at(i).secondsLeft);
             QCOMPARE(list.items.at(i).failure, local.list().at(i).failure);
         }
+
+        // The list as JSON comes written already, as the data folder's run would print it.
+        CommandClient client(m_bus->connect(u"json"_s), service);
+        const CommandReport json = client.run({CommandAction::List, {}, {}}, true);
+        QVERIFY(json.ok());
+        QCOMPARE(json.itemsJson, CommandJson::encodeItems(local.list()));
 
         const CommandReport recovery = send({CommandAction::Recovery, {}, {}});
         QCOMPARE(recovery.records.size(), 1);
