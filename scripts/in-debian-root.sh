@@ -66,6 +66,9 @@ mirror() {
 keep=true
 if [[ -z "$root" ]]; then
     root=$(mktemp -d "${TMPDIR:-/var/tmp}/ephemora-$release.XXXXXX")
+    # It becomes the root folder: mktemp's 0700 would keep every user but root out of the whole
+    # tree, and the tests that drop to an ordinary user need to reach their files.
+    chmod 0755 "$root"
     keep=false
 fi
 root=$(realpath "$root")
