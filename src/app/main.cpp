@@ -214,6 +214,56 @@ std::optional<int> prepare(int argc, char* argv[], Launch& launch)
     return std::nullopt;
 }
 
+// One owner per data folder. A command line working on it (a long --delete-now, a status bar's
+// --status) lets go in a while: wait for it, keeping what later launches ask for meanwhile.
+// Another Ephemora on another session bus, or the engine tool, may hold it for good: then say so
+// where the user sees it, for a program started at login has no terminal.
+bool waitForDataFolder(DataFolderLock& lock, SingleInstance& instance, Launch& launch,
+                       bool& activated)
+{
+    const QList<QMetaObject::Connection> waiting{
+        QObject::connect(&instance, &SingleInstance::openRequested,
+                         [&launch](const QStringList& paths) { launch.paths += paths; }),
+        QObject::connect(&instance, &SingleInstance::activateRequested,
+                         [&activated] { activated = true; }),
+        QObject::connect(&instance, &SingleInstance::actionActivated,
+                         [&launch](const QString& action) {
+                             if (action == QLatin1String(SingleInstance::addSelectionAction)) {
+                                 launch.addSelection = true;
+                             }
+                         }),
+    };
+    const DataFolderLock::Outcome locked =
+        lock.acquireWithin(dataFolderPatience, [] { QCoreApplication::processEvents(); });
+    for (const QMetaObject::Connection& connection : waiting) {
+        QObject::disconnect(connection);
+    }
+    if (locked != DataFolderLock::Outcome::Acquired) {
+        printLine(lock.problem());
+        tellCannotStart(lock.problem());
+        return false;
+    }
+    return true;
+}
+
+// What later launches ask for, once the program runs.
+void followLaterLaunches(SingleInstance& instance, AppDelegate& delegate)
+{
+    AppDelegate* const running = &delegate;
+    QObject::connect(&instance, &SingleInstance::openRequested, running,
+                     [&instance, running](const QStringList& paths) {
+                         instance.refuseAsOwnData(running->openPaths(paths));
+                     });
+    QObject::connect(&instance, &SingleInstance::activateRequested, running,
+                     &AppDelegate::activate);
+    QObject::connect(&instance, &SingleInstance::actionActivated, running,
+                     [running](const QString& action) {
+                         if (action == QLatin1String(SingleInstance::addSelectionAction)) {
+                             running->addFileManagerSelection();
+                         }
+                     });
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -243,51 +293,15 @@ int main(int argc, char* argv[])
                        launch.addSelection);
     }
 
-    // One owner per data folder. A command line working on it (a long --delete-now, a status
-    // bar's --status) lets go in a while: wait for it, keeping what later launches ask for
-    // meanwhile. Another Ephemora on another session bus, or the engine tool, may hold it for
-    // good: then say so where the user sees it, for a program started at login has no terminal.
     DataFolderLock lock(dataPaths);
     bool activated = false;
-    const QList<QMetaObject::Connection> waiting{
-        QObject::connect(&instance, &SingleInstance::openRequested,
-                         [&launch](const QStringList& paths) { launch.paths += paths; }),
-        QObject::connect(&instance, &SingleInstance::activateRequested,
-                         [&activated] { activated = true; }),
-        QObject::connect(&instance, &SingleInstance::actionActivated,
-                         [&launch](const QString& action) {
-                             if (action == QLatin1String(SingleInstance::addSelectionAction)) {
-                                 launch.addSelection = true;
-                             }
-                         }),
-    };
-    const DataFolderLock::Outcome locked =
-        lock.acquireWithin(dataFolderPatience, [] { QCoreApplication::processEvents(); });
-    for (const QMetaObject::Connection& connection : waiting) {
-        QObject::disconnect(connection);
-    }
-    if (locked != DataFolderLock::Outcome::Acquired) {
-        printLine(lock.problem());
-        tellCannotStart(lock.problem());
+    if (!waitForDataFolder(lock, instance, launch, activated)) {
         return 1;
     }
     lock.removeLeftovers();
 
     auto delegate = std::make_unique<AppDelegate>(dataPaths, launch.atLogin);
-    AppDelegate* const opener = delegate.get();
-    QObject::connect(&instance, &SingleInstance::openRequested, delegate.get(),
-                     [&instance, opener](const QStringList& paths) {
-                         instance.refuseAsOwnData(opener->openPaths(paths));
-                     });
-    QObject::connect(&instance, &SingleInstance::activateRequested, delegate.get(),
-                     &AppDelegate::activate);
-    AppDelegate* const launched = delegate.get();
-    QObject::connect(&instance, &SingleInstance::actionActivated, delegate.get(),
-                     [launched](const QString& action) {
-                         if (action == QLatin1String(SingleInstance::addSelectionAction)) {
-                             launched->addFileManagerSelection();
-                         }
-                     });
+    followLaterLaunches(instance, *delegate);
     delegate->openPaths(launch.paths);
     delegate->launch();
     if (activated) {
@@ -296,7 +310,7 @@ int main(int argc, char* argv[])
     scripts->attach(*delegate->store());
     if (launch.addSelection) {
         // Once the event loop runs, as a later launch's request would be.
-        QTimer::singleShot(0, launched, &AppDelegate::addFileManagerSelection);
+        QTimer::singleShot(0, delegate.get(), &AppDelegate::addFileManagerSelection);
     }
     const int status = app.exec();
     scripts.reset();
