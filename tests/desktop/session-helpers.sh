@@ -20,10 +20,17 @@ kill "$running"
 wait "$running" 2>/dev/null || true
 expect "a reaped process is gone" exited "$running"
 
-# A child whose parent never waits for it stays a zombie until the parent ends.
+# A child whose parent never waits for it stays a zombie until the parent ends. The child ends
+# only once its parent is sleep, which never reaps: sh itself might reap it before the exec.
 record=$(mktemp)
-sh -c 'true & echo $! >"$1"; exec sleep 60' sh "$record" &
+release="$record.fifo"
+mkfifo "$release"
+sh -c 'head -c 1 "$2" >/dev/null & echo $! >"$1"; exec sleep 60' sh "$record" "$release" &
 parent=$!
+parent_sleeps() { [[ $(cat "/proc/$parent/comm" 2>/dev/null) == sleep ]]; }
+if wait_for 10 parent_sleeps; then
+    echo >"$release"
+fi
 zombie_there() {
     zombie=$(cat "$record")
     [[ -n "$zombie" && $(sed -n 's/^.*) \(.\).*/\1/p' "/proc/$zombie/stat" 2>/dev/null) == Z ]]
@@ -35,5 +42,5 @@ else
 fi
 kill "$parent"
 wait "$parent" 2>/dev/null || true
-rm -f "$record"
+rm -f "$record" "$release"
 ((failures == 0))
