@@ -24,7 +24,9 @@ DisposalPass::DisposalPass(Disposer::Mode mode, TrashService& trash,
 void DisposalPass::lookAtEntries()
 {
     for (Attempt& attempt : m_attempts) {
-        attempt.readiness = m_disposer.prepare(attempt.item, attempt.entry, attempt.why);
+        attempt.readiness =
+            m_disposer.prepare(attempt.item, attempt.entry, attempt.why,
+                               mode() == Disposer::Mode::Recovery ? &attempt.identity : nullptr);
     }
     if (!m_recoveryFolder.isEmpty()) {
         m_namesInRecovery = RecoveryArea::listNames(m_recoveryFolder);

@@ -34,6 +34,7 @@ public:
         FsResult why;         // of a refusal
         bool leaving = false; // written ahead as gone from the list
         bool kept = false;    // kept by the user before its file was touched: it stays
+        std::optional<FileIdentity> identity; // of the entry as it was looked at
         EphemoraRecoveryItem record;
         FsResult outcome;
         bool keepRecord = false;

@@ -107,6 +107,7 @@ void DisposalRunner::disposeRows(const QList<qsizetype>& rows, std::optional<Tim
 void DisposalRunner::writeAheadAndDispose(const std::shared_ptr<DisposalPass>& pass)
 {
     QList<EphemoraItem> moving;
+    QList<std::optional<FileIdentity>> identities;
     QList<DisposalPass::Attempt*> movingAttempts;
     bool anyLeaving = false;
     for (DisposalPass::Attempt& attempt : pass->attempts()) {
@@ -131,6 +132,7 @@ void DisposalRunner::writeAheadAndDispose(const std::shared_ptr<DisposalPass>& p
         if (attempt.readiness == Disposer::Readiness::Ready &&
             pass->mode() == Disposer::Mode::Recovery) {
             moving.append(m_list.at(row));
+            identities.append(attempt.identity);
             movingAttempts.append(&attempt);
         }
     }
@@ -139,7 +141,7 @@ void DisposalRunner::writeAheadAndDispose(const std::shared_ptr<DisposalPass>& p
         return;
     }
     const QList<EphemoraRecoveryItem> planned =
-        m_recovery.plan(moving, pass->retentionHours(), pass->namesInRecovery());
+        m_recovery.plan(moving, pass->retentionHours(), pass->namesInRecovery(), identities);
     for (qsizetype i = 0; i < movingAttempts.size(); ++i) {
         movingAttempts[i]->record = planned.at(i);
     }
@@ -190,6 +192,13 @@ void DisposalRunner::applyDisposals(const std::shared_ptr<DisposalPass>& pass)
         }
     }
     m_recovery.drop(outcome.unusedRecords);
+    QSet<QUuid> moved;
+    for (const DisposalPass::Attempt& attempt : std::as_const(pass->attempts())) {
+        if (!attempt.record.id.isNull() && !outcome.unusedRecords.contains(attempt.record.id)) {
+            moved.insert(attempt.record.id);
+        }
+    }
+    m_recovery.settle(moved);
     if (!outcome.gone.isEmpty()) {
         QList<bool> leaving(m_list.size(), false);
         for (qsizetype row = 0; row < m_list.size(); ++row) {

@@ -55,7 +55,35 @@ EphemoraStore::EphemoraStore(SettingsStore& settingsStore, Services services, QO
 
     loadItems();
     m_recovery.load();
+    takeBackUnmovedItems();
     m_recovery.purgeExpired();
+}
+
+void EphemoraStore::takeBackUnmovedItems()
+{
+    // A crash between writing a pass ahead and moving its files left their records, and the
+    // items off the list: those whose very entry is still where it was are due again.
+    QList<EphemoraItem> unmoved = m_recovery.takeBackUnmoved();
+    QList<EphemoraItem> back;
+    QList<QByteArray> keys;
+    QSet<QByteArray> seen;
+    for (EphemoraItem& item : unmoved) {
+        QByteArray key = item.path.toUtf8();
+        if (m_list.lookup().containsPath(key) || seen.contains(key) ||
+            m_admission.isOwnData(item.path)) {
+            continue;
+        }
+        seen.insert(key);
+        Log::write(u"Ephemora put back on the list what a crash left unmoved: "_s + item.path);
+        keys.append(std::move(key));
+        back.append(std::move(item));
+    }
+    if (!back.isEmpty()) {
+        m_list.append(std::move(back), std::move(keys));
+    }
+    if (!unmoved.isEmpty()) {
+        saveSoon(); // the state file carries the records with it
+    }
 }
 
 EphemoraStore::~EphemoraStore()

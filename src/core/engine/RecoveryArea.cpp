@@ -143,7 +143,8 @@ std::optional<QSet<QString>> RecoveryArea::listNames(const QString& recoveryFold
 
 QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
                                                qint64 retentionHours,
-                                               const std::optional<QSet<QString>>& namesOnDisk)
+                                               const std::optional<QSet<QString>>& namesOnDisk,
+                                               const QList<std::optional<FileIdentity>>& identities)
 {
     QList<EphemoraRecoveryItem> planned;
     if (items.isEmpty()) {
@@ -156,7 +157,8 @@ QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
     const QString folder = m_paths.recoveryDirectory();
     const Timestamp movedAt = m_clock.now();
     const Timestamp purgeAfter = movedAt + std::chrono::hours(std::max<qint64>(retentionHours, 1));
-    for (const EphemoraItem& item : items) {
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        const EphemoraItem& item = items.at(index);
         // The name comes from the state file: one that could climb out of the Recovery folder
         // is replaced by the last component of the item's path.
         QString name = item.displayName;
@@ -173,6 +175,9 @@ QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
         record.displayName = item.displayName;
         record.deletedAt = movedAt;
         record.purgeAfter = purgeAfter;
+        if (index < identities.size()) {
+            record.plannedEntry = identities.at(index);
+        }
         m_heldPaths.insert(record.recoveryPath);
         m_records.append(record);
         planned.append(std::move(record));
@@ -192,6 +197,61 @@ FsResult RecoveryArea::execute(const EphemoraRecoveryItem& record, const OpenedE
         return opened;
     }
     return FileSystem::moveEntry(source, target, targetComplete);
+}
+
+void RecoveryArea::settle(const QSet<QUuid>& recordIds)
+{
+    if (recordIds.isEmpty()) {
+        return;
+    }
+    for (EphemoraRecoveryItem& record : m_records) {
+        if (record.plannedEntry && recordIds.contains(record.id)) {
+            record.plannedEntry.reset();
+        }
+    }
+}
+
+QList<EphemoraItem> RecoveryArea::takeBackUnmoved()
+{
+    QList<EphemoraItem> unmoved;
+    QSet<QUuid> taken;
+    for (EphemoraRecoveryItem& record : m_records) {
+        if (!record.plannedEntry) {
+            continue;
+        }
+        const FileIdentity planned = *record.plannedEntry;
+        if (!isInsideRecoveryFolder(record.recoveryPath)) {
+            continue;
+        }
+        OpenedEntry inRecovery;
+        struct stat st = {};
+        const FsResult opened = OpenedEntry::openFollowingFolders(record.recoveryPath, inRecovery);
+        const FsResult there = opened.ok() ? inRecovery.status(st) : opened;
+        if (there.error != ENOENT) {
+            if (there.ok()) {
+                record.plannedEntry.reset(); // moved: nothing left to ask
+            }
+            continue; // moved, or no telling yet: the record stays
+        }
+        // Whatever the answer now, the question is settled for this record.
+        record.plannedEntry.reset();
+        OpenedEntry original;
+        FileIdentity found;
+        if (!OpenedEntry::open(record.originalPath, original).ok() ||
+            !original.identity(found).ok() || !(found == planned)) {
+            continue; // gone, or another entry now: never taken for the one planned
+        }
+        EphemoraItem item;
+        item.id = EphemoraItem::newId();
+        item.path = record.originalPath;
+        item.displayName = record.displayName;
+        item.addedAt = record.deletedAt;
+        item.expiresAt = record.deletedAt; // it was due then
+        unmoved.append(std::move(item));
+        taken.insert(record.id);
+    }
+    drop(taken);
+    return unmoved;
 }
 
 void RecoveryArea::drop(const QSet<QUuid>& recordIds)

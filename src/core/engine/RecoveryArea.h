@@ -44,9 +44,20 @@ public:
     // moves: plan() appends a record for each item (its name now held), execute() moves an
     // entry to its record's place, and drop() takes back the records of moves that did not
     // happen. namesOnDisk, when given, is what the Recovery folder held a moment ago (one
-    // listing for the whole batch, see listNames()).
+    // listing for the whole batch, see listNames()). identities, when given, holds for each
+    // item which entry its path named as the move was planned (see EphemoraRecoveryItem).
     QList<EphemoraRecoveryItem> plan(const QList<EphemoraItem>& items, qint64 retentionHours,
-                                     const std::optional<QSet<QString>>& namesOnDisk);
+                                     const std::optional<QSet<QString>>& namesOnDisk,
+                                     const QList<std::optional<FileIdentity>>& identities = {});
+    // The moves of these records are done: what they planned to move no longer matters.
+    void settle(const QSet<QUuid>& recordIds);
+
+    // After a crash between writing a record ahead and moving its entry: every record whose
+    // entry never reached the Recovery folder while the very entry it planned to move (by its
+    // identity, never by its path alone) is still at its original place is taken back, and
+    // returned as the items they were, due now. Records without an identity are left alone.
+    // For the data folder's owner at start, right after load().
+    QList<EphemoraItem> takeBackUnmoved();
     // Every name in the Recovery folder (an empty set when it does not exist yet); nothing
     // when it cannot be listed. Touches nothing of an area: it may run on the DiskWork's thread.
     static std::optional<QSet<QString>> listNames(const QString& recoveryFolder);
