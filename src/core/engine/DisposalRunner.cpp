@@ -108,6 +108,8 @@ void DisposalRunner::writeAheadAndDispose(const std::shared_ptr<DisposalPass>& p
 {
     QList<EphemoraItem> moving;
     QList<std::optional<FileIdentity>> identities;
+    QList<EphemoraItem> trashing;
+    QList<FileIdentity> trashIdentities;
     QList<DisposalPass::Attempt*> movingAttempts;
     bool anyLeaving = false;
     for (DisposalPass::Attempt& attempt : pass->attempts()) {
@@ -134,6 +136,9 @@ void DisposalRunner::writeAheadAndDispose(const std::shared_ptr<DisposalPass>& p
             moving.append(m_list.at(row));
             identities.append(attempt.identity);
             movingAttempts.append(&attempt);
+        } else if (attempt.readiness == Disposer::Readiness::Ready && attempt.identity) {
+            trashing.append(m_list.at(row));
+            trashIdentities.append(*attempt.identity);
         }
     }
     if (!anyLeaving) {
@@ -145,13 +150,21 @@ void DisposalRunner::writeAheadAndDispose(const std::shared_ptr<DisposalPass>& p
     for (qsizetype i = 0; i < movingAttempts.size(); ++i) {
         movingAttempts[i]->record = planned.at(i);
     }
+    // Every pass into the Trash on its way is in the plan, until the last of them is done.
+    const QList<EphemoraRecoveryItem> trashPlan =
+        RecoveryArea::planTrashing(trashing, trashIdentities);
+    for (const EphemoraRecoveryItem& record : trashPlan) {
+        pass->plannedTrashing().insert(record.id);
+    }
+    m_trashPlan.append(trashPlan);
     // Written ahead: the lists as they stand, without any item in flight and with the records
     // of the planned moves, are on disk before a file is touched.
     m_stateFile.cancelPendingSave();
     m_disk.post(
         [pass, statePath = m_settings.paths().statePath(), items = itemsForDisk(),
-         recoveryPath = m_settings.paths().recoveryStatePath(), records = m_recovery.records()] {
-            pass->writeAhead(statePath, items, recoveryPath, records);
+         recoveryPath = m_settings.paths().recoveryStatePath(), records = m_recovery.records(),
+         planPath = m_settings.paths().trashPlanPath(), plan = m_trashPlan] {
+            pass->writeAhead(statePath, items, recoveryPath, records, planPath, plan);
         },
         [this, pass] { disposeWrittenAhead(pass); });
 }
@@ -222,6 +235,16 @@ void DisposalRunner::applyDisposals(const std::shared_ptr<DisposalPass>& pass)
 
 void DisposalRunner::finishPass(const std::shared_ptr<DisposalPass>& pass)
 {
+    if (!pass->plannedTrashing().isEmpty()) {
+        m_trashPlan.removeIf([&](const EphemoraRecoveryItem& record) {
+            return pass->plannedTrashing().contains(record.id);
+        });
+        if (m_trashPlan.isEmpty()) {
+            m_disk.post(
+                [path = m_settings.paths().trashPlanPath()] { RecoveryArea::clearPlan(path); },
+                [] {});
+        }
+    }
     m_passes.removeOne(pass);
     --m_passesRunning;
     emit passFinished();

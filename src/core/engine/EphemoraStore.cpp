@@ -64,6 +64,8 @@ void EphemoraStore::takeBackUnmovedItems()
     // A crash between writing a pass ahead and moving its files left their records, and the
     // items off the list: those whose very entry is still where it was are due again.
     QList<EphemoraItem> unmoved = m_recovery.takeBackUnmoved();
+    const QString trashPlan = m_settingsStore.paths().trashPlanPath();
+    unmoved.append(RecoveryArea::takeBackUntrashed(trashPlan, now()));
     QList<EphemoraItem> back;
     QList<QByteArray> keys;
     QSet<QByteArray> seen;
@@ -81,8 +83,9 @@ void EphemoraStore::takeBackUnmovedItems()
     if (!back.isEmpty()) {
         m_list.append(std::move(back), std::move(keys));
     }
-    if (!unmoved.isEmpty()) {
-        saveSoon(); // the state file carries the records with it
+    // The state file carries the records with it; the plan goes only once they are saved.
+    if (unmoved.isEmpty() || m_stateFile.saveNow()) {
+        m_disk.post([trashPlan] { RecoveryArea::clearPlan(trashPlan); }, [] {});
     }
 }
 

@@ -204,6 +204,9 @@ void RecoveryArea::settle(const QSet<QUuid>& recordIds)
     if (recordIds.isEmpty()) {
         return;
     }
+    // On disk with the next save (a pass writes each list once): from then on, an entry the
+    // user takes out of the Recovery folder by hand and puts back where it was no longer looks
+    // like a move that never happened.
     for (EphemoraRecoveryItem& record : m_records) {
         if (record.plannedEntry && recordIds.contains(record.id)) {
             record.plannedEntry.reset();
@@ -235,23 +238,78 @@ QList<EphemoraItem> RecoveryArea::takeBackUnmoved()
         }
         // Whatever the answer now, the question is settled for this record.
         record.plannedEntry.reset();
-        OpenedEntry original;
-        FileIdentity found;
-        if (!OpenedEntry::open(record.originalPath, original).ok() ||
-            !original.identity(found).ok() || !(found == planned)) {
-            continue; // gone, or another entry now: never taken for the one planned
+        if (std::optional<EphemoraItem> item = itemStillInPlace(record, planned)) {
+            unmoved.append(std::move(*item));
+            taken.insert(record.id);
         }
-        EphemoraItem item;
-        item.id = EphemoraItem::newId();
-        item.path = record.originalPath;
-        item.displayName = record.displayName;
-        item.addedAt = record.deletedAt;
-        item.expiresAt = record.deletedAt; // it was due then
-        unmoved.append(std::move(item));
-        taken.insert(record.id);
     }
     drop(taken);
     return unmoved;
+}
+
+QList<EphemoraRecoveryItem> RecoveryArea::planTrashing(const QList<EphemoraItem>& items,
+                                                       const QList<FileIdentity>& identities)
+{
+    QList<EphemoraRecoveryItem> planned;
+    planned.reserve(items.size());
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        EphemoraRecoveryItem record;
+        record.id = Uuids::createRandom();
+        record.originalPath = items.at(index).path;
+        record.displayName = items.at(index).displayName;
+        record.deletedAt = items.at(index).expiresAt;
+        record.purgeAfter = record.deletedAt;
+        record.plannedEntry = identities.at(index);
+        planned.append(std::move(record));
+    }
+    return planned;
+}
+
+QList<EphemoraItem> RecoveryArea::takeBackUntrashed(const QString& planPath, Timestamp now)
+{
+    QList<EphemoraItem> untrashed;
+    if (!FileSystem::exists(planPath)) {
+        return untrashed;
+    }
+    const std::optional<QList<EphemoraRecoveryItem>> plan =
+        DataFile::load(planPath, now, [](QByteArrayView json, QString* error) {
+            return EphemoraJson::decodeRecoveryItems(json, error);
+        });
+    for (const EphemoraRecoveryItem& record : plan.value_or(QList<EphemoraRecoveryItem>())) {
+        if (!record.plannedEntry) {
+            continue;
+        }
+        if (std::optional<EphemoraItem> item = itemStillInPlace(record, *record.plannedEntry)) {
+            untrashed.append(std::move(*item));
+        }
+    }
+    return untrashed;
+}
+
+void RecoveryArea::clearPlan(const QString& planPath)
+{
+    if (FileSystem::exists(planPath)) {
+        DataFile::save(planPath, EphemoraJson::encodeRecoveryItems({}),
+                       u"Ephemora trash plan save failed: "_s);
+    }
+}
+
+std::optional<EphemoraItem> RecoveryArea::itemStillInPlace(const EphemoraRecoveryItem& record,
+                                                           const FileIdentity& planned)
+{
+    OpenedEntry original;
+    FileIdentity found;
+    if (!OpenedEntry::open(record.originalPath, original).ok() || !original.identity(found).ok() ||
+        !(found == planned)) {
+        return std::nullopt; // gone, or another entry now: never taken for the one planned
+    }
+    EphemoraItem item;
+    item.id = EphemoraItem::newId();
+    item.path = record.originalPath;
+    item.displayName = record.displayName;
+    item.addedAt = record.deletedAt;
+    item.expiresAt = record.deletedAt; // it was due then
+    return item;
 }
 
 void RecoveryArea::drop(const QSet<QUuid>& recordIds)

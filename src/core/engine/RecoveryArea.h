@@ -58,6 +58,15 @@ public:
     // returned as the items they were, due now. Records without an identity are left alone.
     // For the data folder's owner at start, right after load().
     QList<EphemoraItem> takeBackUnmoved();
+    // The same for a pass into the Trash, whose plan (records without a Recovery entry) is
+    // written ahead to planPath and emptied once its files are dealt with: the items whose very
+    // entry is still in place. The plan is emptied once the caller saved them (clearPlan()).
+    static QList<EphemoraItem> takeBackUntrashed(const QString& planPath, Timestamp now);
+    static void clearPlan(const QString& planPath);
+    // Plans for a pass into the Trash: one record per item, naming no Recovery entry, dated
+    // when the item was due.
+    static QList<EphemoraRecoveryItem> planTrashing(const QList<EphemoraItem>& items,
+                                                    const QList<FileIdentity>& identities);
     // Every name in the Recovery folder (an empty set when it does not exist yet); nothing
     // when it cannot be listed. Touches nothing of an area: it may run on the DiskWork's thread.
     static std::optional<QSet<QString>> listNames(const QString& recoveryFolder);
@@ -108,6 +117,10 @@ private:
     QString freePath(const QString& folder, const QString& name,
                      const QSet<QString>* namesOnDisk) const;
     bool isInsideRecoveryFolder(const QString& path) const;
+    // The record's item, due since it was planned, when the very entry planned is at its
+    // original place.
+    static std::optional<EphemoraItem> itemStillInPlace(const EphemoraRecoveryItem& record,
+                                                        const FileIdentity& planned);
     void rebuildIndex();
 
     AppPaths m_paths;

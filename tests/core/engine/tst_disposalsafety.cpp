@@ -111,6 +111,8 @@ private slots:
     void crashMidPassNeverHitsAWrongFile();
     void crashBeforeTheMovesListsTheVeryEntriesAgain_data();
     void crashBeforeTheMovesListsTheVeryEntriesAgain();
+    void entryTakenBackByHandIsNotListedAgain();
+    void crashMidTrashingListsWhatWasNotTrashed();
 
     void changeDuringAPassHoldsOrIsRefused_data();
     void changeDuringAPassHoldsOrIsRefused();
@@ -342,6 +344,72 @@ void TestDisposalSafety::crashBeforeTheMovesListsTheVeryEntriesAgain()
     for (const EphemoraRecoveryItem& record : records) {
         QVERIFY2(QFileInfo::exists(record.recoveryPath), qPrintable(record.recoveryPath));
     }
+}
+
+void TestDisposalSafety::entryTakenBackByHandIsNotListedAgain()
+{
+    StoreFixture fixture;
+    fixture.makeStore();
+    setMode(fixture, Mode::Recovery);
+    const QString file = fixture.makeFile(u"notes.txt"_s, "notes");
+    addExpiring(fixture, file);
+    fixture.clock.advance(2min);
+    fixture.store->deleteExpiredItems();
+    QCOMPARE(fixture.store->recovery().records().size(), 1);
+    const QString moved = fixture.store->recovery().records().first().recoveryPath;
+    fixture.store->saveNow();
+
+    // The same entry, moved back by hand: no longer the program's to dispose of.
+    QVERIFY(QFile::rename(moved, file));
+    fixture.store.reset();
+    EphemoraStore& store = fixture.makeStore();
+    QVERIFY(store.items().isEmpty());
+    QCOMPARE(contentOf(file), QByteArray("notes"));
+}
+
+void TestDisposalSafety::crashMidTrashingListsWhatWasNotTrashed()
+{
+    StoreFixture fixture;
+    fixture.trash = FakeTrash(fixture.work(u"trashed"_s));
+    fixture.makeStore();
+    setMode(fixture, Mode::Trash);
+    const QString first = fixture.makeFile(u"first.txt"_s, "first");
+    const QString second = fixture.makeFile(u"second.txt"_s, "second");
+    const QString third = fixture.makeFile(u"third.txt"_s, "third");
+    addExpiring(fixture, first);
+    addExpiring(fixture, second);
+    addExpiring(fixture, third);
+    fixture.settingsStore->saveNow();
+    fixture.clock.advance(2min);
+    QVERIFY(passKilled(fixture, [&](EphemoraStore&) {
+        fixture.trash.beforeEachCall = [](qsizetype done) {
+            if (done == 1) {
+                ::raise(SIGKILL);
+            }
+        };
+    }));
+    QCOMPARE(listedPaths(fixture), QStringList());
+
+    // A new file where the third was: not the entry planned.
+    QVERIFY(QFile::remove(third));
+    fixture.makeFile(u"third.txt"_s, "the user's new third");
+    fixture.trash.beforeEachCall = {};
+    DataFolderLock lock(fixture.paths());
+    QCOMPARE(lock.acquire(), DataFolderLock::Outcome::Acquired);
+    lock.removeLeftovers();
+    EphemoraStore& store = fixture.makeStore();
+    QCOMPARE(store.items().size(), 1);
+    QCOMPARE(store.items().first().path, second);
+    QCOMPARE(listedPaths(fixture), QStringList{second});
+    QVERIFY(QFile::remove(fixture.work(u"trashed/1"_s))); // the first, for the fake's names
+    store.deleteExpiredItems();
+    QCOMPARE(fixture.trash.trashed, QStringList{second});
+    QCOMPARE(contentOf(fixture.work(u"trashed/1"_s)), QByteArray("second"));
+    QCOMPARE(contentOf(third), QByteArray("the user's new third"));
+
+    // Once that pass is done, nothing of the plan is left for the next start.
+    fixture.store.reset();
+    QVERIFY(fixture.makeStore().items().isEmpty());
 }
 
 void TestDisposalSafety::changeDuringAPassHoldsOrIsRefused_data()
