@@ -54,11 +54,10 @@ Disposer::Readiness Disposer::prepare(const EphemoraItem& item, OpenedEntry& ent
     if (!why.ok()) {
         return Readiness::Refused;
     }
-    // A move's own rename finds out whether the entry is still there; the entry itself needs a
-    // look first only where its owner counts (a sticky folder) or before a removal, whose
-    // folders must all be writable (else it would stop half way).
-    // A move's record also keeps which entry it planned to move (one statx, which gives the
-    // owner too), so that after a crash a newer file at the same path is told from it.
+    // The entry needs a look where its owner counts (a sticky folder) and before a removal,
+    // whose folders must all be writable (else it would stop half way); a move also keeps
+    // which entry it planned to move (one statx, which gives the owner too), so that after a
+    // crash a newer file at the same path is told from it.
     const bool sticky = folder->st.st_mode & S_ISVTX;
     struct stat st = {};
     if (m_mode != Mode::Delete && identity) {

@@ -76,11 +76,12 @@ void EphemoraStore::takeBackUnmovedItems()
             continue;
         }
         seen.insert(key);
-        Log::write(u"Ephemora put back on the list what a crash left unmoved: "_s + item.path);
         keys.append(std::move(key));
         back.append(std::move(item));
     }
     if (!back.isEmpty()) {
+        Log::write(u"Ephemora put %1 items an interrupted run left in place back on the list"_s.arg(
+            back.size()));
         m_list.append(std::move(back), std::move(keys));
     }
     // The state file carries the records with it; the plan goes only once they are saved.
