@@ -24,7 +24,9 @@ DisposalPass::DisposalPass(Disposer::Mode mode, TrashService& trash,
 void DisposalPass::lookAtEntries()
 {
     for (Attempt& attempt : m_attempts) {
-        attempt.readiness = m_disposer.prepare(attempt.item, attempt.entry, attempt.why);
+        attempt.readiness =
+            m_disposer.prepare(attempt.item, attempt.entry, attempt.why,
+                               mode() != Disposer::Mode::Delete ? &attempt.identity : nullptr);
     }
     if (!m_recoveryFolder.isEmpty()) {
         m_namesInRecovery = RecoveryArea::listNames(m_recoveryFolder);
@@ -33,8 +35,17 @@ void DisposalPass::lookAtEntries()
 
 void DisposalPass::writeAhead(const QString& statePath, const QList<EphemoraItem>& items,
                               const QString& recoveryPath,
-                              const QList<EphemoraRecoveryItem>& records)
+                              const QList<EphemoraRecoveryItem>& records, const QString& planPath,
+                              const QList<EphemoraRecoveryItem>& plan)
 {
+    if (!plan.isEmpty()) {
+        // Before the items leave the list: a crash then finds them on one or the other.
+        if (!DataFile::save(planPath, EphemoraJson::encodeRecoveryItems(plan),
+                            u"Ephemora trash plan save failed: "_s)
+                 .ok()) {
+            return;
+        }
+    }
     m_stateWritten = DataFile::save(statePath, EphemoraJson::encodeItems(items),
                                     u"Ephemora state save failed: "_s)
                          .ok();

@@ -34,6 +34,7 @@ public:
         FsResult why;         // of a refusal
         bool leaving = false; // written ahead as gone from the list
         bool kept = false;    // kept by the user before its file was touched: it stays
+        std::optional<FileIdentity> identity; // of the entry as it was looked at
         EphemoraRecoveryItem record;
         FsResult outcome;
         bool keepRecord = false;
@@ -64,8 +65,10 @@ public:
     // On the DiskWork's thread, in this order.
     void lookAtEntries();
     // Both lists, flushed; nothing is touched when either fails.
+    // planPath and plan, in Trash mode: what is about to be trashed, written first.
     void writeAhead(const QString& statePath, const QList<EphemoraItem>& items,
-                    const QString& recoveryPath, const QList<EphemoraRecoveryItem>& records);
+                    const QString& recoveryPath, const QList<EphemoraRecoveryItem>& records,
+                    const QString& planPath = {}, const QList<EphemoraRecoveryItem>& plan = {});
     void disposeOfFiles();
 
     // From the store's thread while the pass runs: the user locked the item, gave it a new time
@@ -73,6 +76,9 @@ public:
     // stays; false when its file is being disposed of or is gone already.
     bool keep(const QString& id);
     bool isKept(const QString& id) const;
+
+    // The ids of this pass's records in the Trash plan.
+    QSet<QUuid>& plannedTrashing() { return m_plannedTrashing; }
 
     bool stateWritten() const { return m_stateWritten; }
     bool wroteAhead() const { return m_recoveryWritten; }
@@ -89,6 +95,7 @@ private:
     QString m_recoveryFolder; // set in Recovery mode: listed once for the free names
     QList<Attempt> m_attempts;
     std::optional<QSet<QString>> m_namesInRecovery;
+    QSet<QUuid> m_plannedTrashing;
     bool m_stateWritten = false;
     bool m_recoveryWritten = false;
     mutable std::mutex m_claims;

@@ -107,6 +107,9 @@ void DisposalRunner::disposeRows(const QList<qsizetype>& rows, std::optional<Tim
 void DisposalRunner::writeAheadAndDispose(const std::shared_ptr<DisposalPass>& pass)
 {
     QList<EphemoraItem> moving;
+    QList<std::optional<FileIdentity>> identities;
+    QList<EphemoraItem> trashing;
+    QList<FileIdentity> trashIdentities;
     QList<DisposalPass::Attempt*> movingAttempts;
     bool anyLeaving = false;
     for (DisposalPass::Attempt& attempt : pass->attempts()) {
@@ -131,7 +134,11 @@ void DisposalRunner::writeAheadAndDispose(const std::shared_ptr<DisposalPass>& p
         if (attempt.readiness == Disposer::Readiness::Ready &&
             pass->mode() == Disposer::Mode::Recovery) {
             moving.append(m_list.at(row));
+            identities.append(attempt.identity);
             movingAttempts.append(&attempt);
+        } else if (attempt.readiness == Disposer::Readiness::Ready && attempt.identity) {
+            trashing.append(m_list.at(row));
+            trashIdentities.append(*attempt.identity);
         }
     }
     if (!anyLeaving) {
@@ -139,17 +146,25 @@ void DisposalRunner::writeAheadAndDispose(const std::shared_ptr<DisposalPass>& p
         return;
     }
     const QList<EphemoraRecoveryItem> planned =
-        m_recovery.plan(moving, pass->retentionHours(), pass->namesInRecovery());
+        m_recovery.plan(moving, pass->retentionHours(), pass->namesInRecovery(), identities);
     for (qsizetype i = 0; i < movingAttempts.size(); ++i) {
         movingAttempts[i]->record = planned.at(i);
     }
+    // Every pass into the Trash on its way is in the plan, until the last of them is done.
+    const QList<EphemoraRecoveryItem> trashPlan =
+        RecoveryArea::planTrashing(trashing, trashIdentities);
+    for (const EphemoraRecoveryItem& record : trashPlan) {
+        pass->plannedTrashing().insert(record.id);
+    }
+    m_trashPlan.append(trashPlan);
     // Written ahead: the lists as they stand, without any item in flight and with the records
     // of the planned moves, are on disk before a file is touched.
     m_stateFile.cancelPendingSave();
     m_disk.post(
         [pass, statePath = m_settings.paths().statePath(), items = itemsForDisk(),
-         recoveryPath = m_settings.paths().recoveryStatePath(), records = m_recovery.records()] {
-            pass->writeAhead(statePath, items, recoveryPath, records);
+         recoveryPath = m_settings.paths().recoveryStatePath(), records = m_recovery.records(),
+         planPath = m_settings.paths().trashPlanPath(), plan = m_trashPlan] {
+            pass->writeAhead(statePath, items, recoveryPath, records, planPath, plan);
         },
         [this, pass] { disposeWrittenAhead(pass); });
 }
@@ -190,6 +205,13 @@ void DisposalRunner::applyDisposals(const std::shared_ptr<DisposalPass>& pass)
         }
     }
     m_recovery.drop(outcome.unusedRecords);
+    QSet<QUuid> moved;
+    for (const DisposalPass::Attempt& attempt : std::as_const(pass->attempts())) {
+        if (!attempt.record.id.isNull() && !outcome.unusedRecords.contains(attempt.record.id)) {
+            moved.insert(attempt.record.id);
+        }
+    }
+    m_recovery.settle(moved);
     if (!outcome.gone.isEmpty()) {
         QList<bool> leaving(m_list.size(), false);
         for (qsizetype row = 0; row < m_list.size(); ++row) {
@@ -213,6 +235,16 @@ void DisposalRunner::applyDisposals(const std::shared_ptr<DisposalPass>& pass)
 
 void DisposalRunner::finishPass(const std::shared_ptr<DisposalPass>& pass)
 {
+    if (!pass->plannedTrashing().isEmpty()) {
+        m_trashPlan.removeIf([&](const EphemoraRecoveryItem& record) {
+            return pass->plannedTrashing().contains(record.id);
+        });
+        if (m_trashPlan.isEmpty()) {
+            m_disk.post(
+                [path = m_settings.paths().trashPlanPath()] { RecoveryArea::clearPlan(path); },
+                [] {});
+        }
+    }
     m_passes.removeOne(pass);
     --m_passesRunning;
     emit passFinished();

@@ -7,6 +7,7 @@
 #include "core/engine/UndoAction.h"
 #include "core/files/FileSystem.h"
 #include "core/model/EphemoraItem.h"
+#include "core/model/EphemoraRecoveryItem.h"
 #include "core/model/Timestamp.h"
 
 #include <QHash>
@@ -85,6 +86,8 @@ private:
     QSet<QString> m_inFlight;
     int m_passesRunning = 0;
     QList<std::shared_ptr<DisposalPass>> m_passes; // on their way
+    // What the passes into the Trash on their way are about to trash, as written ahead.
+    QList<EphemoraRecoveryItem> m_trashPlan;
     // The last disposal failure of each item that has one, by id.
     QHash<QString, FsResult> m_failures;
 };

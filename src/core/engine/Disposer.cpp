@@ -28,8 +28,12 @@ Disposer::Disposer(Mode mode, TrashService& trash, OwnData ownData)
 {
 }
 
-Disposer::Readiness Disposer::prepare(const EphemoraItem& item, OpenedEntry& entry, FsResult& why)
+Disposer::Readiness Disposer::prepare(const EphemoraItem& item, OpenedEntry& entry, FsResult& why,
+                                      std::optional<FileIdentity>* identity)
 {
+    if (identity) {
+        identity->reset();
+    }
     if (m_ownData.contains(item.path)) {
         why = FsResult::failure(EPERM, u"Ephemora's own data"_s);
         return Readiness::Refused;
@@ -50,16 +54,34 @@ Disposer::Readiness Disposer::prepare(const EphemoraItem& item, OpenedEntry& ent
     if (!why.ok()) {
         return Readiness::Refused;
     }
-    // A move's own rename finds out whether the entry is still there; the entry itself needs a
-    // look first only where its owner counts (a sticky folder) or before a removal, whose
-    // folders must all be writable (else it would stop half way).
-    if (m_mode != Mode::Delete && !(folder->st.st_mode & S_ISVTX)) {
-        return Readiness::Ready;
-    }
+    // The entry needs a look where its owner counts (a sticky folder) and before a removal,
+    // whose folders must all be writable (else it would stop half way); a move also keeps
+    // which entry it planned to move (one statx, which gives the owner too), so that after a
+    // crash a newer file at the same path is told from it.
+    const bool sticky = folder->st.st_mode & S_ISVTX;
     struct stat st = {};
-    why = entry.status(st);
-    if (!why.ok()) {
-        return why.error == ENOENT ? Readiness::Gone : Readiness::Refused;
+    if (m_mode != Mode::Delete && identity) {
+        FileIdentity found;
+        const FsResult looked = entry.identity(found, sticky ? &st : nullptr);
+        if (looked.ok()) {
+            *identity = found;
+        } else if (looked.error == ENOENT) {
+            why = looked;
+            return Readiness::Gone;
+        } else if (sticky) {
+            why = looked;
+            return Readiness::Refused;
+        }
+        if (!sticky) {
+            return Readiness::Ready;
+        }
+    } else if (m_mode != Mode::Delete && !sticky) {
+        return Readiness::Ready;
+    } else {
+        why = entry.status(st);
+        if (!why.ok()) {
+            return why.error == ENOENT ? Readiness::Gone : Readiness::Refused;
+        }
     }
     why = FileSystem::checkEntryRemovable(entry, folder->st, st);
     return why.ok() ? Readiness::Ready : Readiness::Refused;

@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 class TrashService;
 struct TrashedEntry;
 
@@ -38,7 +40,10 @@ public:
     // Opens and checks the item's entry. Gone when nothing is there any more; Refused, with the
     // reason in why, when it cannot be disposed of, or when it is the program's own data (the
     // last check before any file is touched, whatever let such an item onto the list).
-    Readiness prepare(const EphemoraItem& item, OpenedEntry& entry, FsResult& why);
+    // identity, when given and the entry is to be moved, is told which entry the path names
+    // now, for the record written ahead (none when that cannot be told).
+    Readiness prepare(const EphemoraItem& item, OpenedEntry& entry, FsResult& why,
+                      std::optional<FileIdentity>* identity = nullptr);
 
     // Disposes of a prepared entry; record is the planned Recovery record in Recovery mode. On
     // failure *keepRecord tells whether the Recovery folder holds it all the same (a copy whose

@@ -55,7 +55,39 @@ EphemoraStore::EphemoraStore(SettingsStore& settingsStore, Services services, QO
 
     loadItems();
     m_recovery.load();
+    takeBackUnmovedItems();
     m_recovery.purgeExpired();
+}
+
+void EphemoraStore::takeBackUnmovedItems()
+{
+    // A crash between writing a pass ahead and moving its files left their records, and the
+    // items off the list: those whose very entry is still where it was are due again.
+    QList<EphemoraItem> unmoved = m_recovery.takeBackUnmoved();
+    const QString trashPlan = m_settingsStore.paths().trashPlanPath();
+    unmoved.append(RecoveryArea::takeBackUntrashed(trashPlan, now()));
+    QList<EphemoraItem> back;
+    QList<QByteArray> keys;
+    QSet<QByteArray> seen;
+    for (EphemoraItem& item : unmoved) {
+        QByteArray key = item.path.toUtf8();
+        if (m_list.lookup().containsPath(key) || seen.contains(key) ||
+            m_admission.isOwnData(item.path)) {
+            continue;
+        }
+        seen.insert(key);
+        keys.append(std::move(key));
+        back.append(std::move(item));
+    }
+    if (!back.isEmpty()) {
+        Log::write(u"Ephemora put %1 items an interrupted run left in place back on the list"_s.arg(
+            back.size()));
+        m_list.append(std::move(back), std::move(keys));
+    }
+    // The state file carries the records with it; the plan goes only once they are saved.
+    if (unmoved.isEmpty() || m_stateFile.saveNow()) {
+        m_disk.post([trashPlan] { RecoveryArea::clearPlan(trashPlan); }, [] {});
+    }
 }
 
 EphemoraStore::~EphemoraStore()

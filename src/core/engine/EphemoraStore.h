@@ -137,6 +137,7 @@ signals:
 
 private:
     void loadItems();
+    void takeBackUnmovedItems();
     // Whether the user's change of the item at row may be made (see removeFromList).
     bool mayChange(qsizetype row);
     // Puts an item back at row (or the end), as it was; nothing when its id is listed.

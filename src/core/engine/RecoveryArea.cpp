@@ -143,7 +143,8 @@ std::optional<QSet<QString>> RecoveryArea::listNames(const QString& recoveryFold
 
 QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
                                                qint64 retentionHours,
-                                               const std::optional<QSet<QString>>& namesOnDisk)
+                                               const std::optional<QSet<QString>>& namesOnDisk,
+                                               const QList<std::optional<FileIdentity>>& identities)
 {
     QList<EphemoraRecoveryItem> planned;
     if (items.isEmpty()) {
@@ -156,7 +157,8 @@ QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
     const QString folder = m_paths.recoveryDirectory();
     const Timestamp movedAt = m_clock.now();
     const Timestamp purgeAfter = movedAt + std::chrono::hours(std::max<qint64>(retentionHours, 1));
-    for (const EphemoraItem& item : items) {
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        const EphemoraItem& item = items.at(index);
         // The name comes from the state file: one that could climb out of the Recovery folder
         // is replaced by the last component of the item's path.
         QString name = item.displayName;
@@ -173,6 +175,9 @@ QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
         record.displayName = item.displayName;
         record.deletedAt = movedAt;
         record.purgeAfter = purgeAfter;
+        if (index < identities.size()) {
+            record.plannedEntry = identities.at(index);
+        }
         m_heldPaths.insert(record.recoveryPath);
         m_records.append(record);
         planned.append(std::move(record));
@@ -192,6 +197,119 @@ FsResult RecoveryArea::execute(const EphemoraRecoveryItem& record, const OpenedE
         return opened;
     }
     return FileSystem::moveEntry(source, target, targetComplete);
+}
+
+void RecoveryArea::settle(const QSet<QUuid>& recordIds)
+{
+    if (recordIds.isEmpty()) {
+        return;
+    }
+    // On disk with the next save (a pass writes each list once): from then on, an entry the
+    // user takes out of the Recovery folder by hand and puts back where it was no longer looks
+    // like a move that never happened.
+    for (EphemoraRecoveryItem& record : m_records) {
+        if (record.plannedEntry && recordIds.contains(record.id)) {
+            record.plannedEntry.reset();
+        }
+    }
+}
+
+QList<EphemoraItem> RecoveryArea::takeBackUnmoved()
+{
+    QList<EphemoraItem> unmoved;
+    QSet<QUuid> taken;
+    for (EphemoraRecoveryItem& record : m_records) {
+        if (!record.plannedEntry) {
+            continue;
+        }
+        const FileIdentity planned = *record.plannedEntry;
+        if (!isInsideRecoveryFolder(record.recoveryPath)) {
+            continue;
+        }
+        OpenedEntry inRecovery;
+        struct stat st = {};
+        const FsResult opened = OpenedEntry::openFollowingFolders(record.recoveryPath, inRecovery);
+        const FsResult there = opened.ok() ? inRecovery.status(st) : opened;
+        if (there.error != ENOENT) {
+            if (there.ok()) {
+                record.plannedEntry.reset(); // moved: nothing left to ask
+            }
+            continue; // moved, or no telling yet: the record stays
+        }
+        // Whatever the answer now, the question is settled for this record.
+        record.plannedEntry.reset();
+        if (std::optional<EphemoraItem> item = itemStillInPlace(record, planned)) {
+            unmoved.append(std::move(*item));
+            taken.insert(record.id);
+        }
+    }
+    drop(taken);
+    return unmoved;
+}
+
+QList<EphemoraRecoveryItem> RecoveryArea::planTrashing(const QList<EphemoraItem>& items,
+                                                       const QList<FileIdentity>& identities)
+{
+    QList<EphemoraRecoveryItem> planned;
+    planned.reserve(items.size());
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        EphemoraRecoveryItem record;
+        record.id = Uuids::createRandom();
+        record.originalPath = items.at(index).path;
+        record.displayName = items.at(index).displayName;
+        record.deletedAt = items.at(index).expiresAt;
+        record.purgeAfter = record.deletedAt;
+        record.plannedEntry = identities.at(index);
+        planned.append(std::move(record));
+    }
+    return planned;
+}
+
+QList<EphemoraItem> RecoveryArea::takeBackUntrashed(const QString& planPath, Timestamp now)
+{
+    QList<EphemoraItem> untrashed;
+    if (!FileSystem::exists(planPath)) {
+        return untrashed;
+    }
+    const std::optional<QList<EphemoraRecoveryItem>> plan =
+        DataFile::load(planPath, now, [](QByteArrayView json, QString* error) {
+            return EphemoraJson::decodeRecoveryItems(json, error);
+        });
+    for (const EphemoraRecoveryItem& record : plan.value_or(QList<EphemoraRecoveryItem>())) {
+        if (!record.plannedEntry) {
+            continue;
+        }
+        if (std::optional<EphemoraItem> item = itemStillInPlace(record, *record.plannedEntry)) {
+            untrashed.append(std::move(*item));
+        }
+    }
+    return untrashed;
+}
+
+void RecoveryArea::clearPlan(const QString& planPath)
+{
+    if (FileSystem::exists(planPath)) {
+        DataFile::save(planPath, EphemoraJson::encodeRecoveryItems({}),
+                       u"Ephemora trash plan save failed: "_s);
+    }
+}
+
+std::optional<EphemoraItem> RecoveryArea::itemStillInPlace(const EphemoraRecoveryItem& record,
+                                                           const FileIdentity& planned)
+{
+    OpenedEntry original;
+    FileIdentity found;
+    if (!OpenedEntry::open(record.originalPath, original).ok() || !original.identity(found).ok() ||
+        !(found == planned)) {
+        return std::nullopt; // gone, or another entry now: never taken for the one planned
+    }
+    EphemoraItem item;
+    item.id = EphemoraItem::newId();
+    item.path = record.originalPath;
+    item.displayName = record.displayName;
+    item.addedAt = record.deletedAt;
+    item.expiresAt = record.deletedAt; // it was due then
+    return item;
 }
 
 void RecoveryArea::drop(const QSet<QUuid>& recordIds)

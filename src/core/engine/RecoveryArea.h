@@ -44,9 +44,29 @@ public:
     // moves: plan() appends a record for each item (its name now held), execute() moves an
     // entry to its record's place, and drop() takes back the records of moves that did not
     // happen. namesOnDisk, when given, is what the Recovery folder held a moment ago (one
-    // listing for the whole batch, see listNames()).
+    // listing for the whole batch, see listNames()). identities, when given, holds for each
+    // item which entry its path named as the move was planned (see EphemoraRecoveryItem).
     QList<EphemoraRecoveryItem> plan(const QList<EphemoraItem>& items, qint64 retentionHours,
-                                     const std::optional<QSet<QString>>& namesOnDisk);
+                                     const std::optional<QSet<QString>>& namesOnDisk,
+                                     const QList<std::optional<FileIdentity>>& identities = {});
+    // The moves of these records are done: what they planned to move no longer matters.
+    void settle(const QSet<QUuid>& recordIds);
+
+    // After a crash between writing a record ahead and moving its entry: every record whose
+    // entry never reached the Recovery folder while the very entry it planned to move (by its
+    // identity, never by its path alone) is still at its original place is taken back, and
+    // returned as the items they were, due now. Records without an identity are left alone.
+    // For the data folder's owner at start, right after load().
+    QList<EphemoraItem> takeBackUnmoved();
+    // The same for a pass into the Trash, whose plan (records without a Recovery entry) is
+    // written ahead to planPath and emptied once its files are dealt with: the items whose very
+    // entry is still in place. The plan is emptied once the caller saved them (clearPlan()).
+    static QList<EphemoraItem> takeBackUntrashed(const QString& planPath, Timestamp now);
+    static void clearPlan(const QString& planPath);
+    // Plans for a pass into the Trash: one record per item, naming no Recovery entry, dated
+    // when the item was due.
+    static QList<EphemoraRecoveryItem> planTrashing(const QList<EphemoraItem>& items,
+                                                    const QList<FileIdentity>& identities);
     // Every name in the Recovery folder (an empty set when it does not exist yet); nothing
     // when it cannot be listed. Touches nothing of an area: it may run on the DiskWork's thread.
     static std::optional<QSet<QString>> listNames(const QString& recoveryFolder);
@@ -97,6 +117,10 @@ private:
     QString freePath(const QString& folder, const QString& name,
                      const QSet<QString>* namesOnDisk) const;
     bool isInsideRecoveryFolder(const QString& path) const;
+    // The record's item, due since it was planned, when the very entry planned is at its
+    // original place.
+    static std::optional<EphemoraItem> itemStillInPlace(const EphemoraRecoveryItem& record,
+                                                        const FileIdentity& planned);
     void rebuildIndex();
 
     AppPaths m_paths;

@@ -10,6 +10,7 @@
 #include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -232,6 +233,40 @@ FsResult OpenedEntry::status(struct stat& st) const
 {
     if (::fstatat(folder(), m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return FsResult::fromErrno(u"cannot look at "_s + m_path);
+    }
+    return FsResult::success();
+}
+
+FsResult OpenedEntry::identity(FileIdentity& out, struct stat* st) const
+{
+    struct statx sx = {};
+    const unsigned int wanted = STATX_TYPE | STATX_MODE | STATX_INO | STATX_CTIME | STATX_BTIME |
+                                (st ? STATX_BASIC_STATS : 0);
+    if (::statx(folder(), m_name.constData(), AT_SYMLINK_NOFOLLOW, wanted, &sx) != 0) {
+        return FsResult::fromErrno(u"cannot look at "_s + m_path);
+    }
+    const auto nanoseconds = [](const struct statx_timestamp& time) {
+        return qint64(time.tv_sec) * 1000000000 + qint64(time.tv_nsec);
+    };
+    out.device = ::makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    out.inode = sx.stx_ino;
+    out.birthTime = (sx.stx_mask & STATX_BTIME) != 0;
+    out.nanoseconds = nanoseconds(out.birthTime ? sx.stx_btime : sx.stx_ctime);
+    if (st) {
+        *st = {};
+        st->st_dev = out.device;
+        st->st_ino = sx.stx_ino;
+        st->st_mode = sx.stx_mode;
+        st->st_nlink = sx.stx_nlink;
+        st->st_uid = sx.stx_uid;
+        st->st_gid = sx.stx_gid;
+        st->st_rdev = ::makedev(sx.stx_rdev_major, sx.stx_rdev_minor);
+        st->st_size = off_t(sx.stx_size);
+        st->st_blksize = blksize_t(sx.stx_blksize);
+        st->st_blocks = blkcnt_t(sx.stx_blocks);
+        st->st_atim = {time_t(sx.stx_atime.tv_sec), long(sx.stx_atime.tv_nsec)};
+        st->st_mtim = {time_t(sx.stx_mtime.tv_sec), long(sx.stx_mtime.tv_nsec)};
+        st->st_ctim = {time_t(sx.stx_ctime.tv_sec), long(sx.stx_ctime.tv_nsec)};
     }
     return FsResult::success();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/files/Fd.h"
+#include "core/files/FileIdentity.h"
 #include "core/files/FileSystem.h"
 
 #include <QByteArray>
@@ -43,6 +44,9 @@ public:
 
     // lstat() of the entry; ENOENT when nothing is there.
     FsResult status(struct stat& st) const;
+    // The entry's identity (see FileIdentity), with one statx; st, when given, is filled as
+    // lstat() fills it, so that a caller that needs both asks once.
+    FsResult identity(FileIdentity& out, struct stat* st = nullptr) const;
 
 private:
     friend class FolderCache;

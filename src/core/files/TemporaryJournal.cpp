@@ -80,10 +80,14 @@ public:
         for (const QByteArray& path : inFlight(read.data)) {
             const qsizetype slash = path.lastIndexOf('/');
             const std::optional<QString> text = FileSystem::pathFromNative(path);
-            if (slash < 0 || !text || !TemporaryJournal::isTemporaryName(path.sliced(slash + 1))) {
+            if (slash < 0 || !text) {
                 continue;
             }
-            if (FileSystem::removeOwnTree(*text).ok()) {
+            if (TemporaryJournal::isTemporaryName(path.sliced(slash + 1))) {
+                if (FileSystem::removeOwnTree(*text).ok()) {
+                    ++removed;
+                }
+            } else if (removeOrphanTrashInfo(path)) {
                 ++removed;
             }
         }
@@ -94,6 +98,28 @@ public:
     }
 
 private:
+    // A trash's info file written ahead of a move that never came: its entry in the trash's
+    // "files" folder is not there. Only a regular file of that form; anything else stays.
+    static bool removeOrphanTrashInfo(const QByteArray& path)
+    {
+        constexpr QByteArrayView suffix = ".trashinfo";
+        constexpr QByteArrayView infoFolder = "/info/";
+        const qsizetype slash = path.lastIndexOf('/');
+        const QByteArrayView name = QByteArrayView(path).sliced(slash + 1);
+        if (!name.endsWith(suffix) || name.size() == suffix.size() ||
+            !QByteArrayView(path).first(slash + 1).endsWith(infoFolder)) {
+            return false;
+        }
+        const QByteArray trashed = path.first(slash + 1 - infoFolder.size()) + "/files/" +
+                                   name.chopped(suffix.size()).toByteArray();
+        struct stat st = {};
+        if (::lstat(trashed.constData(), &st) == 0 || errno != ENOENT ||
+            ::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            return false;
+        }
+        return ::unlink(path.constData()) == 0;
+    }
+
     FsResult open()
     {
         if (m_file.valid()) {

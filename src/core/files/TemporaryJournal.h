@@ -12,6 +12,8 @@
 // before each is made and struck out once it is renamed into place or removed. After a crash
 // exactly those are known to be ours, wherever they lie (the Recovery folder, the Trash, a
 // folder a restore went back to), and nothing else is ever taken for a leftover by its name.
+// A trashing writes down its info file the same way, before it is made and until the entry it
+// describes is in the trash.
 namespace TemporaryJournal {
 
 // Where the journal is kept, by the data folder's owner; without one (the file layer's own
@@ -24,7 +26,8 @@ FsResult add(const QByteArray& path);
 void remove(const QByteArray& path);
 
 // Removes what the journal names that is still there and has the generated form of a move's
-// temporary, then empties the journal; how many went. For the data folder's owner at start.
+// temporary, and each info file it names whose entry never reached the trash's "files"
+// folder, then empties the journal; how many went. For the data folder's owner at start.
 qsizetype removeLeftovers();
 
 // Whether a name has the form of a move's temporary: ".ephemora-move-" and eight letters or

@@ -68,3 +68,8 @@ QString AppPaths::recoveryStatePath() const
 {
     return dataFilePath(u"recovery.json"_s);
 }
+
+QString AppPaths::trashPlanPath() const
+{
+    return dataFilePath(u"trashing.json"_s);
+}

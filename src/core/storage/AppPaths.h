@@ -22,6 +22,8 @@ public:
     QString settingsPath() const;
     QString statePath() const;
     QString recoveryStatePath() const;
+    // The items a pass into the Trash is about to trash, written ahead (see RecoveryArea).
+    QString trashPlanPath() const;
 
     // The Recovery folder's path, without creating anything.
     QString recoveryDirectoryPath() const;

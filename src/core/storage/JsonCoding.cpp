@@ -93,6 +93,19 @@ void writeRecoveryItem(JsonEncoder& out, const EphemoraRecoveryItem& item)
     out.uuid(item.id);
     out.key("originalPath");
     out.string(item.originalPath);
+    if (item.plannedEntry) {
+        out.key("plannedEntry");
+        out.startObject();
+        out.key("birthTime");
+        out.boolean(item.plannedEntry->birthTime);
+        out.key("device");
+        out.unsignedInteger(item.plannedEntry->device);
+        out.key("inode");
+        out.unsignedInteger(item.plannedEntry->inode);
+        out.key("nanoseconds");
+        out.integer(item.plannedEntry->nanoseconds);
+        out.endObject();
+    }
     out.key("purgeAfter");
     out.date(item.purgeAfter);
     out.key("recoveryPath");
@@ -146,6 +159,20 @@ public:
             return fail(key, "is not a boolean");
         }
         out = value->GetBool();
+        return true;
+    }
+
+    // A JSON integer from 0 to 2^64 - 1.
+    bool unsignedInteger(const char* key, quint64& out)
+    {
+        const Value* value = find(key);
+        if (!value) {
+            return false;
+        }
+        if (!value->IsUint64()) {
+            return fail(key, "is not an unsigned integer");
+        }
+        out = value->GetUint64();
         return true;
     }
 
@@ -357,10 +384,31 @@ bool readRecoveryItem(const Value& value, qsizetype index, EphemoraRecoveryItem&
         return false;
     }
     ObjectReader in(value, "recovery item", index, error);
-    return in.uuid("id", item.id) && in.string("originalPath", item.originalPath) &&
-           in.string("recoveryPath", item.recoveryPath) &&
-           in.string("displayName", item.displayName) && in.date("deletedAt", item.deletedAt) &&
-           in.date("purgeAfter", item.purgeAfter);
+    if (!(in.uuid("id", item.id) && in.string("originalPath", item.originalPath) &&
+          in.string("recoveryPath", item.recoveryPath) &&
+          in.string("displayName", item.displayName) && in.date("deletedAt", item.deletedAt) &&
+          in.date("purgeAfter", item.purgeAfter))) {
+        return false;
+    }
+    // Optional: older versions never wrote it.
+    item.plannedEntry.reset();
+    const auto planned = value.FindMember("plannedEntry");
+    if (planned == value.MemberEnd()) {
+        return true;
+    }
+    if (!planned->value.IsObject()) {
+        return in.fail("plannedEntry", "is not an object");
+    }
+    FileIdentity identity;
+    ObjectReader entry(planned->value, "recovery item plannedEntry", index, error);
+    if (!(entry.boolean("birthTime", identity.birthTime) &&
+          entry.unsignedInteger("device", identity.device) &&
+          entry.unsignedInteger("inode", identity.inode) &&
+          entry.integer("nanoseconds", identity.nanoseconds))) {
+        return false;
+    }
+    item.plannedEntry = identity;
+    return true;
 }
 
 // Reads an array with one record per element; any bad element fails the whole list.
@@ -460,7 +508,7 @@ QByteArray encodeRecoveryItems(const QList<EphemoraRecoveryItem>& items)
     std::size_t expected = 16;
     for (const EphemoraRecoveryItem& item : items) {
         expected += 280 + textSize(item.originalPath) + textSize(item.recoveryPath) +
-                    textSize(item.displayName);
+                    textSize(item.displayName) + (item.plannedEntry ? 120 : 0);
     }
     JsonEncoder out(expected);
     out.startArray();

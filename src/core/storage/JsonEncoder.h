@@ -161,6 +161,7 @@ public:
     }
 
     void integer(qint64 value) { m_writer.Int64(value); }
+    void unsignedInteger(quint64 value) { m_writer.Uint64(value); }
     void boolean(bool value) { m_writer.Bool(value); }
     void null() { m_writer.Null(); }
     void startObject() { m_writer.StartObject(); }

@@ -6,9 +6,11 @@
 #include "core/files/NumberedNames.h"
 #include "core/files/OpenedEntry.h"
 #include "core/files/PathNames.h"
+#include "core/files/TemporaryJournal.h"
 #include "core/model/Clock.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -254,7 +256,17 @@ FsResult FreedesktopTrash::trashInto(const QString& trashDirectory, const Opened
         const QString candidate = NumberedNames::candidate(name, number, infoSuffixBytes);
         const QString infoFile = joined(infoFolder, candidate + u".trashinfo"_s);
 
-        // The info file comes first and only if the name is free: that claims the name.
+        // The info file comes first and only if the name is free: that claims the name. It is
+        // written down in the journal before it is made, so that after a crash before the move
+        // it is known to be ours and never left describing a file that is not there.
+        const std::optional<QByteArray> infoNative = FileSystem::nativePath(infoFile);
+        if (!infoNative) {
+            return FsResult::failure(EINVAL, u"cannot trash "_s + source.path());
+        }
+        if (FsResult noted = TemporaryJournal::add(*infoNative); !noted.ok()) {
+            return noted;
+        }
+        const auto settled = qScopeGuard([&] { TemporaryJournal::remove(*infoNative); });
         const FsResult claimed = FileSystem::writeNewFile(infoFile, contents, 0600);
         if (claimed.error == EEXIST) {
             continue;
@@ -262,7 +274,7 @@ FsResult FreedesktopTrash::trashInto(const QString& trashDirectory, const Opened
         if (!claimed.ok()) {
             return claimed;
         }
-        const auto unclaim = [&] { ::unlink(FileSystem::nativePath(infoFile)->constData()); };
+        const auto unclaim = [&] { ::unlink(infoNative->constData()); };
 
         const QString target = joined(filesFolder, candidate);
         if (FileSystem::exists(target)) {

@@ -35,6 +35,7 @@ enum class Mode { Recovery, Trash, Delete };
 enum class CrashPoint { AfterWritingAhead, AfterTheFirstDisposal, DuringACopy };
 enum class Change { Lock, Retime, Remove };
 enum class Moment { BeforeTheLook, AfterWritingAhead, WhileItsFileGoes };
+enum class Meanwhile { Nothing, NewFilesAtThePaths, RecordsOfAnOlderVersion };
 
 void setMode(StoreFixture& fixture, Mode mode)
 {
@@ -100,6 +101,7 @@ Q_DECLARE_METATYPE(Mode)
 Q_DECLARE_METATYPE(CrashPoint)
 Q_DECLARE_METATYPE(Change)
 Q_DECLARE_METATYPE(Moment)
+Q_DECLARE_METATYPE(Meanwhile)
 
 class TestDisposalSafety : public QObject {
     Q_OBJECT
@@ -107,6 +109,10 @@ class TestDisposalSafety : public QObject {
 private slots:
     void crashMidPassNeverHitsAWrongFile_data();
     void crashMidPassNeverHitsAWrongFile();
+    void crashBeforeTheMovesListsTheVeryEntriesAgain_data();
+    void crashBeforeTheMovesListsTheVeryEntriesAgain();
+    void entryTakenBackByHandIsNotListedAgain();
+    void crashMidTrashingListsWhatWasNotTrashed();
 
     void changeDuringAPassHoldsOrIsRefused_data();
     void changeDuringAPassHoldsOrIsRefused();
@@ -230,6 +236,180 @@ void TestDisposalSafety::crashMidPassNeverHitsAWrongFile()
     QCOMPARE(contentOf(first), QByteArray("the user's new first"));
     QCOMPARE(contentOf(second), QByteArray("the user's new second"));
     QVERIFY(store.recovery().records().isEmpty());
+}
+
+void TestDisposalSafety::crashBeforeTheMovesListsTheVeryEntriesAgain_data()
+{
+    QTest::addColumn<CrashPoint>("crash");
+    QTest::addColumn<Meanwhile>("meanwhile");
+
+    QTest::newRow("after writing ahead") << CrashPoint::AfterWritingAhead << Meanwhile::Nothing;
+    QTest::newRow("during a copy to another disk") << CrashPoint::DuringACopy << Meanwhile::Nothing;
+    QTest::newRow("new files at the same paths")
+        << CrashPoint::AfterWritingAhead << Meanwhile::NewFilesAtThePaths;
+    QTest::newRow("records of an older version")
+        << CrashPoint::AfterWritingAhead << Meanwhile::RecordsOfAnOlderVersion;
+}
+
+void TestDisposalSafety::crashBeforeTheMovesListsTheVeryEntriesAgain()
+{
+    QFETCH(CrashPoint, crash);
+    QFETCH(Meanwhile, meanwhile);
+    StoreFixture fixture;
+    std::unique_ptr<TemporaryMount> otherDisk;
+    if (crash == CrashPoint::DuringACopy) {
+        otherDisk = std::make_unique<TemporaryMount>(16 * 1024 * 1024);
+        if (!otherDisk->isMounted()) {
+            SKIP_WITHOUT_MOUNT(otherDisk->whyNot());
+        }
+        fixture.dataHomeOverride = otherDisk->path();
+    }
+    fixture.makeStore();
+    setMode(fixture, Mode::Recovery);
+    const QString file = fixture.makeFile(u"notes.txt"_s, "notes");
+    const QString folder = fixture.makeFolder(u"project"_s);
+    fixture.makeFile(u"project/plan.txt"_s, "plan");
+    addExpiring(fixture, file);
+    addExpiring(fixture, folder);
+    fixture.settingsStore->saveNow();
+    fixture.clock.advance(2min);
+
+    QVERIFY(passKilled(fixture, [&](EphemoraStore& store) {
+        if (crash == CrashPoint::DuringACopy) {
+            FileSystemDetail::setCopyObserver([](const QByteArray&) { ::raise(SIGKILL); });
+        } else {
+            QObject::connect(&store, &EphemoraStore::recoverySaved, [] { ::raise(SIGKILL); });
+        }
+    }));
+    QCOMPARE(listedPaths(fixture), QStringList());
+    QCOMPARE(recordsOnDisk(fixture).size(), 2);
+
+    switch (meanwhile) {
+    case Meanwhile::Nothing:
+        break;
+    case Meanwhile::NewFilesAtThePaths:
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir(folder).removeRecursively());
+        fixture.makeFile(u"notes.txt"_s, "the user's new notes");
+        fixture.makeFolder(u"project"_s);
+        break;
+    case Meanwhile::RecordsOfAnOlderVersion: {
+        QList<EphemoraRecoveryItem> records = recordsOnDisk(fixture);
+        for (EphemoraRecoveryItem& record : records) {
+            QVERIFY(record.plannedEntry);
+            record.plannedEntry.reset();
+        }
+        fixture.writeDataFile(u"recovery.json"_s, EphemoraJson::encodeRecoveryItems(records));
+        break;
+    }
+    }
+
+    // The next start, as the program does it.
+    DataFolderLock lock(fixture.paths());
+    QCOMPARE(lock.acquire(), DataFolderLock::Outcome::Acquired);
+    lock.removeLeftovers();
+    EphemoraStore& store = fixture.makeStore();
+    if (meanwhile != Meanwhile::Nothing) {
+        // Nothing proves these are the entries planned: never taken.
+        QVERIFY(store.items().isEmpty());
+        QCOMPARE(store.recovery().records().size(), 2);
+        fixture.clock.advance(48h);
+        store.deleteExpiredItems();
+        QVERIFY(QFile::exists(file));
+        QVERIFY(QFileInfo(folder).isDir());
+        QVERIFY(store.recovery().records().isEmpty());
+        return;
+    }
+    // Back on the list and due; the records that named nothing are gone.
+    QStringList listed;
+    for (const EphemoraItem& item : store.items()) {
+        listed.append(item.path);
+        QVERIFY(item.isExpired(fixture.clock.now()));
+    }
+    listed.sort();
+    QCOMPARE(listed, QStringList({file, folder}));
+    QVERIFY(store.recovery().records().isEmpty());
+    store.saveNow();
+    QCOMPARE(listedPaths(fixture).size(), 2);
+    QVERIFY(recordsOnDisk(fixture).isEmpty());
+
+    // The next pass takes them, each with its own record.
+    FileSystemDetail::setCopyObserver({});
+    store.deleteExpiredItems();
+    QVERIFY(store.items().isEmpty());
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(!QFileInfo::exists(folder));
+    const QList<EphemoraRecoveryItem> records = store.recovery().records();
+    QCOMPARE(records.size(), 2);
+    for (const EphemoraRecoveryItem& record : records) {
+        QVERIFY2(QFileInfo::exists(record.recoveryPath), qPrintable(record.recoveryPath));
+    }
+}
+
+void TestDisposalSafety::entryTakenBackByHandIsNotListedAgain()
+{
+    StoreFixture fixture;
+    fixture.makeStore();
+    setMode(fixture, Mode::Recovery);
+    const QString file = fixture.makeFile(u"notes.txt"_s, "notes");
+    addExpiring(fixture, file);
+    fixture.clock.advance(2min);
+    fixture.store->deleteExpiredItems();
+    QCOMPARE(fixture.store->recovery().records().size(), 1);
+    const QString moved = fixture.store->recovery().records().first().recoveryPath;
+    fixture.store->saveNow();
+
+    // The same entry, moved back by hand: no longer the program's to dispose of.
+    QVERIFY(QFile::rename(moved, file));
+    fixture.store.reset();
+    EphemoraStore& store = fixture.makeStore();
+    QVERIFY(store.items().isEmpty());
+    QCOMPARE(contentOf(file), QByteArray("notes"));
+}
+
+void TestDisposalSafety::crashMidTrashingListsWhatWasNotTrashed()
+{
+    StoreFixture fixture;
+    fixture.trash = FakeTrash(fixture.work(u"trashed"_s));
+    fixture.makeStore();
+    setMode(fixture, Mode::Trash);
+    const QString first = fixture.makeFile(u"first.txt"_s, "first");
+    const QString second = fixture.makeFile(u"second.txt"_s, "second");
+    const QString third = fixture.makeFile(u"third.txt"_s, "third");
+    addExpiring(fixture, first);
+    addExpiring(fixture, second);
+    addExpiring(fixture, third);
+    fixture.settingsStore->saveNow();
+    fixture.clock.advance(2min);
+    QVERIFY(passKilled(fixture, [&](EphemoraStore&) {
+        fixture.trash.beforeEachCall = [](qsizetype done) {
+            if (done == 1) {
+                ::raise(SIGKILL);
+            }
+        };
+    }));
+    QCOMPARE(listedPaths(fixture), QStringList());
+
+    // A new file where the third was: not the entry planned.
+    QVERIFY(QFile::remove(third));
+    fixture.makeFile(u"third.txt"_s, "the user's new third");
+    fixture.trash.beforeEachCall = {};
+    DataFolderLock lock(fixture.paths());
+    QCOMPARE(lock.acquire(), DataFolderLock::Outcome::Acquired);
+    lock.removeLeftovers();
+    EphemoraStore& store = fixture.makeStore();
+    QCOMPARE(store.items().size(), 1);
+    QCOMPARE(store.items().first().path, second);
+    QCOMPARE(listedPaths(fixture), QStringList{second});
+    QVERIFY(QFile::remove(fixture.work(u"trashed/1"_s))); // the first, for the fake's names
+    store.deleteExpiredItems();
+    QCOMPARE(fixture.trash.trashed, QStringList{second});
+    QCOMPARE(contentOf(fixture.work(u"trashed/1"_s)), QByteArray("second"));
+    QCOMPARE(contentOf(third), QByteArray("the user's new third"));
+
+    // Once that pass is done, nothing of the plan is left for the next start.
+    fixture.store.reset();
+    QVERIFY(fixture.makeStore().items().isEmpty());
 }
 
 void TestDisposalSafety::changeDuringAPassHoldsOrIsRefused_data()

@@ -252,7 +252,7 @@ QList<EphemoraRecoveryItem> sampleRecoveryItems()
     return {{QUuid::fromString(u"b1c2d3e4-f5a6-4b7c-8d9e-0f1a2b3c4d5e"_s),
              u"/home/me/Downloads/report.pdf"_s,
              u"/home/me/.local/share/Ephemora/Recovery/report 2.pdf"_s, u"report.pdf"_s,
-             iso("2025-03-01T16:05:10Z"), iso("2025-03-02T16:05:10Z")}};
+             iso("2025-03-01T16:05:10Z"), iso("2025-03-02T16:05:10Z"), std::nullopt}};
 }
 
 } // namespace
@@ -306,7 +306,14 @@ void TestJsonCoding::settingsRoundTrip()
 
 void TestJsonCoding::recoveryItemsRoundTrip()
 {
-    const QList<EphemoraRecoveryItem> items = sampleRecoveryItems();
+    QList<EphemoraRecoveryItem> items = sampleRecoveryItems();
+    QCOMPARE(EphemoraJson::decodeRecoveryItems(EphemoraJson::encodeRecoveryItems(items)), items);
+    // A record written ahead of its move keeps the planned entry's identity, to the last bit
+    // (inode numbers use all 64 of them on some file systems).
+    EphemoraRecoveryItem planned = items[0];
+    planned.id = QUuid::fromString(u"c1c2d3e4-f5a6-4b7c-8d9e-0f1a2b3c4d5e"_s);
+    planned.plannedEntry = FileIdentity{0xfd01, 0xfffffffffffffff1, -1234567890123, true};
+    items.append(planned);
     QCOMPARE(EphemoraJson::decodeRecoveryItems(EphemoraJson::encodeRecoveryItems(items)), items);
 }
 
@@ -472,7 +479,8 @@ void TestJsonCoding::readsForeignRecoveryFile()
         u"/home/me/.local/share/Ephemora/Recovery/report 2.pdf"_s,
         u"report.pdf"_s,
         iso("2025-03-01T16:05:10Z"),
-        iso("2025-03-02T16:05:10Z")};
+        iso("2025-03-02T16:05:10Z"),
+        std::nullopt};
     QCOMPARE(records->at(0), expected);
     QCOMPARE(records->at(1).originalPath, u"/home/me/Fotos – Sommer"_s);
 }

@@ -5,6 +5,7 @@
 #include "TemporaryMount.h"
 #include "core/files/FileSystem.h"
 #include "core/files/FileSystemPrivate.h"
+#include "core/files/TemporaryJournal.h"
 #include "platform/xdg/FreedesktopTrash.h"
 
 #include <QDir>
@@ -18,10 +19,12 @@
 
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -196,6 +199,7 @@ private slots:
     void longNamesFitWithTheirInfoFile();
     void infoFileIsPrivateWhateverTheUmask();
     void wholeCopyKeepsItsInfoWhenTheSourceStays();
+    void crashBeforeTheMoveLeavesNoInfoBehind();
     void refusesAFolderWithAMountInside();
     void restoresAndForgetsItsInfo();
 
@@ -673,6 +677,51 @@ void TestTrash::wholeCopyKeepsItsInfoWhenTheSourceStays()
     QCOMPARE(readFile(homeTrash(u"files/folder/a.txt"_s)), "a");
     QVERIFY(QFile::exists(homeTrash(u"info/folder.trashinfo"_s)));
     QCOMPARE(readFile(item + u"/a.txt"_s), "a");
+}
+
+void TestTrash::crashBeforeTheMoveLeavesNoInfoBehind()
+{
+    // Copied across to the home trash (no trash of our own on the item's mount), and killed
+    // during the copy: its info file is written, its entry never arrives.
+    TemporaryMount source(1024 * 1024);
+    if (!source.isMounted()) {
+        SKIP_WITHOUT_MOUNT(source.whyNot());
+    }
+    const QString item = source.path() + u"/notes.txt"_s;
+    QVERIFY(writeFile(item, "notes"));
+    QVERIFY(writeFile(source.path() + u"/.Trash-"_s + QString::number(::getuid()), "in the way"));
+    const QString journal = path(u"moves-in-flight"_s);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        TemporaryJournal::setPath(journal);
+        FileSystemDetail::setCopyObserver([](const QByteArray&) { ::raise(SIGKILL); });
+        FreedesktopTrash(dataHome(), m_clock).trash(item);
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    QVERIFY(QFile::exists(homeTrash(u"info/notes.txt.trashinfo"_s)));
+    QVERIFY(isMissing(homeTrash(u"files/notes.txt"_s)));
+
+    // Not ours, or describing an entry that did arrive: they stay.
+    QVERIFY(writeFile(homeTrash(u"info/the user's.trashinfo"_s), trashInfo("/elsewhere")));
+    QVERIFY(writeFile(homeTrash(u"info/arrived.txt.trashinfo"_s), trashInfo("/arrived.txt")));
+    QVERIFY(writeFile(homeTrash(u"files/arrived.txt"_s), "arrived"));
+    QFile noted(journal);
+    QVERIFY(noted.open(QIODevice::Append));
+    noted.write('+' + native(homeTrash(u"info/arrived.txt.trashinfo"_s)) + '\0');
+    noted.close();
+
+    // The next start.
+    TemporaryJournal::setPath(journal);
+    TemporaryJournal::removeLeftovers();
+    TemporaryJournal::setPath({});
+    QCOMPARE(entriesOf(homeTrash(u"info"_s)),
+             (QStringList{u"arrived.txt.trashinfo"_s, u"the user's.trashinfo"_s}));
+    QCOMPARE(entriesOf(homeTrash(u"files"_s)), QStringList{u"arrived.txt"_s});
+    QCOMPARE(readFile(item), "notes");
 }
 
 void TestTrash::refusesAFolderWithAMountInside()
