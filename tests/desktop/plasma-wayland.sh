@@ -48,6 +48,7 @@ cc -c -fPIC -o "$work/tools/fake-input-protocol.o" "$work/tools/fake-input-proto
 c++ -std=c++20 -I"$work/tools" -o "$work/tools/WaylandFakeKeys" "$here/WaylandFakeKeys.cpp" \
     "$work/tools/fake-input-protocol.o" "${wayland_flags[@]}"
 c++ -std=c++20 -fPIC -o "$work/tools/KWinScreenshot" "$here/KWinScreenshot.cpp" "${qt_flags[@]}"
+c++ -std=c++20 -fPIC -o "$work/tools/KSplashStandIn" "$here/KSplashStandIn.cpp" "${qt_flags[@]}"
 
 mkdir -p "$work/home" "$work/data/applications" "$work/config" "$work/cache"
 export HOME="$work/home" XDG_CACHE_HOME="$work/cache"
@@ -75,8 +76,19 @@ X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input
 ENTRY
 "kbuildsycoca$plasma_version" >"$out/kbuildsycoca.log" 2>&1 || true
 
-# One login: KWin (which runs KDE's global shortcut service in itself), then the shell.
+# The splash's stand-in hears when the shell has loaded; it lasts as long as the session bus.
+"$work/tools/KSplashStandIn" >>"$out/ksplash-stages.log" 2>&1 &
+pids+=("$!")
+if ! wait_for 10 name_has_owner org.kde.KSplash; then
+    echo "FAIL: the splash's stand-in did not start: $(cat "$out/ksplash-stages.log")"
+    exit 1
+fi
+shell_loaded() { grep -qx desktop "$out/ksplash-stages.log"; }
+
+# One login: KWin (which runs KDE's global shortcut service in itself), then the shell, up to
+# the moment it has loaded its desktop. Until then it is still taking windows and the focus.
 start_plasma() {
+    : >"$out/ksplash-stages.log"
     "$work/tools/kwin_wayland" --virtual --socket "$socket" --width 1280 --height 800 \
         --no-lockscreen >>"$out/kwin.log" 2>&1 &
     kwin=$!
@@ -93,7 +105,8 @@ start_plasma() {
     QT_QPA_PLATFORM=wayland plasmashell --no-respawn >>"$out/plasmashell.log" 2>&1 &
     plasma=$!
     pids+=("$plasma")
-    wait_for 30 name_has_owner org.kde.StatusNotifierWatcher
+    wait_for 30 name_has_owner org.kde.StatusNotifierWatcher || return 1
+    wait_for 60 shell_loaded
 }
 
 end_plasma() {
@@ -212,6 +225,11 @@ wait_for 10 grep -q "add-selection=Meta+Shift+U,Meta+Shift+Y" \
     "$work/config/kglobalshortcutsrc" || fail "the user's key was not written down"
 end_plasma
 if start_plasma; then
+    # For the custom shortcut below: another program's copy, made while that program has the
+    # focus. Made now, while the panel is not up: a copy made in the background while the panel
+    # has the focus may reach the panel only after a read that follows it at once.
+    echo four >"$work/files/by-command.txt"
+    copy_files "$work/files/by-command.txt"
     start_wayland_program || fail "the program did not start in the new session"
     wait_for 10 registered || fail "the program did not register in the new session"
     if active_is "$meta_shift_u" && [[ "$(keys_of defaultShortcutKeys)" == "$meta_shift_y" ]]; then
@@ -225,8 +243,6 @@ else
 fi
 
 log "ephemora --add-selection, as a custom shortcut would run it"
-echo four >"$work/files/by-command.txt"
-copy_files "$work/files/by-command.txt"
 if timeout 10 "$program" --add-selection >>"$out/second.log" 2>&1; then
     pass "a later launch with --add-selection exits 0"
 else

@@ -69,6 +69,11 @@ end_session() {
         kill "$pid" 2>/dev/null || true
     done
     wait 2>/dev/null || true
+    # CI keeps only what is printed: the program's own account of a failed run goes with it.
+    if ((${failures:-0} > 0)) && [[ -s "$out/ephemora.log" ]]; then
+        echo "the program's last lines:"
+        tail -n 40 "$out/ephemora.log" | sed 's/^/    /'
+    fi
     rm -rf "$prefix" "$work/tools" "$work/runtime"
     echo "screenshots and logs: $out"
 }
