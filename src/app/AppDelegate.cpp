@@ -134,7 +134,8 @@ void AppDelegate::makeDesktopServices()
     const QString templates = FileManagerActions::findTemplateDirectory(
         QCoreApplication::applicationDirPath(), QStringList{folders.dataHome} + folders.dataDirs);
     m_fileManagerActions =
-        std::make_unique<FileManagerActions>(folders.dataHome, folders.configHome, templates);
+        std::make_unique<FileManagerActions>(folders.dataHome, folders.configHome,
+                                             folders.dataDirs, templates);
 }
 
 void AppDelegate::makeStore()
