@@ -5,8 +5,8 @@
 
 #include "core/desktop/FileManagerActionsService.h"
 
-#include <QMap>
 #include <QList>
+#include <QMap>
 
 // Answers each install with the outcome it is given (Written unless told) and records the calls.
 class FakeFileManagerActions final : public FileManagerActionsService {

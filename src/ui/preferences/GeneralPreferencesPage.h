@@ -7,9 +7,8 @@
 #include "core/engine/Disposer.h"
 #include "ui/preferences/PreferencesServices.h"
 
-#include <QWidget>
-
 #include <QList>
+#include <QWidget>
 
 #include <optional>
 #include <utility>

@@ -345,9 +345,9 @@ private slots:
         QTest::newRow("Nemo") << FileManager::Nemo << u"ephemora.nemo_action"_s
                               << u"nemo/actions/ephemora.nemo_action"_s << 0644;
         // Dolphin runs a user's service menu only when it is executable.
-        QTest::newRow("Dolphin")
-            << FileManager::Dolphin << appId + u".servicemenu.desktop"_s
-            << u"kio/servicemenus/"_s + appId + u".servicemenu.desktop"_s << 0755;
+        QTest::newRow("Dolphin") << FileManager::Dolphin << appId + u".servicemenu.desktop"_s
+                                 << u"kio/servicemenus/"_s + appId + u".servicemenu.desktop"_s
+                                 << 0755;
         QTest::newRow("libfm") << FileManager::LibFm << appId + u".libfm-action.desktop"_s
                                << u"file-manager/actions/"_s + appId + u".desktop"_s << 0644;
     }
@@ -492,8 +492,9 @@ private slots:
         QCOMPARE(actions.installThunarAction(), Outcome::MissingTemplate);
         QVERIFY(!QFileInfo::exists(home.data()));
         QVERIFY(!QFileInfo::exists(home.config()));
-        QCOMPARE(FileManagerActions(home.data(), home.config(), {}, QString()).installThunarAction(),
-                 Outcome::MissingTemplate);
+        QCOMPARE(
+            FileManagerActions(home.data(), home.config(), {}, QString()).installThunarAction(),
+            Outcome::MissingTemplate);
     }
 
     void templatesAreFound_data()

@@ -109,8 +109,9 @@ private slots:
         actions->outcomes[FileManager::Caja] = outcome;
 
         page->fileManagerButton()->click();
-        QCOMPARE(actions->installs, QList<FileManager>(FileManagerActionsService::allFileManagers.begin(),
-                                                       FileManagerActionsService::allFileManagers.end()));
+        QCOMPARE(actions->installs,
+                 QList<FileManager>(FileManagerActionsService::allFileManagers.begin(),
+                                    FileManagerActionsService::allFileManagers.end()));
         QCOMPARE(page->fileManagerStatus(),
                  u"Added to Nautilus, Nemo, Thunar, Dolphin, PCManFM.\n"_s + english +
                      u"\nQuit Thunar (thunar -q) and open it again to see its action."_s);
