@@ -902,6 +902,10 @@
         <source>The desktop refused the hot key Super+Shift+Y, or its dialog was cancelled. To add the file manager&apos;s selection with a key, bind this command as a custom shortcut in the desktop&apos;s keyboard settings:</source>
         <translation>Il desktop ha rifiutato il tasto rapido Super+Maiusc+Y, o la sua finestra di conferma è stata annullata. Per aggiungere la selezione del file manager con un tasto, assegna questo comando a una scorciatoia personalizzata nelle impostazioni della tastiera del desktop:</translation>
     </message>
+    <message>
+        <source>Click Ephemora&apos;s window to add the files you copied. It may be behind other windows.</source>
+        <translation>Fai clic sulla finestra di Ephemora per aggiungere i file copiati. Potrebbe trovarsi dietro altre finestre.</translation>
+    </message>
 </context>
 <context>
     <name>PanelController</name>
