@@ -59,7 +59,7 @@ add_custom_target(ephemora-icons ALL DEPENDS ${EPHEMORA_ICON_PNGS})
 
 # File managers: Nemo, Dolphin and libfm's (pcmanfm-qt) read system folders; the Nautilus and
 # Caja scripts and the Thunar action are per user, so they are kept as templates that the
-# preferences copy.
+# preferences copy. The preferences copy the others too, for a prefix outside the data folders.
 install(FILES ${EPHEMORA_DATA_DIR}/file-manager/ephemora.nemo_action
     DESTINATION ${EPHEMORA_DATADIR}/nemo/actions)
 # Dolphin runs a service menu outside the system folders only when it is executable; in /usr
@@ -79,6 +79,9 @@ install(PROGRAMS ${EPHEMORA_DATA_DIR}/file-manager/nautilus-script
     ${EPHEMORA_DATA_DIR}/file-manager/caja-script
     DESTINATION ${EPHEMORA_DATADIR}/ephemora)
 install(FILES ${EPHEMORA_DATA_DIR}/file-manager/thunar-action.xml
+    ${EPHEMORA_DATA_DIR}/file-manager/ephemora.nemo_action
+    ${EPHEMORA_DATA_DIR}/file-manager/${EPHEMORA_APP_ID}.servicemenu.desktop
+    ${EPHEMORA_DATA_DIR}/file-manager/${EPHEMORA_APP_ID}.libfm-action.desktop
     DESTINATION ${EPHEMORA_DATADIR}/ephemora)
 
 # The licence and the changes, where Debian's packages keep them.

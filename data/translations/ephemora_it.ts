@@ -551,10 +551,6 @@
         <translation>Avvia all&apos;accesso</translation>
     </message>
     <message>
-        <source>Add an “Add to Ephemora” action to Nautilus and Thunar</source>
-        <translation>Aggiungi l&apos;azione “Add to Ephemora” a Nautilus e Thunar</translation>
-    </message>
-    <message>
         <source>Add to file manager</source>
         <translation>Aggiungi al file manager</translation>
     </message>
@@ -565,10 +561,6 @@
     <message>
         <source>Notify before expiry</source>
         <translation>Avvisa prima della scadenza</translation>
-    </message>
-    <message>
-        <source>%1: already there.</source>
-        <translation>%1: già presente.</translation>
     </message>
     <message>
         <source>%1: a file of yours has that name; it was left as it is.</source>
@@ -585,14 +577,6 @@
     <message>
         <source>%1: could not be written.</source>
         <translation>%1: impossibile scrivere.</translation>
-    </message>
-    <message>
-        <source>%1: added.</source>
-        <translation>%1: aggiunto.</translation>
-    </message>
-    <message>
-        <source>Thunar: added; quit Thunar (thunar -q) and open it again to see it.</source>
-        <translation>Thunar: aggiunto; chiudi Thunar (thunar -q) e riaprilo per vederla.</translation>
     </message>
     <message>
         <source>Items whose time is up are moved to Ephemora&apos;s Recovery folder, where the panel can restore them; after the time set here they are deleted for good.</source>
@@ -621,6 +605,22 @@
     <message>
         <source>Delete for good</source>
         <translation>Elimina definitivamente</translation>
+    </message>
+    <message>
+        <source>Add an “Add to Ephemora” action to the file managers</source>
+        <translation>Aggiungi l&apos;azione “Add to Ephemora” ai file manager</translation>
+    </message>
+    <message>
+        <source>Already there: %1.</source>
+        <translation>Già presente: %1.</translation>
+    </message>
+    <message>
+        <source>Added to %1.</source>
+        <translation>Aggiunta a %1.</translation>
+    </message>
+    <message>
+        <source>Quit Thunar (thunar -q) and open it again to see its action.</source>
+        <translation>Chiudi Thunar (thunar -q) e riaprilo per vedere l&apos;azione.</translation>
     </message>
 </context>
 <context>
@@ -901,6 +901,10 @@
     <message>
         <source>The desktop refused the hot key Super+Shift+Y, or its dialog was cancelled. To add the file manager&apos;s selection with a key, bind this command as a custom shortcut in the desktop&apos;s keyboard settings:</source>
         <translation>Il desktop ha rifiutato il tasto rapido Super+Maiusc+Y, o la sua finestra di conferma è stata annullata. Per aggiungere la selezione del file manager con un tasto, assegna questo comando a una scorciatoia personalizzata nelle impostazioni della tastiera del desktop:</translation>
+    </message>
+    <message>
+        <source>Click Ephemora&apos;s window to add the files you copied. It may be behind other windows.</source>
+        <translation>Fai clic sulla finestra di Ephemora per aggiungere i file copiati. Potrebbe trovarsi dietro altre finestre.</translation>
     </message>
 </context>
 <context>

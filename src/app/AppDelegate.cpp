@@ -133,8 +133,8 @@ void AppDelegate::makeDesktopServices()
                                                       QCoreApplication::applicationFilePath());
     const QString templates = FileManagerActions::findTemplateDirectory(
         QCoreApplication::applicationDirPath(), QStringList{folders.dataHome} + folders.dataDirs);
-    m_fileManagerActions =
-        std::make_unique<FileManagerActions>(folders.dataHome, folders.configHome, templates);
+    m_fileManagerActions = std::make_unique<FileManagerActions>(
+        folders.dataHome, folders.configHome, folders.dataDirs, templates);
 }
 
 void AppDelegate::makeStore()
@@ -376,6 +376,15 @@ void AppDelegate::addFileManagerSelection()
         if (m_focusedRead->isWaiting()) {
             // The desktop may leave the panel behind another window without the focus.
             showPanelNotice(Localized::clickToAddSelection(), true);
+            // Then that line is hidden too; a desktop notice shows over every window.
+            QTimer::singleShot(activationGrace, this, [this] {
+                QWidget* panel = m_panelController ? m_panelController->panelWindow() : nullptr;
+                if (m_focusedRead && m_focusedRead->isWaiting() && panel &&
+                    !panel->isActiveWindow()) {
+                    DesktopNotice::send(u"Ephemora"_s,
+                                        Localized::clickHiddenWindowToAddSelection());
+                }
+            });
         }
         return;
     }

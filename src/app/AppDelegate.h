@@ -42,6 +42,8 @@ class AppDelegate : public QObject {
 public:
     // A login gives a slow tray more time before the panel opens as a window.
     static constexpr std::chrono::seconds loginTrayWait{30};
+    // How long a window shown for the clipboard may take to get the focus it asked for.
+    static constexpr std::chrono::milliseconds activationGrace{1500};
 
     // startedAtLogin: by the autostart entry.
     explicit AppDelegate(AppPaths paths, bool startedAtLogin = false, QObject* parent = nullptr);

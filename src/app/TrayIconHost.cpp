@@ -105,6 +105,13 @@ void TrayIconHost::buildMenu()
             &TrayIconHost::openDataFolderRequested);
     connect(menu, &StatusMenu::recoveryRequested, this, &TrayIconHost::recoveryRequested);
     connect(menu, &StatusMenu::quitRequested, this, &TrayIconHost::quitRequested);
+    // The menu opens from a click on the icon: the pointer is on it. Under Wayland the program
+    // does not know where the pointer is.
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        if (!isWayland()) {
+            noteClickAt(QCursor::pos());
+        }
+    });
     m_menu = menu;
 }
 

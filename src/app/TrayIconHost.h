@@ -48,8 +48,8 @@ public:
     // A tray has shown the icon at some time since the start.
     bool wasShownInTray() const;
     // The icon's place on screen: as the tray tells it, else around the point of the last click
-    // on the icon (a StatusNotifierItem host gives no geometry), so that a panel opened by the
-    // hot key still comes up under the icon; invalid before that.
+    // on the icon or its menu (a StatusNotifierItem host gives no geometry), so that a panel
+    // opened by the hot key still comes up under the icon; invalid before that.
     QRect iconGeometry() const;
     // A click on the icon at this point of the screen.
     void noteClickAt(const QPoint& point);

@@ -46,16 +46,27 @@ owner_pid() {
         --method org.freedesktop.DBus.GetConnectionUnixProcessID io.github.ephemora.Ephemora |
         sed -n 's/^(uint32 \([0-9]*\),)$/\1/p'
 }
-# Runs an Exec line of a file-manager action on the given paths, as the file manager would:
-# %F becomes the paths, each in double quotes.
-run_exec_line() {
-    local file="$1"; shift
-    local exec quoted=""
-    exec="$(sed -n 's/^Exec=//p' "$file" | head -1)"
-    for path in "$@"; do quoted+=" \"$path\""; done
-    exec="${exec//%F/${quoted# }}"
-    (cd / && timeout 30 sh -c "$exec")
+# A path as a shell reads it back whole: in single quotes (Thunar, Dolphin and pcmanfm-qt quote
+# %F so), or in double quotes with \ " $ ` escaped (Nemo's Quote=double).
+single_quoted() { printf "'%s'" "${1//\'/\'\\\'\'}"; }
+double_quoted() {
+    local path="${1//\\/\\\\}"
+    path="${path//\"/\\\"}"
+    path="${path//\$/\\\$}"
+    path="${path//\`/\\\`}"
+    printf '"%s"' "$path"
 }
+# Runs a command line of a file-manager action on the given paths, as the file manager would:
+# %F becomes the paths, each quoted by the function named first.
+run_command() {
+    local quote="$1" command="$2"; shift 2
+    local quoted=""
+    for path in "$@"; do quoted+=" $("$quote" "$path")"; done
+    # Quoted, so that bash takes no & or \ in it for a pattern's replacement.
+    local arguments="${quoted# }"
+    (cd / && timeout 30 sh -c "${command//%F/"$arguments"}")
+}
+exec_line() { sed -n 's/^Exec=//p' "$1" | head -1; }
 
 start_program
 if ! wait_for 60 program_up; then
@@ -67,13 +78,14 @@ if ! wait_for 60 tray_icon || ! wait_for 30 viewable "$(tray_icon)"; then
     exit 1
 fi
 
-echo one >"$work/files/from nemo.txt"
+nemo_name=$'from "nemo" it\'s $HOME `x`\nline.txt'
+echo one >"$work/files/$nemo_name"
 mkdir -p "$work/files/a folder"
-if run_exec_line "$prefix/share/nemo/actions/ephemora.nemo_action" \
-    "$work/files/from nemo.txt" "$work/files/a folder" >>"$out/actions.log" 2>&1 &&
-    wait_for 15 lists_path "$work/files/from nemo.txt" &&
+if run_command double_quoted "$(exec_line "$prefix/share/nemo/actions/ephemora.nemo_action")" \
+    "$work/files/$nemo_name" "$work/files/a folder" >>"$out/actions.log" 2>&1 &&
+    wait_for 15 lists_path "$work/files/$nemo_name" &&
     wait_for 15 lists_path "$work/files/a folder"; then
-    pass "the Nemo action adds a file and a folder to the running instance"
+    pass "the Nemo action adds a file and a folder, quotes and a new line in a name"
 else
     fail "the Nemo action did not add its selection"
 fi
@@ -95,7 +107,8 @@ else
     fail "the Nautilus script did not add its selection as selected"
 fi
 
-echo three >"$work/files/from dolphin.txt"
+dolphin_name=$'from "dolphin" it\'s\nline.txt'
+echo three >"$work/files/$dolphin_name"
 service_menu="$prefix/share/kio/servicemenus/io.github.ephemora.Ephemora.servicemenu.desktop"
 # Dolphin refuses to run a service menu from a user's prefix unless it is executable.
 if [[ -x "$service_menu" ]]; then
@@ -103,19 +116,19 @@ if [[ -x "$service_menu" ]]; then
 else
     fail "the Dolphin service menu is not executable: $(stat -c %A "$service_menu")"
 fi
-if run_exec_line "$prefix/share/kio/servicemenus/io.github.ephemora.Ephemora.servicemenu.desktop" \
-    "$work/files/from dolphin.txt" >>"$out/actions.log" 2>&1 &&
-    wait_for 15 lists_path "$work/files/from dolphin.txt"; then
-    pass "the Dolphin service menu adds its selection"
+if run_command single_quoted "$(exec_line "$service_menu")" "$work/files/$dolphin_name" \
+    >>"$out/actions.log" 2>&1 && wait_for 15 lists_path "$work/files/$dolphin_name"; then
+    pass "the Dolphin service menu adds its selection, quotes and a new line in its name"
 else
     fail "the Dolphin service menu did not add its selection"
 fi
 
-echo four >"$work/files/from thunar.txt"
+thunar_name=$'from "thunar" it\'s\nline.txt'
+echo four >"$work/files/$thunar_name"
 thunar_command="$(sed -n 's:.*<command>\(.*\)</command>.*:\1:p' "$prefix/share/ephemora/thunar-action.xml")"
-if (cd / && timeout 30 sh -c "${thunar_command//%F/\"$work/files/from thunar.txt\"}") \
-    >>"$out/actions.log" 2>&1 && wait_for 15 lists_path "$work/files/from thunar.txt"; then
-    pass "the Thunar action's command adds its selection"
+if run_command single_quoted "$thunar_command" "$work/files/$thunar_name" >>"$out/actions.log" 2>&1 &&
+    wait_for 15 lists_path "$work/files/$thunar_name"; then
+    pass "the Thunar action's command adds its selection, quotes and a new line in its name"
 else
     fail "the Thunar action's command did not add its selection"
 fi
@@ -136,11 +149,9 @@ fi
 libfm_action="$prefix/share/file-manager/actions/io.github.ephemora.Ephemora.desktop"
 libfm_name=$'from "pcmanfm-qt" \'s\nline.txt'
 echo six >"$work/files/$libfm_name"
-quoted="'${work//\'/\'\\\'\'}/files/${libfm_name//\'/\'\\\'\'}'"
-libfm_exec="$(sed -n 's/^Exec=//p' "$libfm_action")"
-if (cd / && timeout 30 sh -c "${libfm_exec//%F/$quoted}") >>"$out/actions.log" 2>&1 &&
-    wait_for 15 lists_path "$work/files/$libfm_name"; then
-    pass "the libfm file-manager action adds its selection"
+if run_command single_quoted "$(exec_line "$libfm_action")" "$work/files/$libfm_name" \
+    >>"$out/actions.log" 2>&1 && wait_for 15 lists_path "$work/files/$libfm_name"; then
+    pass "the libfm file-manager action adds its selection, quotes and a new line in its name"
 else
     fail "the libfm file-manager action did not add its selection"
 fi

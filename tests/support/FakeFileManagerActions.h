@@ -5,22 +5,18 @@
 
 #include "core/desktop/FileManagerActionsService.h"
 
-// Answers each install with the outcome it is given and counts the calls.
+#include <QList>
+#include <QMap>
+
+// Answers each install with the outcome it is given (Written unless told) and records the calls.
 class FakeFileManagerActions final : public FileManagerActionsService {
 public:
-    Outcome installNautilusScript() override
+    Outcome install(FileManager manager) override
     {
-        ++nautilusInstalls;
-        return nautilus;
-    }
-    Outcome installThunarAction() override
-    {
-        ++thunarInstalls;
-        return thunar;
+        installs.append(manager);
+        return outcomes.value(manager, Outcome::Written);
     }
 
-    Outcome nautilus = Outcome::Written;
-    Outcome thunar = Outcome::Written;
-    int nautilusInstalls = 0;
-    int thunarInstalls = 0;
+    QMap<FileManager, Outcome> outcomes;
+    QList<FileManager> installs;
 };

@@ -3,13 +3,21 @@
 
 #pragma once
 
+#include <array>
+
 // Installs the per-user actions through which a file manager hands its selection to the
-// program: a Nautilus script and a Thunar custom action. A user's own file is never replaced.
+// program: scripts, custom actions and service menus. A user's own file is never replaced.
 class FileManagerActionsService {
 public:
+    // Every file manager the program has an action for. LibFm is PCManFM and pcmanfm-qt.
+    enum class FileManager { Nautilus, Nemo, Caja, Thunar, Dolphin, LibFm };
+    static constexpr std::array allFileManagers{FileManager::Nautilus, FileManager::Nemo,
+                                                FileManager::Caja,     FileManager::Thunar,
+                                                FileManager::Dolphin,  FileManager::LibFm};
+
     enum class Outcome {
         Written,         // our file or entry is there now
-        AlreadyPresent,  // it was there before; nothing written
+        AlreadyPresent,  // it was there before (in the user's folders or the system's)
         KeptUsersFile,   // a different file of the user's has our name; left as it was
         CannotMerge,     // the user's file cannot be read safely; nothing written
         MissingTemplate, // the actions are not installed with the program
@@ -18,6 +26,5 @@ public:
 
     virtual ~FileManagerActionsService() = default;
 
-    virtual Outcome installNautilusScript() = 0;
-    virtual Outcome installThunarAction() = 0;
+    virtual Outcome install(FileManager manager) = 0;
 };

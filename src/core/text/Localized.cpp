@@ -283,6 +283,12 @@ QString clickToAddSelection()
     return text(QT_TRANSLATE_NOOP("Localized", "Click this window to add the files you copied."));
 }
 
+QString clickHiddenWindowToAddSelection()
+{
+    return text(QT_TRANSLATE_NOOP("Localized", "Click Ephemora's window to add the files you "
+                                               "copied. It may be behind other windows."));
+}
+
 QString selectionNotRead()
 {
     return text(QT_TRANSLATE_NOOP("Localized", "The copied files were not added: this window did "

@@ -67,6 +67,8 @@ QString tooLateToChange(const QString& displayName);
 QString nothingToAddFromSelection();
 // On Wayland the clipboard is read once the panel has the focus, which the desktop may not give.
 QString clickToAddSelection();
+// The same as a desktop notice, where the desktop kept the panel behind another window.
+QString clickHiddenWindowToAddSelection();
 QString selectionNotRead();
 // Preferences' hint where the desktop's shortcut service did not give the hot key: the user said
 // no in the desktop's dialogue, the service said no (GNOME's also when its dialogue is

@@ -58,6 +58,36 @@ std::optional<mode_t> permissionsOf(const QString& path)
     return st.st_mode & 0777;
 }
 
+// The actions that Nemo, Dolphin and libfm find in any data folder: the template's name and the
+// file's place inside a data folder.
+struct SharedAction {
+    QString templateName;
+    QString inDataFolder;
+    mode_t mode;
+};
+
+SharedAction sharedAction(FileManagerActionsService::FileManager manager)
+{
+    using FileManager = FileManagerActionsService::FileManager;
+    const QString appId = QStringLiteral(EPHEMORA_APP_ID);
+    switch (manager) {
+    case FileManager::Nemo:
+        return {u"ephemora.nemo_action"_s, u"nemo/actions/ephemora.nemo_action"_s, 0644};
+    case FileManager::Dolphin:
+        // Dolphin runs a service menu from the user's folders only when it is executable.
+        return {appId + u".servicemenu.desktop"_s,
+                u"kio/servicemenus/"_s + appId + u".servicemenu.desktop"_s, 0755};
+    case FileManager::LibFm:
+        return {appId + u".libfm-action.desktop"_s,
+                u"file-manager/actions/"_s + appId + u".desktop"_s, 0644};
+    case FileManager::Nautilus:
+    case FileManager::Caja:
+    case FileManager::Thunar:
+        break;
+    }
+    return {};
+}
+
 bool runsEphemora(const QString& command)
 {
     const QString program = command.trimmed().section(u' ', 0, 0);
@@ -66,10 +96,11 @@ bool runsEphemora(const QString& command)
 
 } // namespace
 
-FileManagerActions::FileManagerActions(QString dataHome, QString configHome,
+FileManagerActions::FileManagerActions(QString dataHome, QString configHome, QStringList dataDirs,
                                        QString templateDirectory)
     : m_dataHome(std::move(dataHome))
     , m_configHome(std::move(configHome))
+    , m_dataDirs(std::move(dataDirs))
     , m_templateDirectory(std::move(templateDirectory))
 {
 }
@@ -94,53 +125,73 @@ QString FileManagerActions::findTemplateDirectory(const QString& applicationDire
     return {};
 }
 
-QString FileManagerActions::nautilusScriptPath() const
+QString FileManagerActions::targetPath(FileManager manager) const
 {
-    return m_dataHome + u"/nautilus/scripts/"_s + nautilusScriptName;
+    switch (manager) {
+    case FileManager::Nautilus:
+        return m_dataHome + u"/nautilus/scripts/"_s + nautilusScriptName;
+    case FileManager::Caja:
+        return m_configHome + u"/caja/scripts/"_s + nautilusScriptName;
+    case FileManager::Thunar:
+        return m_configHome + u"/Thunar/uca.xml"_s;
+    case FileManager::Nemo:
+    case FileManager::Dolphin:
+    case FileManager::LibFm:
+        break;
+    }
+    return m_dataHome + u'/' + sharedAction(manager).inDataFolder;
 }
 
-QString FileManagerActions::cajaScriptPath() const
+FileManagerActions::Outcome FileManagerActions::install(FileManager manager)
 {
-    return m_configHome + u"/caja/scripts/"_s + nautilusScriptName;
+    switch (manager) {
+    case FileManager::Nautilus:
+        // Scripts are executable: the file managers list only those.
+        return installFile(nautilusTemplateName, targetPath(manager), 0755);
+    case FileManager::Caja:
+        return installFile(cajaTemplateName, targetPath(manager), 0755);
+    case FileManager::Thunar:
+        return installThunar();
+    case FileManager::Nemo:
+    case FileManager::Dolphin:
+    case FileManager::LibFm:
+        break;
+    }
+    const SharedAction shared = sharedAction(manager);
+    return installFile(shared.templateName, targetPath(manager), shared.mode, shared.inDataFolder);
 }
 
-QString FileManagerActions::thunarActionsPath() const
+FileManagerActions::Outcome FileManagerActions::installFile(const QString& templateName,
+                                                            const QString& target, mode_t mode,
+                                                            const QString& inDataFolders)
 {
-    return m_configHome + u"/Thunar/uca.xml"_s;
-}
-
-FileManagerActions::Outcome FileManagerActions::installNautilusScript()
-{
-    return installScript(nautilusTemplateName, nautilusScriptPath());
-}
-
-FileManagerActions::Outcome FileManagerActions::installCajaScript()
-{
-    return installScript(cajaTemplateName, cajaScriptPath());
-}
-
-FileManagerActions::Outcome FileManagerActions::installScript(const QString& templateName,
-                                                              const QString& target)
-{
-    QByteArray script;
+    QByteArray contents;
     if (m_templateDirectory.isEmpty() ||
-        !readAll(m_templateDirectory + u'/' + templateName, script)) {
+        !readAll(m_templateDirectory + u'/' + templateName, contents)) {
         return Outcome::MissingTemplate;
     }
 
+    // The user's file comes first: it hides a system copy of the same name.
     const QFileInfo existing(target);
     if (existing.exists() || existing.isSymLink()) {
         QByteArray current;
         if (!existing.isSymLink() && existing.isFile() && readAll(target, current) &&
-            current == script) {
+            current == contents) {
             return Outcome::AlreadyPresent;
         }
         return Outcome::KeptUsersFile;
     }
-    return writeAtomically(target, script, 0755) ? Outcome::Written : Outcome::Failed;
+    if (!inDataFolders.isEmpty()) {
+        for (const QString& folder : m_dataDirs) {
+            if (QFileInfo::exists(folder + u'/' + inDataFolders)) {
+                return Outcome::AlreadyPresent;
+            }
+        }
+    }
+    return writeAtomically(target, contents, mode) ? Outcome::Written : Outcome::Failed;
 }
 
-FileManagerActions::Outcome FileManagerActions::installThunarAction()
+FileManagerActions::Outcome FileManagerActions::installThunar()
 {
     QByteArray actionBytes;
     if (m_templateDirectory.isEmpty() ||

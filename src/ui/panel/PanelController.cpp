@@ -153,9 +153,13 @@ void PanelController::show(const QRect& iconGeometry, const QPoint& pointer)
 
 void PanelController::place(const QRect& iconGeometry, const QPoint& pointer)
 {
-    const QRect anchor = iconGeometry.isValid() && !iconGeometry.isEmpty()
-                             ? iconGeometry
-                             : QRect(pointer, QSize(1, 1));
+    // Trays sit on the primary screen's panel, as a rule.
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect corner =
+        primary ? PanelPlacement::trayCorner(primary->geometry(), primary->availableGeometry(),
+                                             QGuiApplication::layoutDirection())
+                : QRect();
+    const QRect anchor = PanelPlacement::anchor(iconGeometry, corner, pointer);
     QScreen* screen = screenFor(anchor.center());
     m_panelWindow->move(PanelPlacement::topLeft(EphemoraPanelView::contentSize, anchor,
                                                 screen->geometry(), screen->availableGeometry()));

@@ -47,8 +47,9 @@ public:
     void setPresentation(Presentation presentation) { m_presentation = presentation; }
     Presentation presentation() const { return m_presentation; }
 
-    // iconGeometry is the tray icon's, invalid when the tray does not tell; pointer is where
-    // the pointer was at the click.
+    // iconGeometry is the tray icon's, invalid when the tray does not tell (the panel then goes
+    // where the desktop's panel keeps its tray, else to the pointer); pointer is where the
+    // pointer was at the click.
     void toggle(const QRect& iconGeometry, const QPoint& pointer);
     // Shows the panel; an open panel stays open and comes to the front.
     void show(const QRect& iconGeometry, const QPoint& pointer);

@@ -39,6 +39,50 @@ int clampInto(int value, int low, int length, int extent)
 
 } // namespace
 
+QRect trayCorner(const QRect& screen, const QRect& available, Qt::LayoutDirection direction)
+{
+    if (!screen.isValid() || !available.isValid() || !screen.contains(available)) {
+        return {};
+    }
+    const int top = available.top() - screen.top();
+    const int bottom = screen.bottom() - available.bottom();
+    const int left = available.left() - screen.left();
+    const int right = screen.right() - available.right();
+    // A square as thick as the panel, at the end trays take.
+    const auto alongTheTop = [&](int y, int side) {
+        const int x =
+            direction == Qt::RightToLeft ? available.left() : available.right() - side + 1;
+        return QRect(x, y, side, side);
+    };
+    const auto atTheBottomOf = [&](int x, int side) {
+        return QRect(x, available.bottom() - side + 1, side, side);
+    };
+    if (top > 0) {
+        return alongTheTop(screen.top(), top);
+    }
+    if (bottom > 0) {
+        return alongTheTop(available.bottom() + 1, bottom);
+    }
+    if (left > 0) {
+        return atTheBottomOf(screen.left(), left);
+    }
+    if (right > 0) {
+        return atTheBottomOf(available.right() + 1, right);
+    }
+    return {};
+}
+
+QRect anchor(const QRect& iconGeometry, const QRect& trayCorner, const QPoint& pointer)
+{
+    if (iconGeometry.isValid() && !iconGeometry.isEmpty()) {
+        return iconGeometry;
+    }
+    if (trayCorner.isValid() && !trayCorner.isEmpty()) {
+        return trayCorner;
+    }
+    return {pointer, QSize(1, 1)};
+}
+
 QPoint topLeft(const QSize& panel, const QRect& anchor, const QRect& screen, const QRect& available)
 {
     QPoint corner;

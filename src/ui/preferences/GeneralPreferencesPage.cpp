@@ -258,13 +258,10 @@ void GeneralPreferencesPage::refresh()
     m_theme->setCurrentIndex(static_cast<int>(themeIndex - Themes::all.begin()));
     m_startAtLogin->setText(tr("Start at login"));
     m_startAtLogin->toggle()->setChecked(m_services.startAtLogin.isEnabled());
-    m_fileManagerLabel->setText(tr("Add an “Add to Ephemora” action to Nautilus and Thunar"));
+    m_fileManagerLabel->setText(tr("Add an “Add to Ephemora” action to the file managers"));
     m_fileManagerButton->setText(tr("Add to file manager"));
-    if (m_fileManagerOutcomes) {
-        m_fileManagerStatus->setText(outcomeText(u"Nautilus"_s, m_fileManagerOutcomes->first) +
-                                     u'\n' + thunarOutcomeText(m_fileManagerOutcomes->second));
-    }
-    m_fileManagerStatus->setVisible(m_fileManagerOutcomes.has_value());
+    m_fileManagerStatus->setText(fileManagerOutcomesText());
+    m_fileManagerStatus->setVisible(!m_fileManagerOutcomes.isEmpty());
     m_hotKeyHint->refresh();
 
     m_notificationsSection->setTitle(tr("Notifications"));
@@ -307,40 +304,79 @@ void GeneralPreferencesPage::setStartAtLogin(bool on)
 
 void GeneralPreferencesPage::addToFileManager()
 {
-    FileManagerActionsService& actions = m_services.fileManagerActions;
-    const Outcome nautilus = actions.installNautilusScript();
-    const Outcome thunar = actions.installThunarAction();
-    m_fileManagerOutcomes = {nautilus, thunar};
+    m_fileManagerOutcomes.clear();
+    for (const FileManager manager : FileManagerActionsService::allFileManagers) {
+        m_fileManagerOutcomes.append({manager, m_services.fileManagerActions.install(manager)});
+    }
     refresh();
 }
 
-QString GeneralPreferencesPage::outcomeText(const QString& manager, Outcome outcome)
+namespace {
+
+// Product names, the same in every language.
+QString fileManagerName(FileManagerActionsService::FileManager manager)
+{
+    using FileManager = FileManagerActionsService::FileManager;
+    switch (manager) {
+    case FileManager::Nautilus:
+        return u"Nautilus"_s;
+    case FileManager::Nemo:
+        return u"Nemo"_s;
+    case FileManager::Caja:
+        return u"Caja"_s;
+    case FileManager::Thunar:
+        return u"Thunar"_s;
+    case FileManager::Dolphin:
+        return u"Dolphin"_s;
+    case FileManager::LibFm:
+        return u"PCManFM"_s;
+    }
+    return {};
+}
+
+} // namespace
+
+QString GeneralPreferencesPage::outcomeText(const QString& managers, Outcome outcome)
 {
     switch (outcome) {
     case Outcome::Written:
         break;
     case Outcome::AlreadyPresent:
-        return tr("%1: already there.").arg(manager);
+        return tr("Already there: %1.").arg(managers);
     case Outcome::KeptUsersFile:
-        return tr("%1: a file of yours has that name; it was left as it is.").arg(manager);
+        return tr("%1: a file of yours has that name; it was left as it is.").arg(managers);
     case Outcome::CannotMerge:
         return tr("%1: your custom actions file could not be read safely, so nothing was written.")
-            .arg(manager);
+            .arg(managers);
     case Outcome::MissingTemplate:
-        return tr("%1: the actions are not installed with this copy of Ephemora.").arg(manager);
+        return tr("%1: the actions are not installed with this copy of Ephemora.").arg(managers);
     case Outcome::Failed:
-        return tr("%1: could not be written.").arg(manager);
+        return tr("%1: could not be written.").arg(managers);
     }
-    return tr("%1: added.").arg(manager);
+    return tr("Added to %1.").arg(managers);
 }
 
-QString GeneralPreferencesPage::thunarOutcomeText(Outcome outcome)
+QString GeneralPreferencesPage::fileManagerOutcomesText() const
 {
-    // A running Thunar reads its custom actions only when it starts.
-    if (outcome == Outcome::Written) {
-        return tr("Thunar: added; quit Thunar (thunar -q) and open it again to see it.");
+    QStringList lines;
+    for (const Outcome outcome :
+         {Outcome::Written, Outcome::AlreadyPresent, Outcome::KeptUsersFile, Outcome::CannotMerge,
+          Outcome::MissingTemplate, Outcome::Failed}) {
+        QStringList managers;
+        for (const auto& [manager, had] : m_fileManagerOutcomes) {
+            if (had == outcome) {
+                managers.append(fileManagerName(manager));
+            }
+        }
+        if (!managers.isEmpty()) {
+            lines.append(outcomeText(managers.join(u", "_s), outcome));
+        }
     }
-    return outcomeText(u"Thunar"_s, outcome);
+    // A running Thunar reads its custom actions only when it starts.
+    if (m_fileManagerOutcomes.contains({FileManager::Thunar, Outcome::Written})) {
+        lines.append(tr("Quit Thunar (thunar -q) and open it again to see its action."));
+    }
+    return lines.join(u'\n');
 }
 
 QString GeneralPreferencesPage::fileManagerStatus() const

@@ -7,6 +7,7 @@
 #include "core/engine/Disposer.h"
 #include "ui/preferences/PreferencesServices.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <optional>
@@ -63,9 +64,10 @@ public:
 
 private:
     using Outcome = FileManagerActionsService::Outcome;
-    // One line per file manager: what "Add to file manager" did there.
-    static QString outcomeText(const QString& manager, Outcome outcome);
-    static QString thunarOutcomeText(Outcome outcome);
+    using FileManager = FileManagerActionsService::FileManager;
+    // One line per outcome, naming the file managers that had it.
+    static QString outcomeText(const QString& managers, Outcome outcome);
+    QString fileManagerOutcomesText() const;
     // The steps of building the page, in the order of its sections.
     FormSection* buildGeneralSection();
     QWidget* buildThemeRow();
@@ -93,8 +95,9 @@ private:
     QPushButton* m_fileManagerButton;
     QLabel* m_fileManagerStatus;
     HotKeyHint* m_hotKeyHint;
-    // What the last "Add to file manager" did for Nautilus and Thunar; told again on every refresh.
-    std::optional<std::pair<Outcome, Outcome>> m_fileManagerOutcomes;
+    // What the last "Add to file manager" did for each file manager, empty before it; told again
+    // on every refresh.
+    QList<std::pair<FileManager, Outcome>> m_fileManagerOutcomes;
     ToggleRow* m_notifications;
     QLabel* m_notifyBeforeLabel;
     DurationEditor* m_notifyBefore;

@@ -18,6 +18,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 using Outcome = FileManagerActions::Outcome;
+using FileManager = FileManagerActions::FileManager;
 
 namespace {
 
@@ -62,9 +63,11 @@ struct Home {
     QTemporaryDir dir;
     QString data() const { return dir.path() + u"/data"_s; }
     QString config() const { return dir.path() + u"/config"_s; }
+    // A system data folder.
+    QString system() const { return dir.path() + u"/system"_s; }
     FileManagerActions actions(const QString& templateDirectory = templates) const
     {
-        return FileManagerActions(data(), config(), templateDirectory);
+        return FileManagerActions(data(), config(), {system()}, templateDirectory);
     }
 };
 
@@ -331,6 +334,58 @@ private slots:
                      "\n[--][My Report.pdf][it's \"quoted\"][two\nlines][-dash][*]");
     }
 
+    // Nemo, Dolphin and libfm read the user's data folder and the system's: a copy in either
+    // is the action.
+    void sharedActionsAreWrittenWhereNoDataFolderHasThem_data()
+    {
+        QTest::addColumn<FileManager>("manager");
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<QString>("inDataFolder");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("Nemo") << FileManager::Nemo << u"ephemora.nemo_action"_s
+                              << u"nemo/actions/ephemora.nemo_action"_s << 0644;
+        // Dolphin runs a user's service menu only when it is executable.
+        QTest::newRow("Dolphin") << FileManager::Dolphin << appId + u".servicemenu.desktop"_s
+                                 << u"kio/servicemenus/"_s + appId + u".servicemenu.desktop"_s
+                                 << 0755;
+        QTest::newRow("libfm") << FileManager::LibFm << appId + u".libfm-action.desktop"_s
+                               << u"file-manager/actions/"_s + appId + u".desktop"_s << 0644;
+    }
+
+    void sharedActionsAreWrittenWhereNoDataFolderHasThem()
+    {
+        QFETCH(FileManager, manager);
+        QFETCH(QString, templateName);
+        QFETCH(QString, inDataFolder);
+        QFETCH(int, mode);
+        const QByteArray ours = readFile(templates + u'/' + templateName);
+        QVERIFY(ours.contains("Exec=ephemora -- %F\n"));
+
+        // A package's copy in a system folder: nothing to add.
+        Home packaged;
+        QVERIFY(writeFile(packaged.system() + u'/' + inDataFolder, ours));
+        QCOMPARE(packaged.actions().install(manager), Outcome::AlreadyPresent);
+        QVERIFY(!QFileInfo::exists(packaged.data()));
+
+        Home home;
+        FileManagerActions actions = home.actions();
+        const QString path = home.data() + u'/' + inDataFolder;
+        QCOMPARE(actions.targetPath(manager), path);
+        QCOMPARE(actions.install(manager), Outcome::Written);
+        QCOMPARE(readFile(path), ours);
+        QCOMPARE(modeOf(path), mode_t(mode));
+        QCOMPARE(actions.install(manager), Outcome::AlreadyPresent);
+
+        // The user's file of our name hides the system's copy, and stays.
+        QVERIFY(writeFile(path, "[Desktop Entry]\nName=Mine\n"));
+        QVERIFY(writeFile(home.system() + u'/' + inDataFolder, ours));
+        QCOMPARE(actions.install(manager), Outcome::KeptUsersFile);
+        QCOMPARE(readFile(path), "[Desktop Entry]\nName=Mine\n");
+
+        QCOMPARE(home.actions(home.dir.path() + u"/nowhere"_s).install(manager),
+                 Outcome::MissingTemplate);
+    }
+
     void thunarActionsFileIsCreated()
     {
         Home home;
@@ -437,8 +492,9 @@ private slots:
         QCOMPARE(actions.installThunarAction(), Outcome::MissingTemplate);
         QVERIFY(!QFileInfo::exists(home.data()));
         QVERIFY(!QFileInfo::exists(home.config()));
-        QCOMPARE(FileManagerActions(home.data(), home.config(), QString()).installThunarAction(),
-                 Outcome::MissingTemplate);
+        QCOMPARE(
+            FileManagerActions(home.data(), home.config(), {}, QString()).installThunarAction(),
+            Outcome::MissingTemplate);
     }
 
     void templatesAreFound_data()

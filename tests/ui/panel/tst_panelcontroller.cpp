@@ -114,6 +114,64 @@ private slots:
         }
     }
 
+    void trayCorner_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<QRect>("corner");
+        const Qt::LayoutDirection ltr = Qt::LeftToRight;
+        // XFCE's and MATE's top panel hold the tray, at the right end.
+        QTest::newRow("top panel") << QRect(0, 28, 1280, 772) << ltr << QRect(1252, 0, 28, 28);
+        // Plasma's and LXQt's bottom panel.
+        QTest::newRow("bottom panel") << QRect(0, 0, 1280, 756) << ltr << QRect(1236, 756, 44, 44);
+        // A second panel at the bottom (XFCE's launchers): the top one holds the tray.
+        QTest::newRow("top and bottom panels")
+            << QRect(0, 28, 1280, 724) << ltr << QRect(1252, 0, 28, 28);
+        QTest::newRow("right to left")
+            << QRect(0, 28, 1280, 772) << Qt::RightToLeft << QRect(0, 0, 28, 28);
+        // A vertical panel keeps its tray at the bottom end.
+        QTest::newRow("left panel") << QRect(48, 0, 1232, 800) << ltr << QRect(0, 752, 48, 48);
+        QTest::newRow("right panel") << QRect(0, 0, 1232, 800) << ltr << QRect(1232, 752, 48, 48);
+        // No reserved edge (a panel that hides itself): nothing to go by.
+        QTest::newRow("whole screen") << QRect(0, 0, 1280, 800) << ltr << QRect();
+        QTest::newRow("unknown") << QRect() << ltr << QRect();
+        QTest::newRow("area off the screen") << QRect(1280, 0, 1280, 800) << ltr << QRect();
+    }
+    void trayCorner()
+    {
+        QFETCH(QRect, available);
+        QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(QRect, corner);
+        const QRect screen(0, 0, 1280, 800);
+        QCOMPARE(PanelPlacement::trayCorner(screen, available, direction), corner);
+    }
+
+    void anchorPrefersWhatIsKnown_data()
+    {
+        QTest::addColumn<QRect>("icon");
+        QTest::addColumn<QRect>("corner");
+        QTest::addColumn<QRect>("anchor");
+        const QRect icon(600, 0, 24, 24);
+        const QRect corner(1252, 0, 28, 28);
+        const QRect pointer(700, 400, 1, 1);
+        QTest::newRow("the icon's geometry") << icon << corner << icon;
+        QTest::newRow("no icon geometry: the tray corner") << QRect() << corner << corner;
+        QTest::newRow("empty icon geometry") << QRect(600, 0, 0, 0) << corner << corner;
+        QTest::newRow("neither: the pointer") << QRect() << QRect() << pointer;
+    }
+    void anchorPrefersWhatIsKnown()
+    {
+        QFETCH(QRect, icon);
+        QFETCH(QRect, corner);
+        QFETCH(QRect, anchor);
+        QCOMPARE(PanelPlacement::anchor(icon, corner, QPoint(700, 400)), anchor);
+        // Whichever it is, the panel hangs from it inside the area.
+        const QRect screen(0, 0, 1280, 800);
+        const QRect available(0, 28, 1280, 772);
+        QVERIFY(available.contains(
+            QRect(PanelPlacement::topLeft(panelSize, anchor, screen, available), panelSize)));
+    }
+
     void nearestEdge_data()
     {
         QTest::addColumn<QRect>("anchor");

@@ -15,6 +15,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using Outcome = FileManagerActionsService::Outcome;
+using FileManager = FileManagerActionsService::FileManager;
 
 // "Start at login" and "Add to file manager" on the General tab, on fake desktop services.
 class TestGeneralDesktopOptions : public QObject {
@@ -80,23 +81,23 @@ private slots:
         QTest::addColumn<Outcome>("outcome");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("italian");
-        QTest::newRow("written") << Outcome::Written << u"added."_s << u"aggiunto."_s;
-        QTest::newRow("already present")
-            << Outcome::AlreadyPresent << u"already there."_s << u"gi\u00e0 presente."_s;
+        QTest::newRow("already present") << Outcome::AlreadyPresent << u"Already there: Caja."_s
+                                         << u"Gi\u00e0 presente: Caja."_s;
         QTest::newRow("user's file kept")
-            << Outcome::KeptUsersFile << u"a file of yours has that name; it was left as it is."_s
-            << u"un tuo file ha gi\u00e0 quel nome; \u00e8 stato lasciato com'\u00e8."_s;
+            << Outcome::KeptUsersFile
+            << u"Caja: a file of yours has that name; it was left as it is."_s
+            << u"Caja: un tuo file ha gi\u00e0 quel nome; \u00e8 stato lasciato com'\u00e8."_s;
         QTest::newRow("cannot merge")
             << Outcome::CannotMerge
-            << u"your custom actions file could not be read safely, so nothing was written."_s
-            << u"il file delle tue azioni personalizzate non si pu\u00f2 leggere in modo sicuro, "
-               u"quindi non \u00e8 stato scritto nulla."_s;
+            << u"Caja: your custom actions file could not be read safely, so nothing was written."_s
+            << u"Caja: il file delle tue azioni personalizzate non si pu\u00f2 leggere in modo "
+               u"sicuro, quindi non \u00e8 stato scritto nulla."_s;
         QTest::newRow("missing template")
             << Outcome::MissingTemplate
-            << u"the actions are not installed with this copy of Ephemora."_s
-            << u"le azioni non sono installate con questa copia di Ephemora."_s;
-        QTest::newRow("failed") << Outcome::Failed << u"could not be written."_s
-                                << u"impossibile scrivere."_s;
+            << u"Caja: the actions are not installed with this copy of Ephemora."_s
+            << u"Caja: le azioni non sono installate con questa copia di Ephemora."_s;
+        QTest::newRow("failed") << Outcome::Failed << u"Caja: could not be written."_s
+                                << u"Caja: impossibile scrivere."_s;
     }
 
     void addToFileManagerSaysWhatItDid()
@@ -104,30 +105,42 @@ private slots:
         QFETCH(Outcome, outcome);
         QFETCH(QString, english);
         QFETCH(QString, italian);
-        // Each line tells its own file manager's outcome.
-        actions->nautilus = outcome;
-        actions->thunar = Outcome::Written;
+        // One file manager's outcome differs from the others'; the Thunar note follows.
+        actions->outcomes[FileManager::Caja] = outcome;
 
         page->fileManagerButton()->click();
-        QCOMPARE(actions->nautilusInstalls, 1);
-        QCOMPARE(actions->thunarInstalls, 1);
-        const QString thunar =
-            u"Thunar: added; quit Thunar (thunar -q) and open it again to see it."_s;
-        QCOMPARE(page->fileManagerStatus(), u"Nautilus: "_s + english + u'\n' + thunar);
+        QCOMPARE(actions->installs,
+                 QList<FileManager>(FileManagerActionsService::allFileManagers.begin(),
+                                    FileManagerActionsService::allFileManagers.end()));
+        QCOMPARE(page->fileManagerStatus(),
+                 u"Added to Nautilus, Nemo, Thunar, Dolphin, PCManFM.\n"_s + english +
+                     u"\nQuit Thunar (thunar -q) and open it again to see its action."_s);
 
         LanguageScope inItalian(true);
         page->refresh();
-        const QString thunarItalian =
-            u"Thunar: aggiunto; chiudi Thunar (thunar -q) e riaprilo per vederla."_s;
-        QCOMPARE(page->fileManagerStatus(), u"Nautilus: "_s + italian + u'\n' + thunarItalian);
+        QCOMPARE(page->fileManagerStatus(),
+                 u"Aggiunta a Nautilus, Nemo, Thunar, Dolphin, PCManFM.\n"_s + italian +
+                     u"\nChiudi Thunar (thunar -q) e riaprilo per vedere l'azione."_s);
     }
 
-    void thunarSaysOnlyWhatItDid()
+    void addToFileManagerGroupsTheOutcomes()
     {
         // The note about restarting Thunar belongs to a new action only.
-        actions->thunar = Outcome::AlreadyPresent;
+        actions->outcomes = {{FileManager::Thunar, Outcome::AlreadyPresent},
+                             {FileManager::Nemo, Outcome::AlreadyPresent},
+                             {FileManager::Nautilus, Outcome::Failed},
+                             {FileManager::LibFm, Outcome::Failed}};
+        QVERIFY(page->fileManagerStatus().isEmpty());
         page->fileManagerButton()->click();
-        QCOMPARE(page->fileManagerStatus(), u"Nautilus: added.\nThunar: already there."_s);
+        QCOMPARE(page->fileManagerStatus(),
+                 u"Added to Caja, Dolphin.\nAlready there: Nemo, Thunar.\n"
+                 u"Nautilus, PCManFM: could not be written."_s);
+        // A second press tells only its own outcomes.
+        actions->outcomes.clear();
+        page->fileManagerButton()->click();
+        QCOMPARE(page->fileManagerStatus(),
+                 u"Added to Nautilus, Nemo, Caja, Thunar, Dolphin, PCManFM.\n"
+                 u"Quit Thunar (thunar -q) and open it again to see its action."_s);
     }
 
     void optionsAreTranslated()
