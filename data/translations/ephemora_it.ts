@@ -45,6 +45,10 @@
         <source>Add folder</source>
         <translation>Aggiungi cartella</translation>
     </message>
+    <message>
+        <source>New files in these folders are put on a countdown by themselves.</source>
+        <translation>I nuovi file in queste cartelle entrano da soli in un conto alla rovescia.</translation>
+    </message>
 </context>
 <context>
     <name>CommandClient</name>
@@ -448,7 +452,7 @@
     </message>
     <message>
         <source>a link on its path</source>
-        <translation>un link nel percorso</translation>
+        <translation>un collegamento nel percorso</translation>
     </message>
     <message>
         <source>name too long</source>
@@ -477,7 +481,7 @@
     </message>
     <message>
         <source>Delete locked “%1” now?</source>
-        <translation>Eliminare ora “%1”, che è bloccato?</translation>
+        <translation>Eliminare ora «%1», che è bloccato?</translation>
     </message>
     <message>
         <source>It is locked so that its time never runs out. Deleted now, it goes to the Recovery folder.</source>
@@ -496,6 +500,34 @@
         <source>paused · resume +%1</source>
         <comment>it goes this long after the resume: the warning&apos;s lead time, such as 5min</comment>
         <translation>in pausa · ripresa +%1</translation>
+    </message>
+    <message>
+        <source>Locked: its time does not run out</source>
+        <translation>Bloccato: il suo tempo non scade</translation>
+    </message>
+    <message>
+        <source>Its time ran out during the pause: it goes %1 after the resume</source>
+        <translation>Il suo tempo è scaduto durante la pausa: va via %1 dopo la ripresa</translation>
+    </message>
+    <message>
+        <source>Time is up at %1</source>
+        <comment>a clock time, such as 14:35</comment>
+        <translation>Il tempo scade alle %1</translation>
+    </message>
+    <message>
+        <source>Time is up on %1 at %2</source>
+        <comment>a day of the week, such as Saturday, and a clock time</comment>
+        <translation>Il tempo scade %1 alle %2</translation>
+    </message>
+    <message>
+        <source>Time is up on %1 at %2</source>
+        <comment>a date and a clock time</comment>
+        <translation>Il tempo scade il %1 alle %2</translation>
+    </message>
+    <message>
+        <source>%1: rule for %2</source>
+        <comment>a lifespan, such as 30d, and the rule&apos;s extensions</comment>
+        <translation>%1: regola per %2</translation>
     </message>
 </context>
 <context>
@@ -518,6 +550,10 @@
     <message>
         <source>Add rule</source>
         <translation>Aggiungi regola</translation>
+    </message>
+    <message>
+        <source>Files with one of these extensions get its lifespan instead of the default expiry.</source>
+        <translation>I file con una di queste estensioni ricevono la sua durata invece della scadenza predefinita.</translation>
     </message>
 </context>
 <context>
@@ -608,7 +644,7 @@
     </message>
     <message>
         <source>Add an “Add to Ephemora” action to the file managers</source>
-        <translation>Aggiungi l&apos;azione “Add to Ephemora” ai file manager</translation>
+        <translation>Aggiungi l&apos;azione «Add to Ephemora» ai file manager</translation>
     </message>
     <message>
         <source>Already there: %1.</source>
@@ -800,7 +836,7 @@
     </message>
     <message>
         <source>The copied files were not added: this window did not get the focus in time. Try again.</source>
-        <translation>I file copiati non sono stati aggiunti: questa finestra non ha ricevuto il focus in tempo. Riprova.</translation>
+        <translation>I file copiati non sono stati aggiunti: questa finestra non è stata attivata in tempo. Riprova.</translation>
     </message>
     <message numerus="yes">
         <source> the first at %1 (in %n minutes): </source>

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QSystemTrayIcon>
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,9 +26,9 @@ namespace {
 
 // The icon as the tray shows it: by name for a StatusNotifierItem host, which recolours it to
 // its panel, else drawn with the contrast of the desktop's own icons.
-QIcon statusIcon(bool viaStatusNotifier)
+QIcon statusIcon(bool viaStatusNotifier, const StatusIconImage::Backdrop& backdrop)
 {
-    QIcon image = StatusIconImage::forTray(viaStatusNotifier);
+    QIcon image = StatusIconImage::forTray(viaStatusNotifier, backdrop);
     if (image.isNull()) {
         // Without the artwork: the letter "C", drawn, as a tray shows only images.
         QPixmap letter(22, 22);
@@ -38,7 +39,7 @@ QIcon statusIcon(bool viaStatusNotifier)
         font.setBold(true);
         painter.setFont(font);
         painter.setPen(StatusIconImage::glyphColour(QGuiApplication::palette(),
-                                                    qgetenv("XDG_CURRENT_DESKTOP")));
+                                                    qgetenv("XDG_CURRENT_DESKTOP"), backdrop));
         painter.drawText(letter.rect(), Qt::AlignCenter, u"C"_s);
         painter.end();
         image = QIcon(letter);
@@ -65,6 +66,9 @@ TrayIconHost::TrayIconHost(QObject* parent)
     m_listing.setSingleShot(true);
     m_listing.setInterval(listingDelay);
     connect(&m_listing, &QTimer::timeout, this, &TrayIconHost::onListingTimeout);
+    m_barLook.setSingleShot(true);
+    m_barLook.setInterval(barLookDelay);
+    connect(&m_barLook, &QTimer::timeout, this, &TrayIconHost::lookAtTheBar);
     // A change of theme changes the colour the drawn icon needs.
     qApp->installEventFilter(this);
 }
@@ -73,6 +77,9 @@ bool TrayIconHost::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
         refreshIcon();
+        // A new theme may be the panel's too.
+        m_barLooks = 0;
+        m_barLook.start();
     }
     return QObject::eventFilter(watched, event);
 }
@@ -80,10 +87,35 @@ bool TrayIconHost::eventFilter(QObject* watched, QEvent* event)
 void TrayIconHost::refreshIcon()
 {
     if (m_icon) {
-        m_icon->setIcon(statusIcon(m_viaStatusNotifier));
+        m_icon->setIcon(statusIcon(m_viaStatusNotifier, m_backdrop));
     }
     if (m_ownItem) {
-        m_ownItem->setIcon(statusIcon(true));
+        m_ownItem->setIcon(statusIcon(true, m_backdrop));
+    }
+}
+
+void TrayIconHost::lookAtTheBar()
+{
+    // Only an X11 tray says where the icon is, and only there can the screen be read.
+    if (!m_icon || m_viaStatusNotifier || isWayland()) {
+        return;
+    }
+    const QRect place = m_icon->geometry();
+    QScreen* screen = QGuiApplication::screenAt(place.center());
+    if (!place.isValid() || place.isEmpty() || !screen) {
+        // Not embedded yet.
+        if (++m_barLooks < maxBarLooks) {
+            m_barLook.start();
+        }
+        return;
+    }
+    const QPoint corner = place.topLeft() - screen->geometry().topLeft();
+    const std::optional<QColor> bar = StatusIconImage::barColour(
+        screen->grabWindow(0, corner.x(), corner.y(), place.width(), place.height()).toImage());
+    if (bar && bar != m_backdrop.bar) {
+        Log::write(u"The tray's bar behind the icon is %1"_s.arg(bar->name()));
+        m_backdrop.bar = bar;
+        refreshIcon();
     }
 }
 
@@ -203,8 +235,13 @@ void TrayIconHost::setToolTip(const QString& text)
 
 void TrayIconHost::createIcon()
 {
+    if (!m_viaStatusNotifier && !isWayland()) {
+        m_backdrop.trayForeground = X11SystemTray::iconForeground(X11WindowHints::qtConnection());
+        m_barLooks = 0;
+        m_barLook.start();
+    }
     m_icon = new QSystemTrayIcon(this);
-    m_icon->setIcon(statusIcon(m_viaStatusNotifier));
+    m_icon->setIcon(statusIcon(m_viaStatusNotifier, m_backdrop));
     m_icon->setToolTip(fullToolTip(m_toolTip));
     m_icon->setContextMenu(m_menu);
     connect(m_icon, &QSystemTrayIcon::activated, this,
@@ -220,8 +257,9 @@ void TrayIconHost::createIcon()
 
 void TrayIconHost::createOwnItem()
 {
-    m_ownItem = new StatusNotifierItem(ApplicationInfo::id(), u"Ephemora"_s, statusIcon(true),
-                                       QDBusConnection::sessionBus(), this);
+    m_ownItem =
+        new StatusNotifierItem(ApplicationInfo::id(), u"Ephemora"_s, statusIcon(true, m_backdrop),
+                               QDBusConnection::sessionBus(), this);
     // The menu on the bus, for the hosts that draw it themselves.
     m_ownItem->setMenu([menu = m_menu] { return menu->actions(); });
     connect(m_ownItem, &StatusNotifierItem::activated, this, [this](const QPoint& position) {

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "ui/style/StatusIconImage.h"
+
 #include <QObject>
 #include <QRect>
 #include <QTimer>
@@ -31,6 +33,10 @@ public:
     // How long a StatusNotifierItem host may take to list the icon (GNOME's extension lists it
     // only once the shell has finished starting).
     static constexpr std::chrono::milliseconds listingDelay{15000};
+    // How long after the icon is made, and how often, the bar behind an X11 icon is looked at
+    // (the tray embeds the icon in its own time).
+    static constexpr std::chrono::milliseconds barLookDelay{1000};
+    static constexpr int maxBarLooks = 5;
 
     explicit TrayIconHost(QObject* parent = nullptr);
     ~TrayIconHost() override;
@@ -84,6 +90,8 @@ private:
     void buildMenu();
     // Draws the icon again, for the palette of the moment.
     void refreshIcon();
+    // Reads the bar's colour behind an X11 icon and draws the icon to stand out from it.
+    void lookAtTheBar();
     void createIcon();
     void createOwnItem();
     void onHostRegisteredChanged(bool registered);
@@ -98,6 +106,9 @@ private:
     StatusNotifierHostWatcher* m_watcher = nullptr;
     QTimer m_fallback;
     QTimer m_listing;
+    QTimer m_barLook;
+    int m_barLooks = 0;
+    StatusIconImage::Backdrop m_backdrop = StatusIconImage::sessionBackdrop();
     QString m_toolTip;
     // Qt's icon was made while a StatusNotifierItem host was registered.
     bool m_viaStatusNotifier = false;

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <algorithm>
 #include <cerrno>
 
 using namespace Qt::Literals::StringLiterals;
@@ -52,9 +53,6 @@ void FileRowView::setItem(const EphemoraItem& item, Timestamp now)
     m_failureLine = failure && failure->error ? u"\u26A0 "_s + failureReason(*failure) : QString();
     if (!sameItem) {
         updateButtons();
-        // The whole reason, as the log has it, for whoever wants to know more.
-        setToolTip(failure ? m_failure + u'\n' + m_item.path + u'\n' + failure->message()
-                           : m_item.path);
     }
     updateFace();
 }
@@ -82,6 +80,69 @@ void FileRowView::setNow(Timestamp now)
             setDetail(m_remaining, m_item.locked ? Tone::Warning : Tone::Secondary);
         }
     }
+}
+
+QString FileRowView::toolTipText() const
+{
+    const EphemoraSettings& settings = m_store.settings();
+    QStringList lines;
+    const std::optional<FsResult> failure = m_store.disposals().failure(m_item.id);
+    if (failure && !failure->ok()) {
+        lines.append(failureText(*failure));
+    }
+    lines.append(m_item.path);
+    if (m_item.locked) {
+        lines.append(tr("Locked: its time does not run out"));
+    } else if (settings.pauseAllCountdowns && m_item.isExpired(m_now)) {
+        lines.append(tr("Its time ran out during the pause: it goes %1 after the resume")
+                         .arg(DurationFormatter::compact(settings.notifyBeforeMinutes)));
+    } else {
+        lines.append(timeIsUpText(m_item.expiresAt, m_now));
+    }
+    if (QString rule = ruleText(m_item, settings.fileTypeRules); !rule.isEmpty()) {
+        lines.append(rule);
+    }
+    if (failure && !failure->ok()) {
+        // The whole reason, as the log has it, for whoever wants to know more.
+        lines.append(failure->message());
+    }
+    return lines.join(u'\n');
+}
+
+QString FileRowView::timeIsUpText(Timestamp at, Timestamp now)
+{
+    const QDateTime due = Timestamps::toDateTime(at).toLocalTime();
+    const QDate today = Timestamps::toDateTime(now).toLocalTime().date();
+    const QString clock = Localized::clockTime(due);
+    const qint64 days = today.daysTo(due.date());
+    if (days == 0) {
+        return tr("Time is up at %1", "a clock time, such as 14:35").arg(clock);
+    }
+    const QLocale locale;
+    if (days > 0 && days < 7) {
+        return tr("Time is up on %1 at %2", "a day of the week, such as Saturday, and a clock time")
+            .arg(locale.toString(due.date(), u"dddd"_s), clock);
+    }
+    return tr("Time is up on %1 at %2", "a date and a clock time")
+        .arg(locale.toString(due.date(), QLocale::ShortFormat), clock);
+}
+
+QString FileRowView::ruleText(const EphemoraItem& item, const QList<EphemoraFileTypeRule>& rules)
+{
+    // The first enabled rule that lists the extension is the one adding uses.
+    const auto rule = std::find_if(rules.cbegin(), rules.cend(), [&item](const auto& each) {
+        return each.enabled && each.matches(item.path);
+    });
+    if (rule == rules.cend() || item.isDirectory()) {
+        return {};
+    }
+    const qint64 given =
+        std::chrono::duration_cast<std::chrono::minutes>(item.expiresAt - item.addedAt).count();
+    if (given != rule->lifespanMinutes) {
+        return {};
+    }
+    return tr("%1: rule for %2", "a lifespan, such as 30d, and the rule's extensions")
+        .arg(DurationFormatter::compact(given), rule->extensions().join(u", "_s));
 }
 
 qint64 FileRowView::minutesLeft(const EphemoraItem& item, Timestamp now)
@@ -130,6 +191,26 @@ QString FileRowView::failureText(const FsResult& failure)
 QString FileRowView::statusText() const
 {
     return m_failure.isEmpty() ? m_remaining : m_failure;
+}
+
+QString FileRowView::fittedDetail(const QFontMetrics& metrics, int width) const
+{
+    const bool countingDown =
+        m_failure.isEmpty() && !m_item.locked && !m_store.settings().pauseAllCountdowns;
+    if (!countingDown || metrics.horizontalAdvance(m_remaining) <= width) {
+        return PanelRowView::fittedDetail(metrics, width);
+    }
+    const qint64 minutes = std::max<qint64>(minutesLeft(m_item, m_now), 1);
+    // Whole hours, below what is left: a row never says there is more time than there is.
+    const qint64 coarse = minutes >= 24 * 60 ? minutes / 60 * 60 : minutes;
+    const QString duration = DurationFormatter::compact(coarse);
+    for (const QString& shorter :
+         {tr("%1 left", "the time left, such as 2h 5min").arg(duration), duration}) {
+        if (metrics.horizontalAdvance(shorter) <= width) {
+            return shorter;
+        }
+    }
+    return metrics.elidedText(duration, Qt::ElideRight, width);
 }
 
 QString FileRowView::currentRemainingText(Timestamp now) const
@@ -267,6 +348,15 @@ ConfirmationView* FileRowView::deleteNow()
             : tr("The file is deleted at once. Neither the Recovery folder nor the Trash is in "
                  "use, so this cannot be undone."),
         tr("Delete"), deleteIt);
+}
+
+bool FileRowView::event(QEvent* event)
+{
+    // Written when asked for: the day in it depends on the clock.
+    if (event->type() == QEvent::ToolTip) {
+        setToolTip(toolTipText());
+    }
+    return PanelRowView::event(event);
 }
 
 void FileRowView::changeEvent(QEvent* event)

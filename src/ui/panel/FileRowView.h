@@ -5,6 +5,7 @@
 
 #include "core/files/FileSystem.h"
 #include "core/model/EphemoraItem.h"
+#include "core/model/EphemoraSettings.h"
 #include "ui/panel/PanelRowView.h"
 
 class ConfirmationView;
@@ -33,6 +34,14 @@ public:
     // When an item is due, as a paused row says it: the clock time today ("14:35"), else with
     // the day ("Sat 14:35") or, beyond the week, the date.
     static QString dueText(Timestamp at, Timestamp now);
+    // When time is up, as the tool tip says it: "Time is up at 14:35", with the day or the date
+    // when it is not today.
+    static QString timeIsUpText(Timestamp at, Timestamp now);
+    // The file-type rule whose lifespan the item was given, as "30d: rule for .jpg, .png";
+    // empty when none gave it (the default, a folder's, or a timer changed since).
+    static QString ruleText(const EphemoraItem& item, const QList<EphemoraFileTypeRule>& rules);
+    // The row's tool tip: the path, when time is up and what gave the lifespan.
+    QString toolTipText() const;
     // Why the file could not be disposed of, in the row's words; empty when it could.
     static QString failureText(const FsResult& failure);
     QString failureText() const { return m_failure; }
@@ -55,7 +64,11 @@ public:
     QString statusText() const override;
 
 protected:
+    // A time left too long for the line loses its smallest unit, then its word, before it is
+    // cut: "1g 11h rimanenti", "1g 11h".
+    QString fittedDetail(const QFontMetrics& metrics, int width) const override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void updateButtons();

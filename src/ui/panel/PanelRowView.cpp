@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int margin = 12;
@@ -94,6 +96,8 @@ RowIconButton* PanelRowView::addButton(Symbol symbol, bool danger)
 {
     auto* button = new RowIconButton(symbol, danger, this);
     button->setFocusPolicy(m_current ? Qt::TabFocus : Qt::NoFocus);
+    button->setConcealed(!m_showsButtons);
+    button->installEventFilter(this);
     m_buttons.append(button);
     return button;
 }
@@ -132,7 +136,50 @@ void PanelRowView::setCurrent(bool current, bool showFocus)
     for (RowIconButton* button : std::as_const(m_buttons)) {
         button->setFocusPolicy(current ? Qt::TabFocus : Qt::NoFocus);
     }
+    updateButtonsShown();
     update();
+}
+
+void PanelRowView::updateButtonsShown()
+{
+    const bool buttonFocused =
+        std::any_of(m_buttons.cbegin(), m_buttons.cend(),
+                    [](const RowIconButton* each) { return each->hasFocus(); });
+    const bool shown = m_hovered || showsFocus() || buttonFocused;
+    if (shown == m_showsButtons) {
+        return;
+    }
+    m_showsButtons = shown;
+    for (RowIconButton* button : std::as_const(m_buttons)) {
+        button->setConcealed(!shown);
+    }
+    // The name's room changes with them.
+    update();
+}
+
+void PanelRowView::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    updateButtonsShown();
+    QWidget::enterEvent(event);
+}
+
+void PanelRowView::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    updateButtonsShown();
+    QWidget::leaveEvent(event);
+}
+
+bool PanelRowView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        updateButtonsShown();
+        if (event->type() == QEvent::FocusIn) {
+            emit buttonFocused();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PanelRowView::setMarked(bool marked)
@@ -146,9 +193,10 @@ void PanelRowView::setMarked(bool marked)
 QRect PanelRowView::textRect() const
 {
     const int left = margin + FileIconProvider::iconSize + spacing;
-    const auto count = static_cast<int>(m_buttons.size());
+    const auto count = m_showsButtons ? static_cast<int>(m_buttons.size()) : 0;
     const int buttons = count * RowIconButton::side + std::max(0, count - 1) * spacing;
-    const int right = width() - margin - buttons - spacing - minimumGap - spacing;
+    const int right =
+        count > 0 ? width() - margin - buttons - spacing - minimumGap - spacing : width() - margin;
     return {left, margin, std::max(0, right - left), height() - 2 * margin};
 }
 
@@ -235,6 +283,11 @@ void PanelRowView::paintEvent(QPaintEvent* event)
         painter.drawText(lines.detail, Qt::AlignLeading | Qt::AlignVCenter,
                          fittedDetail(QFontMetrics(detail), lines.detail.width()));
     }
+}
+
+QString PanelRowView::shownDetail() const
+{
+    return fittedDetail(QFontMetrics(detailFont()), textLines().detail.width());
 }
 
 QString PanelRowView::fittedDetail(const QFontMetrics& metrics, int width) const

@@ -13,7 +13,9 @@ class RowIconButton;
 
 // What every row of the panel's lists has: a rounded surface, an icon, a name over a line of
 // detail, small buttons on the right and a context menu that holds every action of the row. The
-// lists recycle their rows while they scroll, so a row shows whatever it was last given.
+// buttons show only under the pointer and while the keyboard is on the row, so that the name has
+// the whole row otherwise. The lists recycle their rows while they scroll, so a row shows
+// whatever it was last given.
 class PanelRowView : public QWidget {
     Q_OBJECT
 public:
@@ -40,8 +42,17 @@ public:
     // What Enter on the current row, or a double click on its text, does.
     virtual void activate() = 0;
 
+    // The text's room: the whole row while the buttons are hidden, up to them while they show.
     QRect textRect() const;
     const QList<RowIconButton*>& buttons() const { return m_buttons; }
+    // The detail line as it is drawn at the row's width of the moment.
+    QString shownDetail() const;
+    // Under the pointer, the keyboard's current row, or one of its buttons has the focus.
+    bool showsButtons() const { return m_showsButtons; }
+
+signals:
+    // One of the row's buttons took the focus (Tab, Shift+Tab or a click).
+    void buttonFocused();
 
 protected:
     explicit PanelRowView(QWidget* parent = nullptr);
@@ -59,8 +70,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void updateButtonsShown();
+
     struct TextLines {
         QRect name;
         QRect detail;
@@ -76,4 +92,6 @@ private:
     bool m_current = false;
     bool m_showFocus = false;
     bool m_marked = false;
+    bool m_hovered = false;
+    bool m_showsButtons = false;
 };

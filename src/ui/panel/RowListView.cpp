@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -87,8 +89,23 @@ void RowListView::layoutRows()
         first = 0;
     }
 
+    // A widget that showed a row goes on showing it after a scroll, so that the focus on a
+    // button of the current row stays where it is.
+    const auto poolSize = static_cast<int>(m_pool.size());
+    if (const int delta = first - m_first; delta != 0 && std::abs(delta) < poolSize) {
+        std::rotate(m_pool.begin(), delta > 0 ? m_pool.begin() + delta : m_pool.end() + delta,
+                    m_pool.end());
+    }
     while (m_pool.size() < shown) {
-        m_pool.append(createRow(viewport()));
+        PanelRowView* view = createRow(viewport());
+        // Tab and Shift+Tab may land on the buttons of a row cut by the edge.
+        connect(view, &PanelRowView::buttonFocused, this, [this, view] {
+            const auto index = static_cast<int>(m_pool.indexOf(view));
+            if (index >= 0 && index < m_shown) {
+                scrollToRow(m_first + index);
+            }
+        });
+        m_pool.append(view);
     }
     for (int i = 0; i < shown; ++i) {
         const int row = first + i;
@@ -275,6 +292,10 @@ void RowListView::focusInEvent(QFocusEvent* event)
         m_current = std::min(m_first, rowCount() - 1);
     }
     QAbstractScrollArea::focusInEvent(event);
+    // Come by the keyboard, the focus is seen: the current row may have been scrolled away.
+    if (m_keyboardFocus && reason != Qt::MouseFocusReason) {
+        scrollToRow(m_current);
+    }
     layoutRows();
 }
 

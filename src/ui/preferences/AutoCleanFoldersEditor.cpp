@@ -26,6 +26,11 @@ AutoCleanFoldersEditor::AutoCleanFoldersEditor(EphemoraStore& store, QWidget* pa
 {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(6, 6, 6, 6);
+    m_description = new QLabel(this);
+    m_description->setWordWrap(true);
+    m_description->setForegroundRole(QPalette::PlaceholderText);
+    m_description->setContentsMargins(4, 0, 4, 0);
+    stack->addWidget(m_description);
     m_section = new FormSection(this);
     m_add = m_section->addButtonRow();
     connect(m_add, &QPushButton::clicked, this, &AutoCleanFoldersEditor::showFolderPicker);
@@ -50,6 +55,7 @@ const QList<AutoCleanFolderRow*>& AutoCleanFoldersEditor::rows() const
 
 void AutoCleanFoldersEditor::refresh()
 {
+    m_description->setText(tr("New files in these folders are put on a countdown by themselves."));
     m_section->setTitle(Localized::autoCleanFolders());
     m_add->setText(tr("Add folder"));
     m_add->setIcon(Symbols::tintedIcon(Symbol::FolderBadgePlus, UiStyle::accent(palette()), 14));

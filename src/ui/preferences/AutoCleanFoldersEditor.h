@@ -19,6 +19,8 @@ struct EphemoraAutoCleanFolderRule;
 class AutoCleanFoldersEditor : public QWidget {
     Q_OBJECT
 public:
+    // One line above the list that says what it is for.
+    QLabel* description() const { return m_description; }
     explicit AutoCleanFoldersEditor(EphemoraStore& store, QWidget* parent = nullptr);
     ~AutoCleanFoldersEditor() override;
 
@@ -37,6 +39,7 @@ private:
 
     EphemoraStore& m_store;
     FormSection* m_section;
+    QLabel* m_description;
     QPushButton* m_add;
     QLabel* m_refusal;
     bool m_showingFolderPicker = false;

@@ -10,6 +10,7 @@
 #include "ui/style/Symbols.h"
 #include "ui/style/UiStyle.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -23,6 +24,11 @@ FileTypeRulesEditor::FileTypeRulesEditor(EphemoraStore& store, QWidget* parent)
 {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(6, 6, 6, 6);
+    m_description = new QLabel(this);
+    m_description->setWordWrap(true);
+    m_description->setForegroundRole(QPalette::PlaceholderText);
+    m_description->setContentsMargins(4, 0, 4, 0);
+    stack->addWidget(m_description);
     m_section = new FormSection(this);
     m_add = m_section->addButtonRow();
     connect(m_add, &QPushButton::clicked, this,
@@ -42,6 +48,8 @@ const QList<FileTypeRuleRow*>& FileTypeRulesEditor::rows() const
 
 void FileTypeRulesEditor::refresh()
 {
+    m_description->setText(
+        tr("Files with one of these extensions get its lifespan instead of the default expiry."));
     m_section->setTitle(Localized::fileTypeRules());
     m_add->setText(tr("Add rule"));
     m_add->setIcon(Symbols::tintedIcon(Symbol::Plus, UiStyle::accent(palette()), 14));

@@ -11,6 +11,7 @@
 
 class EphemoraStore;
 class FileTypeRuleRow;
+class QLabel;
 class QPushButton;
 struct EphemoraFileTypeRule;
 
@@ -18,6 +19,8 @@ struct EphemoraFileTypeRule;
 class FileTypeRulesEditor : public QWidget {
     Q_OBJECT
 public:
+    // One line above the list that says what it is for.
+    QLabel* description() const { return m_description; }
     explicit FileTypeRulesEditor(EphemoraStore& store, QWidget* parent = nullptr);
     ~FileTypeRulesEditor() override;
 
@@ -29,6 +32,7 @@ public:
 private:
     EphemoraStore& m_store;
     FormSection* m_section;
+    QLabel* m_description;
     QPushButton* m_add;
     std::unique_ptr<RuleRowList<FileTypeRuleRow, EphemoraFileTypeRule>> m_rows;
 };

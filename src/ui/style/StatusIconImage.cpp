@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace StatusIconImage {
@@ -26,14 +29,63 @@ QString themeName()
     return QStringLiteral(EPHEMORA_APP_ID) + u"-symbolic"_s;
 }
 
-QColor glyphColour(const QPalette& palette, const QByteArray& currentDesktop)
+double contrast(const QColor& a, const QColor& b)
 {
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QColor glyphColour(const QPalette& palette, const QByteArray& currentDesktop,
+                   const Backdrop& backdrop)
+{
+    if (backdrop.trayForeground) {
+        return *backdrop.trayForeground;
+    }
+    if (backdrop.bar) {
+        return contrast(nearWhite, *backdrop.bar) >= contrast(nearBlack, *backdrop.bar) ? nearWhite
+                                                                                        : nearBlack;
+    }
     // Their bars are dark whatever the applications' theme: GNOME's top bar, swaybar's default.
     const QList<QByteArray> desktops = currentDesktop.split(':');
-    if (desktops.contains("GNOME") || desktops.contains("sway")) {
+    if (backdrop.sway || desktops.contains("GNOME") || desktops.contains("sway")) {
         return nearWhite;
     }
     return palette.color(QPalette::Window).lightnessF() < 0.5 ? nearWhite : nearBlack;
+}
+
+std::optional<QColor> barColour(const QImage& picture)
+{
+    if (picture.width() < 3 || picture.height() < 3) {
+        return std::nullopt;
+    }
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    QList<QRgb> edge;
+    for (int x = 0; x < image.width(); ++x) {
+        edge.append(image.pixel(x, 0));
+        edge.append(image.pixel(x, image.height() - 1));
+    }
+    for (int y = 1; y < image.height() - 1; ++y) {
+        edge.append(image.pixel(0, y));
+        edge.append(image.pixel(image.width() - 1, y));
+    }
+    // By brightness: a few pixels of glyph or of a neighbour's icon do not move the middle.
+    std::sort(edge.begin(), edge.end(), [](QRgb a, QRgb b) { return qGray(a) < qGray(b); });
+    return QColor(edge.at(edge.size() / 2));
+}
+
+Backdrop sessionBackdrop()
+{
+    Backdrop backdrop;
+    backdrop.sway = qEnvironmentVariableIsSet("SWAYSOCK");
+    return backdrop;
 }
 
 QIcon drawn(const QColor& colour)
@@ -54,12 +106,14 @@ QIcon drawn(const QColor& colour)
     return icon;
 }
 
-QIcon forTray(bool byNameRecoloured)
+QIcon forTray(bool byNameRecoloured, const Backdrop& backdrop)
 {
-    if (byNameRecoloured && QIcon::hasThemeIcon(themeName())) {
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    const bool sway = backdrop.sway || desktop.split(':').contains("sway");
+    if (byNameRecoloured && !sway && QIcon::hasThemeIcon(themeName())) {
         return QIcon::fromTheme(themeName());
     }
-    return drawn(glyphColour(QGuiApplication::palette(), qgetenv("XDG_CURRENT_DESKTOP")));
+    return drawn(glyphColour(QGuiApplication::palette(), desktop, backdrop));
 }
 
 } // namespace StatusIconImage

@@ -37,6 +37,14 @@ void RowIconButton::setSymbol(Symbol symbol)
     }
 }
 
+void RowIconButton::setConcealed(bool concealed)
+{
+    if (concealed != m_concealed) {
+        m_concealed = concealed;
+        update();
+    }
+}
+
 void RowIconButton::setHovering(bool hovering)
 {
     if (hovering == m_hovering) {
@@ -91,6 +99,9 @@ static QColor mix(const QColor& a, const QColor& b, qreal t)
 
 void RowIconButton::paintEvent(QPaintEvent*)
 {
+    if (m_concealed) {
+        return;
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette& pal = palette();

@@ -21,6 +21,11 @@ public:
 
     QSize sizeHint() const override { return {side, side}; }
 
+    // A concealed button keeps its place and its place in the Tab order but draws nothing: the
+    // row shows its buttons only under the pointer or the keyboard's focus.
+    void setConcealed(bool concealed);
+    bool isConcealed() const { return m_concealed; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -33,6 +38,7 @@ private:
     Symbol m_symbol;
     bool m_danger;
     bool m_hovering = false;
+    bool m_concealed = false;
     // 0 away, 1 hovering; eased between the two.
     qreal m_hoverProgress = 0;
     QVariantAnimation m_hoverAnimation;

@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(store.items().size(), 1);
         row.setItem(store.items().first(), store.now());
         QCOMPARE(row.failureText(), u"Not removed: no permission"_s);
-        QVERIFY(row.toolTip().contains(u"Permission denied"_s));
+        QVERIFY(row.toolTipText().contains(u"Permission denied"_s));
 
         // Given a new time, it is a new countdown: the old failure goes.
         store.updateExpiration(store.items().first(), 60);
@@ -439,6 +439,197 @@ private slots:
         // Beside the name (on the icon) nothing opens.
         QTest::mouseDClick(&row, Qt::LeftButton, {}, QPoint(20, row.height() / 2));
         QCOMPARE(f.desktop.opened.size(), 1);
+    }
+
+    // The tool tip says when time is up as a clock time, with the day or the date beyond today.
+    void timeIsUpText_data()
+    {
+        QTest::addColumn<qint64>("minutesLeft");
+        QTest::addColumn<bool>("italian");
+        QTest::addColumn<QString>("expected");
+        // %t the clock time, %w the day's name, %d the date.
+        QTest::newRow("today") << qint64(30) << false << u"Time is up at %t"_s;
+        QTest::newRow("in two days") << qint64(2 * 1440) << false << u"Time is up on %w at %t"_s;
+        QTest::newRow("beyond the week")
+            << qint64(9 * 1440) << false << u"Time is up on %d at %t"_s;
+        QTest::newRow("today, italian") << qint64(30) << true << u"Il tempo scade alle %t"_s;
+        QTest::newRow("in two days, italian")
+            << qint64(2 * 1440) << true << u"Il tempo scade %w alle %t"_s;
+        QTest::newRow("beyond the week, italian")
+            << qint64(9 * 1440) << true << u"Il tempo scade il %d alle %t"_s;
+    }
+    void timeIsUpText()
+    {
+        QFETCH(qint64, minutesLeft);
+        QFETCH(bool, italian);
+        QFETCH(QString, expected);
+        LanguageScope language(italian);
+        const Timestamp now = *Timestamps::fromIso("2026-03-01T10:00:00Z");
+        const Timestamp at = now + std::chrono::minutes(minutesLeft);
+        const QDateTime due = Timestamps::toDateTime(at).toLocalTime();
+        expected.replace(u"%t"_s, Localized::clockTime(due));
+        expected.replace(u"%w"_s, QLocale().toString(due.date(), u"dddd"_s));
+        expected.replace(u"%d"_s, QLocale().toString(due.date(), QLocale::ShortFormat));
+        QCOMPARE(FileRowView::timeIsUpText(at, now), expected);
+    }
+
+    // A lifespan that a file-type rule gave is named by the rule's extensions; one that it did
+    // not give (another rule's, the default, a timer changed since) names no rule.
+    void ruleText_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<qint64>("lifespan");
+        QTest::addColumn<bool>("secondEnabled");
+        QTest::addColumn<bool>("italian");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the rule's lifespan") << u"photo.JPG"_s << qint64(30 * 1440) << true << false
+                                             << u"30d: rule for .jpg, .png"_s;
+        QTest::newRow("italian") << u"photo.png"_s << qint64(30 * 1440) << true << true
+                                 << u"30g: regola per .jpg, .png"_s;
+        QTest::newRow("the first rule that lists it")
+            << u"notes.txt"_s << qint64(60) << true << false << u"1h: rule for .txt"_s;
+        QTest::newRow("a disabled rule gives nothing")
+            << u"photo.png"_s << qint64(30 * 1440) << false << false << QString();
+        QTest::newRow("another lifespan")
+            << u"photo.png"_s << qint64(120) << true << false << QString();
+        QTest::newRow("no rule lists it")
+            << u"song.ogg"_s << qint64(120) << true << false << QString();
+    }
+    void ruleText()
+    {
+        QFETCH(QString, file);
+        QFETCH(qint64, lifespan);
+        QFETCH(bool, secondEnabled);
+        QFETCH(bool, italian);
+        QFETCH(QString, expected);
+        LanguageScope language(italian);
+        QList<EphemoraFileTypeRule> rules(3, EphemoraFileTypeRule::newRule());
+        rules[0].extensionsCSV = u".txt"_s;
+        rules[0].lifespanMinutes = 60;
+        rules[1].extensionsCSV = u".jpg, .png"_s;
+        rules[1].lifespanMinutes = 30 * 1440;
+        rules[1].enabled = secondEnabled;
+        rules[2].extensionsCSV = u".txt, .png"_s;
+        rules[2].lifespanMinutes = 5;
+        EphemoraItem item;
+        item.path = u"/nowhere/"_s + file;
+        item.addedAt = *Timestamps::fromIso("2026-03-01T10:00:00Z");
+        item.expiresAt = item.addedAt + std::chrono::minutes(lifespan);
+        QCOMPARE(FileRowView::ruleText(item, rules), expected);
+    }
+
+    void toolTipSaysWhenAndWhy()
+    {
+        LanguageScope language(false);
+        StoreFixture f;
+        EphemoraStore& store = f.makeStore();
+        f.changeSettings([](EphemoraSettings& s) {
+            s.fileTypeRules = {EphemoraFileTypeRule::newRule()};
+            s.fileTypeRules[0].extensionsCSV = u".pdf"_s;
+            s.fileTypeRules[0].lifespanMinutes = 45;
+        });
+        store.admission().addFiles({f.makeFile(u"a.pdf"_s)});
+        FileRowView row(store);
+        row.setItem(store.items().at(0), store.now());
+        const EphemoraItem& item = store.items().at(0);
+        QCOMPARE(row.toolTipText(),
+                 (QStringList{item.path, FileRowView::timeIsUpText(item.expiresAt, store.now()),
+                              u"45min: rule for .pdf"_s})
+                     .join(u'\n'));
+        store.toggleLock(item);
+        row.setItem(store.items().at(0), store.now());
+        QVERIFY(row.toolTipText().contains(u"Locked: its time does not run out"_s));
+    }
+
+    // The name has the row to itself; the buttons show under the pointer and with the
+    // keyboard's focus, and stay in the Tab order of the current row all the while.
+    void buttonsShowOnHoverAndFocus_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("hover") << u"hover"_s;
+        QTest::newRow("keyboard on the row") << u"keyboard"_s;
+        QTest::newRow("focus on a button") << u"button"_s;
+    }
+    void buttonsShowOnHoverAndFocus()
+    {
+        QFETCH(QString, how);
+        StoreFixture f;
+        EphemoraStore& store = f.makeStore();
+        store.admission().addFiles({f.makeFile(u"a.txt"_s)}, 30, false);
+        QWidget window;
+        FileRowView row(store, &window);
+        row.resize(400, PanelRowView::rowHeight);
+        row.setItem(store.items().at(0), store.now());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Wherever the pointer happens to be.
+        QEvent away(QEvent::Leave);
+        QApplication::sendEvent(&row, &away);
+        row.setCurrent(true, false);
+        const int wholeWidth = row.textRect().width();
+        QVERIFY(!row.showsButtons());
+        for (RowIconButton* button : row.buttons()) {
+            QVERIFY(button->isConcealed());
+            QCOMPARE(button->focusPolicy(), Qt::TabFocus);
+        }
+
+        if (how == u"hover") {
+            QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), row.mapToGlobal(QPointF(20, 20)));
+            QApplication::sendEvent(&row, &enter);
+        } else if (how == u"keyboard") {
+            row.setCurrent(true, true);
+        } else {
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            row.button(FileRowView::LockButton)->setFocus(Qt::TabFocusReason);
+        }
+        QVERIFY(row.showsButtons());
+        for (RowIconButton* button : row.buttons()) {
+            QVERIFY(!button->isConcealed());
+        }
+        // The text stops short of the buttons.
+        QVERIFY(row.textRect().width() < wholeWidth);
+        QVERIFY(row.textRect().right() < row.button(FileRowView::TimerButton)->x());
+
+        if (how == u"hover") {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(&row, &leave);
+        } else if (how == u"keyboard") {
+            row.setCurrent(false, false);
+        } else {
+            row.button(FileRowView::LockButton)->clearFocus();
+        }
+        QVERIFY(!row.showsButtons());
+        QCOMPARE(row.textRect().width(), wholeWidth);
+    }
+
+    // With its buttons in sight the line is narrow: a long time left gives up its minutes and
+    // then its word, but is never cut.
+    void timeLeftIsNeverCut_data()
+    {
+        QTest::addColumn<bool>("italian");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("english, the panel's width") << false << 400 << u"1d 11h"_s;
+        QTest::newRow("italian, the panel's width") << true << 400 << u"1g 11h"_s;
+        QTest::newRow("italian, narrow") << true << 300 << u"1g 11h"_s;
+    }
+    void timeLeftIsNeverCut()
+    {
+        QFETCH(bool, italian);
+        QFETCH(int, width);
+        QFETCH(QString, start);
+        LanguageScope language(italian);
+        StoreFixture f;
+        EphemoraStore& store = f.makeStore();
+        store.admission().addFiles({f.makeFile(u"a.txt"_s)}, 1440 + 11 * 60 + 59, false);
+        FileRowView row(store);
+        row.resize(width, PanelRowView::rowHeight);
+        row.setItem(store.items().at(0), store.now());
+        row.setCurrent(true, true);
+        QVERIFY(row.showsButtons());
+        const QString shown = row.shownDetail();
+        QVERIFY2(shown.startsWith(start) && !shown.contains(u'…'), qPrintable(shown));
     }
 
     void setNowRedrawsTheTimeLeft()

@@ -473,6 +473,51 @@ private slots:
         QCOMPARE(list->rowView(0)->item().displayName, u"b.txt"_s);
     }
 
+    // Tab and Shift+Tab into a long list bring the current row into sight, wherever the list
+    // was scrolled to, and so does the focus on a button of a row cut by the edge.
+    void tabIntoTheListShowsTheCurrentRow_data()
+    {
+        QTest::addColumn<bool>("backwards");
+        QTest::addColumn<int>("scrolledTo"); // -1: to the end
+        QTest::newRow("Tab, the row scrolled away") << false << -1;
+        QTest::newRow("Shift+Tab, the row scrolled away") << true << -1;
+        QTest::newRow("Shift+Tab onto the buttons of a cut row") << true << 30;
+    }
+    void tabIntoTheListShowsTheCurrentRow()
+    {
+        QFETCH(bool, backwards);
+        QFETCH(int, scrolledTo);
+        for (int i = 0; i < 15; ++i) {
+            f->store->admission().addFiles({f->makeFile(u"f%1.txt"_s.arg(i))}, 30, false);
+        }
+        EphemoraPanelView panel(*f->store);
+        panel.resize(EphemoraPanelView::contentSize);
+        panel.show();
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        ItemListView* list = panel.listView();
+        list->setCurrentRow(0);
+        QScrollBar* bar = list->verticalScrollBar();
+        bar->setValue(scrolledTo < 0 ? bar->maximum() : scrolledTo);
+        QVERIFY(bar->value() > 0);
+
+        QWidget* from = backwards ? static_cast<QWidget*>(panel.recoveryButton())
+                                  : static_cast<QWidget*>(panel.dropZone());
+        from->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(from, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused == list || list->isAncestorOf(focused));
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(bar->value(), 0);
+        FileRowView* row = list->rowView(0);
+        QVERIFY(row);
+        QVERIFY(row->showsButtons());
+        if (focused != list) {
+            // Still on the button the focus came to, of the row now in sight.
+            QVERIFY(row->isAncestorOf(focused));
+        }
+    }
+
     void arrowsOnARowButtonMoveBetweenRows()
     {
         f->store->admission().addFiles({f->makeFile(u"a.txt"_s), f->makeFile(u"b.txt"_s)}, 30,

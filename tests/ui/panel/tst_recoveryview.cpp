@@ -312,7 +312,8 @@ private slots:
         QTest::addColumn<bool>("italian");
         QTest::addColumn<QString>("expected");
         QTest::newRow("English") << false << u"Could not restore: a link on its path"_s;
-        QTest::newRow("Italian") << true << u"Impossibile ripristinare: un link nel percorso"_s;
+        QTest::newRow("Italian") << true
+                                 << u"Impossibile ripristinare: un collegamento nel percorso"_s;
     }
     void aFailedRestoreSaysWhyInTheRow()
     {

@@ -231,6 +231,32 @@ private slots:
         QCOMPARE(general()->themePicker()->currentIndex(), 2);
     }
 
+    // The rules' and the folders' tabs each say in a line what they are for, in either language.
+    void rulesAndFoldersTabsSayWhatTheyDo_data()
+    {
+        QTest::addColumn<bool>("italian");
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<QString>("folders");
+        QTest::newRow("english")
+            << false
+            << u"Files with one of these extensions get its lifespan instead of the default expiry."_s
+            << u"New files in these folders are put on a countdown by themselves."_s;
+        QTest::newRow("italian")
+            << true
+            << u"I file con una di queste estensioni ricevono la sua durata invece della scadenza predefinita."_s
+            << u"I nuovi file in queste cartelle entrano da soli in un conto alla rovescia."_s;
+    }
+    void rulesAndFoldersTabsSayWhatTheyDo()
+    {
+        QFETCH(bool, italian);
+        QFETCH(QString, rules);
+        QFETCH(QString, folders);
+        Localized::setLanguageOverride(italian);
+        view->refresh();
+        QCOMPARE(view->fileTypeRulesPage()->description()->text(), rules);
+        QCOMPARE(view->foldersPage()->description()->text(), folders);
+    }
+
     void ruleRowsAreAddedAndTitled()
     {
         FileTypeRulesEditor* rules = view->fileTypeRulesPage();

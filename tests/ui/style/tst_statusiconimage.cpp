@@ -93,6 +93,75 @@ private slots:
                  qPrintable(colour.name() + u" on "_s + panel.name()));
     }
 
+    // Where the bar is known, the glyph stands out from it at least 3:1 (WCAG's figure for
+    // graphics), whatever the desktop and the applications' theme say; a tray that tells its
+    // icons' colour gets that colour.
+    void standsOutFromTheBarItIsOn_data()
+    {
+        QTest::addColumn<QColor>("bar");
+        QTest::addColumn<QByteArray>("desktop");
+        QTest::addColumn<QColor>("appWindow");
+        QTest::newRow("swaybar's black, light theme, no desktop named")
+            << QColor(0, 0, 0) << QByteArray() << QColor(0xfa, 0xfa, 0xfa);
+        QTest::newRow("XFCE's dark panel, light theme")
+            << QColor(0x2b, 0x2b, 0x2b) << "XFCE"_ba << QColor(0xf6, 0xf5, 0xf4);
+        QTest::newRow("a light panel, dark theme")
+            << QColor(0xef, 0xf0, 0xf1) << "LXQt"_ba << QColor(0x30, 0x30, 0x30);
+        QTest::newRow("a mid-grey panel")
+            << QColor(0x80, 0x80, 0x80) << QByteArray() << QColor(0xfa, 0xfa, 0xfa);
+        QTest::newRow("GNOME named, a light bar seen")
+            << QColor(0xf0, 0xf0, 0xf0) << "GNOME"_ba << QColor(0xfa, 0xfa, 0xfa);
+    }
+    void standsOutFromTheBarItIsOn()
+    {
+        QFETCH(QColor, bar);
+        QFETCH(QByteArray, desktop);
+        QFETCH(QColor, appWindow);
+        StatusIconImage::Backdrop backdrop;
+        backdrop.bar = bar;
+        const QColor colour =
+            StatusIconImage::glyphColour(paletteWithWindow(appWindow), desktop, backdrop);
+        QVERIFY2(StatusIconImage::contrast(colour, bar) >= 3.0,
+                 qPrintable(colour.name() + u" on "_s + bar.name()));
+        QCOMPARE(StatusIconImage::contrast(colour, bar), contrast(colour, bar));
+    }
+
+    void traysOwnColourWins()
+    {
+        StatusIconImage::Backdrop backdrop;
+        backdrop.trayForeground = QColor(0xdd, 0xcc, 0x11);
+        backdrop.bar = QColor(0xee, 0xee, 0xee);
+        QCOMPARE(StatusIconImage::glyphColour(paletteWithWindow(Qt::white), "KDE"_ba, backdrop),
+                 QColor(0xdd, 0xcc, 0x11));
+    }
+
+    // sway known by its socket alone (no desktop named): light on its black bar, and the
+    // drawing, since swaybar shows a theme icon as it is.
+    void swayIsKnownByItsSocket()
+    {
+        StatusIconImage::Backdrop backdrop;
+        backdrop.sway = true;
+        const QColor colour =
+            StatusIconImage::glyphColour(paletteWithWindow(QColor(0xfa, 0xfa, 0xfa)), {}, backdrop);
+        QVERIFY(contrast(colour, Qt::black) >= 4.5);
+        QVERIFY(StatusIconImage::forTray(true, backdrop).name().isEmpty());
+    }
+
+    // The bar's colour from a picture of the icon on it: the glyph in the middle, and a
+    // neighbour's bright pixels on part of the edge, leave the bar's colour.
+    void barColourIsTheEdgesMiddle()
+    {
+        QImage picture(24, 24, QImage::Format_RGB32);
+        picture.fill(QColor(0x2b, 0x2b, 0x2b));
+        QPainter painter(&picture);
+        painter.fillRect(QRect(6, 3, 12, 18), Qt::black);
+        painter.fillRect(QRect(0, 0, 2, 10), Qt::white);
+        painter.end();
+        QCOMPARE(StatusIconImage::barColour(picture),
+                 std::optional<QColor>(QColor(0x2b, 0x2b, 0x2b)));
+        QCOMPARE(StatusIconImage::barColour(QImage()), std::nullopt);
+    }
+
     void isDrawnInThatColourAtTheTraysSizes()
     {
         QVERIFY(!AppImages::icon(u"StatusIcon"_s).isNull());
