@@ -53,6 +53,14 @@ void KGlobalAccelShortcut::take()
     }
     m_taken = true;
     setStatus(Status::Asking);
+    // Listening starts before the action is made active: the service reports a press as soon as
+    // the key is active, which may be before it has told us the component's path.
+    if (!startListening()) {
+        Log::write(u"Ephemora hot key unavailable: the presses of the desktop's shortcut service "
+                   u"cannot be received"_s);
+        setStatus(Status::Unavailable);
+        return;
+    }
     auto call = [this](const QString& method, const QVariantList& arguments) {
         QDBusMessage message = QDBusMessage::createMethodCall(
             QLatin1String(service), QLatin1String(path), QLatin1String(interfaceName), method);
@@ -81,33 +89,29 @@ void KGlobalAccelShortcut::take()
             setStatus(Status::Unavailable);
             return;
         }
-        listen(reply.value().path());
+        m_componentPath = reply.value().path();
+        setStatus(Status::Taken);
     });
 }
 
-void KGlobalAccelShortcut::listen(const QString& componentPath)
+bool KGlobalAccelShortcut::startListening()
 {
-    stopListening();
-    if (m_connection.connect(QLatin1String(service), componentPath,
-                             QLatin1String(componentInterface), u"globalShortcutPressed"_s, this,
-                             SLOT(handlePressed(QString, QString, qlonglong)))) {
-        m_componentPath = componentPath;
-        setStatus(Status::Taken);
-        return;
-    }
-    Log::write(u"Ephemora hot key unavailable: the presses of "_s + componentPath +
-               u" cannot be received"_s);
-    setStatus(Status::Unavailable);
+    // Any path of the service's: the press itself names the component and the action.
+    m_listening = m_listening || m_connection.connect(
+                                     QLatin1String(service), QString(),
+                                     QLatin1String(componentInterface), u"globalShortcutPressed"_s,
+                                     this, SLOT(handlePressed(QString, QString, qlonglong)));
+    return m_listening;
 }
 
 void KGlobalAccelShortcut::stopListening()
 {
-    if (m_componentPath.isEmpty()) {
-        return;
+    if (m_listening) {
+        m_connection.disconnect(QLatin1String(service), QString(),
+                                QLatin1String(componentInterface), u"globalShortcutPressed"_s, this,
+                                SLOT(handlePressed(QString, QString, qlonglong)));
+        m_listening = false;
     }
-    m_connection.disconnect(QLatin1String(service), m_componentPath,
-                            QLatin1String(componentInterface), u"globalShortcutPressed"_s, this,
-                            SLOT(handlePressed(QString, QString, qlonglong)));
     m_componentPath.clear();
 }
 

@@ -29,20 +29,21 @@ public:
     void release() override;
     Backend backend() const override { return Backend::KdeGlobalShortcuts; }
 
-    // Whether presses reach us yet: the service has named the component that reports them.
-    bool isListening() const { return !m_componentPath.isEmpty(); }
+    // Whether the service has answered: it has named the component that reports the presses.
+    bool hasAnswered() const { return !m_componentPath.isEmpty(); }
 
 private slots:
     void handlePressed(const QString& component, const QString& action, qlonglong timestamp);
 
 private:
     QStringList actionId() const;
-    void listen(const QString& componentPath);
+    bool startListening();
     void stopListening();
 
     QDBusConnection m_connection;
     bool m_taken = false;
     // Answers to an earlier take() are ignored.
     quint64 m_generation = 0;
+    bool m_listening = false;
     QString m_componentPath;
 };

@@ -81,6 +81,10 @@ public:
             reply = {QVariant::fromValue(setShortcut(
                 key, qdbus_cast<QList<int>>(arguments.value(1)), arguments.value(2).toUInt()))};
         } else if (message.member() == u"getComponent"_s) {
+            if (holdComponent) {
+                heldComponent = message;
+                return true;
+            }
             reply = {QVariant::fromValue(QDBusObjectPath(componentPath))};
         } else if (message.member() == u"setInactive"_s) {
             actionIds.append(actionId);
@@ -88,6 +92,13 @@ public:
         }
         connection.send(message.createReply(reply));
         return true;
+    }
+
+    // The answer to getComponent that holdComponent kept back.
+    void answerComponent()
+    {
+        m_connection.send(
+            heldComponent.createReply({QVariant::fromValue(QDBusObjectPath(componentPath))}));
     }
 
     // What System Settings does when the user gives the action another key (or none).
@@ -110,6 +121,9 @@ public:
     QStringList calls;
     QList<QStringList> actionIds;
     KeptShortcuts shortcuts;
+    // getComponent goes unanswered until answerComponent().
+    bool holdComponent = false;
+    QDBusMessage heldComponent;
 
 private:
     QList<int> setShortcut(const QString& key, const QList<int>& keys, uint flags)
@@ -332,6 +346,7 @@ private slots:
     void backendForSession();
 
     void kdeServiceReportsPresses();
+    void kdeServiceReportsAPressBeforeItAnswers();
     void kdeServiceIgnoresOthers();
     void kdeServiceKeepsTheUsersKey_data();
     void kdeServiceKeepsTheUsersKey();
@@ -424,7 +439,7 @@ void TestGlobalShortcuts::kdeServiceReportsPresses()
 
     shortcut->take();
     QCOMPARE(shortcut->status(), GlobalShortcut::Status::Asking);
-    QTRY_VERIFY(shortcut->isListening());
+    QTRY_VERIFY(shortcut->hasAnswered());
     QCOMPARE(shortcut->status(), GlobalShortcut::Status::Taken);
     QCOMPARE(service.actionIds.first().mid(0, 2),
              (QStringList{QStringLiteral(EPHEMORA_APP_ID), u"add-selection"_s}));
@@ -445,13 +460,32 @@ void TestGlobalShortcuts::kdeServiceReportsPresses()
     QCOMPARE(m_fired, 1);
 }
 
+void TestGlobalShortcuts::kdeServiceReportsAPressBeforeItAnswers()
+{
+    // The key is active once the service has handled setShortcut; a press may come before the
+    // program has its answer to getComponent (a busy start), and must not be lost.
+    FakeKGlobalAccel service(m_bus->connect(u"kglobalaccel"_s));
+    service.holdComponent = true;
+    QVERIFY(service.start());
+    KGlobalAccelShortcut shortcut(m_bus->connect(u"program"_s), [this] { ++m_fired; });
+    shortcut.take();
+    QTRY_VERIFY(service.calls.contains(u"getComponent"_s));
+    QVERIFY(service.ours().present);
+
+    service.press();
+    QTRY_COMPARE(m_fired, 1);
+    QCOMPARE(shortcut.status(), GlobalShortcut::Status::Asking);
+    service.answerComponent();
+    QTRY_COMPARE(shortcut.status(), GlobalShortcut::Status::Taken);
+}
+
 void TestGlobalShortcuts::kdeServiceIgnoresOthers()
 {
     FakeKGlobalAccel service(m_bus->connect(u"kglobalaccel"_s));
     QVERIFY(service.start());
     KGlobalAccelShortcut shortcut(m_bus->connect(u"program"_s), [this] { ++m_fired; });
     shortcut.take();
-    QTRY_VERIFY(shortcut.isListening());
+    QTRY_VERIFY(shortcut.hasAnswered());
 
     // Someone else on the bus sending the same signal, and another action of ours: neither
     // fires. The genuine press after them shows they have been handled.
@@ -497,7 +531,7 @@ void TestGlobalShortcuts::kdeServiceKeepsTheUsersKey()
         QVERIFY(service.start());
         KGlobalAccelShortcut first(m_bus->connect(u"program-1"_s), [] {});
         first.take();
-        QTRY_VERIFY(first.isListening());
+        QTRY_VERIFY(first.hasAnswered());
         // Registered as the default too, which the settings' "Reset" goes back to.
         QCOMPARE(service.ours().active, ours);
         QCOMPARE(service.ours().defaults, ours);
@@ -511,7 +545,7 @@ void TestGlobalShortcuts::kdeServiceKeepsTheUsersKey()
             // The same service sees the program start again.
             KGlobalAccelShortcut second(m_bus->connect(u"program-2"_s), [] {});
             second.take();
-            QTRY_VERIFY(second.isListening());
+            QTRY_VERIFY(second.hasAnswered());
             QCOMPARE(service.ours().active, expected);
             QCOMPARE(service.ours().defaults, ours);
             return;
@@ -527,7 +561,7 @@ void TestGlobalShortcuts::kdeServiceKeepsTheUsersKey()
     QVERIFY(service.start());
     KGlobalAccelShortcut second(m_bus->connect(u"program-2"_s), [] {});
     second.take();
-    QTRY_VERIFY(second.isListening());
+    QTRY_VERIFY(second.hasAnswered());
     QCOMPARE(service.ours().active, expected);
     QCOMPARE(service.ours().defaults, ours);
     QVERIFY(service.ours().present);
