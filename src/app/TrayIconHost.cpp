@@ -25,8 +25,15 @@ namespace {
 
 // The icon as the tray shows it: by name for a StatusNotifierItem host, which recolours it to
 // its panel, else drawn with the contrast of the desktop's own icons.
-QIcon statusIcon(bool viaStatusNotifier)
+QIcon statusIcon(bool viaStatusNotifier, bool failing)
 {
+    if (failing) {
+        // Drawn, not by name: a tray would recolour the mark with the glyph.
+        const QIcon drawn = StatusIconImage::forTray(false);
+        if (!drawn.isNull()) {
+            return StatusIconImage::withFailureMark(drawn);
+        }
+    }
     QIcon image = StatusIconImage::forTray(viaStatusNotifier);
     if (image.isNull()) {
         // Without the artwork: the letter "C", drawn, as a tray shows only images.
@@ -80,10 +87,10 @@ bool TrayIconHost::eventFilter(QObject* watched, QEvent* event)
 void TrayIconHost::refreshIcon()
 {
     if (m_icon) {
-        m_icon->setIcon(statusIcon(m_viaStatusNotifier));
+        m_icon->setIcon(statusIcon(m_viaStatusNotifier, m_failing));
     }
     if (m_ownItem) {
-        m_ownItem->setIcon(statusIcon(true));
+        m_ownItem->setIcon(statusIcon(true, m_failing));
     }
 }
 
@@ -183,6 +190,15 @@ void TrayIconHost::onListingTimeout()
     }
 }
 
+void TrayIconHost::setFailing(bool failing)
+{
+    if (failing == m_failing) {
+        return;
+    }
+    m_failing = failing;
+    refreshIcon();
+}
+
 void TrayIconHost::setToolTip(const QString& text)
 {
     m_toolTip = text;
@@ -197,7 +213,7 @@ void TrayIconHost::setToolTip(const QString& text)
 void TrayIconHost::createIcon()
 {
     m_icon = new QSystemTrayIcon(this);
-    m_icon->setIcon(statusIcon(m_viaStatusNotifier));
+    m_icon->setIcon(statusIcon(m_viaStatusNotifier, m_failing));
     m_icon->setToolTip(fullToolTip(m_toolTip));
     m_icon->setContextMenu(m_menu);
     connect(m_icon, &QSystemTrayIcon::activated, this,
@@ -213,8 +229,9 @@ void TrayIconHost::createIcon()
 
 void TrayIconHost::createOwnItem()
 {
-    m_ownItem = new StatusNotifierItem(ApplicationInfo::id(), u"Ephemora"_s, statusIcon(true),
-                                       QDBusConnection::sessionBus(), this);
+    m_ownItem =
+        new StatusNotifierItem(ApplicationInfo::id(), u"Ephemora"_s, statusIcon(true, m_failing),
+                               QDBusConnection::sessionBus(), this);
     // The menu on the bus, for the hosts that draw it themselves.
     m_ownItem->setMenu([menu = m_menu] { return menu->actions(); });
     connect(m_ownItem, &StatusNotifierItem::activated, this, [this](const QPoint& position) {
