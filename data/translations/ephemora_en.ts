@@ -63,14 +63,6 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 is deleted for good at %2 (in %n minutes).</source>
-        <comment>expiry warning, %1 is the name, %2 the clock time</comment>
-        <translation>
-            <numerusform>%1 is deleted for good at %2 (in %n minute).</numerusform>
-            <numerusform>%1 is deleted for good at %2 (in %n minutes).</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n items go to the Recovery folder,</source>
         <comment>grouped expiry warning, before the next text</comment>
         <translation>
@@ -87,11 +79,26 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n items are deleted for good,</source>
+        <source>%1 will be deleted for good at %2 (in %n minutes).</source>
+        <comment>expiry warning, %1 is the name, %2 the clock time</comment>
+        <translation>
+            <numerusform>%1 will be deleted for good at %2 (in %n minute).</numerusform>
+            <numerusform>%1 will be deleted for good at %2 (in %n minutes).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items will be deleted for good,</source>
         <comment>grouped expiry warning, before the next text</comment>
         <translation>
-            <numerusform>%n item is deleted for good,</numerusform>
-            <numerusform>%n items are deleted for good,</numerusform>
+            <numerusform>%n item will be deleted for good,</numerusform>
+            <numerusform>%n items will be deleted for good,</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items are on the list, but Ephemora cannot remove them when their time is up: %1.</source>
+        <translation>
+            <numerusform>%n item is on the list, but Ephemora cannot remove it when its time is up: %1.</numerusform>
+            <numerusform>%n items are on the list, but Ephemora cannot remove them when their time is up: %1.</numerusform>
         </translation>
     </message>
 </context>
@@ -126,6 +133,22 @@
         <translation>
             <numerusform>%n item will be deleted for good. This cannot be undone.</numerusform>
             <numerusform>%n items will be deleted for good. This cannot be undone.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1; and %n more</source>
+        <comment>restored items</comment>
+        <translation>
+            <numerusform>%1; and %n more</numerusform>
+            <numerusform>%1; and %n more</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %1.</source>
+        <comment>the list of restored items</comment>
+        <translation>
+            <numerusform>Restored %1.</numerusform>
+            <numerusform>Restored %1.</numerusform>
         </translation>
     </message>
 </context>

@@ -277,13 +277,17 @@
         <translation>in pausa</translation>
     </message>
     <message>
-        <source>running</source>
-        <comment>the countdowns</comment>
-        <translation>in corso</translation>
-    </message>
-    <message>
         <source>ephemora: “%1” is being disposed of now</source>
         <translation>ephemora: «%1» è in corso di eliminazione proprio ora</translation>
+    </message>
+    <message>
+        <source>%1, due since %2</source>
+        <translation>%1, scaduto dal %2</translation>
+    </message>
+    <message>
+        <source>not paused</source>
+        <comment>the countdowns</comment>
+        <translation>non in pausa</translation>
     </message>
 </context>
 <context>
@@ -441,38 +445,6 @@
     <message>
         <source>Delete</source>
         <translation>Elimina</translation>
-    </message>
-    <message>
-        <source>no permission</source>
-        <translation>permesso negato</translation>
-    </message>
-    <message>
-        <source>read-only disk</source>
-        <translation>disco di sola lettura</translation>
-    </message>
-    <message>
-        <source>a link on its path</source>
-        <translation>un collegamento nel percorso</translation>
-    </message>
-    <message>
-        <source>name too long</source>
-        <translation>nome troppo lungo</translation>
-    </message>
-    <message>
-        <source>disk full</source>
-        <translation>disco pieno</translation>
-    </message>
-    <message>
-        <source>a disk mounted inside</source>
-        <translation>un disco montato dentro</translation>
-    </message>
-    <message>
-        <source>changed meanwhile</source>
-        <translation>cambiato nel frattempo</translation>
-    </message>
-    <message>
-        <source>a special file inside</source>
-        <translation>un file speciale dentro</translation>
     </message>
     <message>
         <source>Not removed: %1</source>
@@ -891,14 +863,6 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 is deleted for good at %2 (in %n minutes).</source>
-        <comment>expiry warning, %1 is the name, %2 the clock time</comment>
-        <translation>
-            <numerusform>%1 viene eliminato definitivamente alle %2 (tra %n minuto).</numerusform>
-            <numerusform>%1 viene eliminato definitivamente alle %2 (tra %n minuti).</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n items go to the Recovery folder,</source>
         <comment>grouped expiry warning, before the next text</comment>
         <translation>
@@ -912,14 +876,6 @@
         <translation>
             <numerusform>%n elemento va nel Cestino,</numerusform>
             <numerusform>%n elementi vanno nel Cestino,</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n items are deleted for good,</source>
-        <comment>grouped expiry warning, before the next text</comment>
-        <translation>
-            <numerusform>%n elemento viene eliminato definitivamente,</numerusform>
-            <numerusform>%n elementi vengono eliminati definitivamente,</numerusform>
         </translation>
     </message>
     <message>
@@ -941,6 +897,85 @@
     <message>
         <source>Click Ephemora&apos;s window to add the files you copied. It may be behind other windows.</source>
         <translation>Fai clic sulla finestra di Ephemora per aggiungere i file copiati. Potrebbe trovarsi dietro altre finestre.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 will be deleted for good at %2 (in %n minutes).</source>
+        <comment>expiry warning, %1 is the name, %2 the clock time</comment>
+        <translation>
+            <numerusform>%1 sarà eliminato definitivamente alle %2 (tra %n minuto).</numerusform>
+            <numerusform>%1 sarà eliminato definitivamente alle %2 (tra %n minuti).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items will be deleted for good,</source>
+        <comment>grouped expiry warning, before the next text</comment>
+        <translation>
+            <numerusform>%n elemento sarà eliminato definitivamente,</numerusform>
+            <numerusform>%n elementi saranno eliminati definitivamente,</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no permission</source>
+        <translation>permesso negato</translation>
+    </message>
+    <message>
+        <source>read-only disk</source>
+        <translation>disco di sola lettura</translation>
+    </message>
+    <message>
+        <source>a link on its path</source>
+        <translation>un collegamento nel percorso</translation>
+    </message>
+    <message>
+        <source>name too long</source>
+        <translation>nome troppo lungo</translation>
+    </message>
+    <message>
+        <source>disk full</source>
+        <translation>disco pieno</translation>
+    </message>
+    <message>
+        <source>a disk mounted inside</source>
+        <translation>un disco montato dentro</translation>
+    </message>
+    <message>
+        <source>changed meanwhile</source>
+        <translation>cambiato nel frattempo</translation>
+    </message>
+    <message>
+        <source>a special file inside</source>
+        <translation>un file speciale dentro</translation>
+    </message>
+    <message>
+        <source>Ephemora could not remove a file</source>
+        <translation>Ephemora non ha potuto eliminare un file</translation>
+    </message>
+    <message>
+        <source>%1 could not go to the Recovery folder: %2. It stays on the list, and Ephemora tries again every minute.</source>
+        <translation>Non è stato possibile spostare %1 nella cartella Recupero: %2. Resta nella lista ed Ephemora riprova ogni minuto.</translation>
+    </message>
+    <message>
+        <source>%1 could not go to the Trash: %2. It stays on the list, and Ephemora tries again every minute.</source>
+        <translation>Non è stato possibile spostare %1 nel Cestino: %2. Resta nella lista ed Ephemora riprova ogni minuto.</translation>
+    </message>
+    <message>
+        <source>%1 could not be deleted: %2. It stays on the list, and Ephemora tries again every minute.</source>
+        <translation>Non è stato possibile eliminare %1: %2. Resta nella lista ed Ephemora riprova ogni minuto.</translation>
+    </message>
+    <message>
+        <source>“%1” is on the list, but Ephemora cannot remove it when its time is up: %2.</source>
+        <translation>«%1» è nella lista, ma Ephemora non potrà eliminarlo alla scadenza: %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items are on the list, but Ephemora cannot remove them when their time is up: %1.</source>
+        <translation>
+            <numerusform>%n elemento è nella lista, ma Ephemora non potrà eliminarlo alla scadenza: %1.</numerusform>
+            <numerusform>%n elementi sono nella lista, ma Ephemora non potrà eliminarli alla scadenza: %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Cannot be removed when time is up</source>
+        <translation>Non eliminabile alla scadenza</translation>
     </message>
 </context>
 <context>
@@ -996,10 +1031,6 @@
         <translation>Elimina ora</translation>
     </message>
     <message>
-        <source>Restore and keep counting</source>
-        <translation>Ripristina e continua il conto alla rovescia</translation>
-    </message>
-    <message>
         <source>Delete now…</source>
         <translation>Elimina ora…</translation>
     </message>
@@ -1019,6 +1050,14 @@
         <source>%1 · %2</source>
         <comment>the folder a Recovery record came from, then the purge time</comment>
         <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>Restore onto the list</source>
+        <translation>Ripristina nella lista</translation>
+    </message>
+    <message>
+        <source>Restore with a new countdown of %1</source>
+        <translation>Ripristina con un nuovo conto alla rovescia di %1</translation>
     </message>
 </context>
 <context>
@@ -1096,6 +1135,32 @@
         <translation>
             <numerusform>%n elemento verrà eliminato definitivamente. Non si potrà annullare.</numerusform>
             <numerusform>%n elementi verranno eliminati definitivamente. Non si potrà annullare.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>“%1” to %2</source>
+        <comment>where a restored item went</comment>
+        <translation>«%1» in %2</translation>
+    </message>
+    <message>
+        <source>“%1” to %2 as “%3”</source>
+        <comment>where a restored item went, beside its place under a new name</comment>
+        <translation>«%1» in %2 come «%3»</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1; and %n more</source>
+        <comment>restored items</comment>
+        <translation>
+            <numerusform>%1; e un altro</numerusform>
+            <numerusform>%1; e altri %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %1.</source>
+        <comment>the list of restored items</comment>
+        <translation>
+            <numerusform>Ripristinato %1.</numerusform>
+            <numerusform>Ripristinati %1.</numerusform>
         </translation>
     </message>
 </context>

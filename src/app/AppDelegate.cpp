@@ -169,6 +169,16 @@ void AppDelegate::makeCleanupService()
         m_notificationService = std::make_unique<NullNotificationService>();
     }
     m_cleanupService = std::make_unique<CleanupService>(m_store.get(), *m_notificationService);
+    // The panel says it when it is open; added from a file manager with the panel closed, the
+    // desktop does.
+    connect(&m_store->disposals(), &DisposalRunner::cannotDisposeOfAdded, this,
+            [this](const QStringList& names, const FsResult& why) {
+                if (!m_panelController || !m_panelController->isPanelShown()) {
+                    DesktopNotice::send(Localized::cannotDisposeOfAddedTitle(),
+                                        Localized::cannotDisposeOfAdded(
+                                            names, Localized::failureReason(why.error)));
+                }
+            });
 }
 
 void AppDelegate::makePanel()
@@ -204,15 +214,17 @@ void AppDelegate::installApplicationShortcuts()
 
 void AppDelegate::routeWarningClicks()
 {
-    // The warnings lock, snooze or keep by themselves; a click that wants the list lands here.
-    connect(&m_cleanupService->warnings(), &ExpiryWarnings::panelRequested, this,
-            [this](const QString& itemId) {
-                openPanel();
-                // The item the warning was about, in sight.
-                if (EphemoraPanelView* panel = m_panelController->panelView()) {
-                    panel->showItem(itemId);
-                }
-            });
+    // The warnings lock, snooze or keep by themselves; a click that wants the list lands here,
+    // as does one on a notice that a file could not be removed.
+    const auto showItem = [this](const QString& itemId) {
+        openPanel();
+        // The item the notification was about, in sight.
+        if (EphemoraPanelView* panel = m_panelController->panelView()) {
+            panel->showItem(itemId);
+        }
+    };
+    connect(&m_cleanupService->warnings(), &ExpiryWarnings::panelRequested, this, showItem);
+    connect(&m_cleanupService->failureNotices(), &FailureNotices::panelRequested, this, showItem);
     m_notificationService->requestAuthorization();
 }
 
@@ -265,9 +277,10 @@ void AppDelegate::setupStatusItem()
 
 void AppDelegate::updateToolTip()
 {
+    const QSet<QString> failing = TrayToolTip::failingIds(*m_store);
     m_tray->setToolTip(TrayToolTip::text(m_store->items(), m_store->now(),
-                                         m_store->settings().pauseAllCountdowns,
-                                         TrayToolTip::failingIds(*m_store)));
+                                         m_store->settings().pauseAllCountdowns, failing));
+    m_tray->setFailing(!failing.isEmpty());
 }
 
 void AppDelegate::openWithoutTray()

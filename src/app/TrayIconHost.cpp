@@ -26,8 +26,15 @@ namespace {
 
 // The icon as the tray shows it: by name for a StatusNotifierItem host, which recolours it to
 // its panel, else drawn with the contrast of the desktop's own icons.
-QIcon statusIcon(bool viaStatusNotifier, const StatusIconImage::Backdrop& backdrop)
+QIcon statusIcon(bool viaStatusNotifier, bool failing, const StatusIconImage::Backdrop& backdrop)
 {
+    if (failing) {
+        // Drawn, not by name: a tray would recolour the mark with the glyph.
+        const QIcon drawn = StatusIconImage::forTray(false, backdrop);
+        if (!drawn.isNull()) {
+            return StatusIconImage::withFailureMark(drawn);
+        }
+    }
     QIcon image = StatusIconImage::forTray(viaStatusNotifier, backdrop);
     if (image.isNull()) {
         // Without the artwork: the letter "C", drawn, as a tray shows only images.
@@ -87,10 +94,10 @@ bool TrayIconHost::eventFilter(QObject* watched, QEvent* event)
 void TrayIconHost::refreshIcon()
 {
     if (m_icon) {
-        m_icon->setIcon(statusIcon(m_viaStatusNotifier, m_backdrop));
+        m_icon->setIcon(statusIcon(m_viaStatusNotifier, m_failing, m_backdrop));
     }
     if (m_ownItem) {
-        m_ownItem->setIcon(statusIcon(true, m_backdrop));
+        m_ownItem->setIcon(statusIcon(true, m_failing, m_backdrop));
     }
 }
 
@@ -222,6 +229,15 @@ void TrayIconHost::onListingTimeout()
     }
 }
 
+void TrayIconHost::setFailing(bool failing)
+{
+    if (failing == m_failing) {
+        return;
+    }
+    m_failing = failing;
+    refreshIcon();
+}
+
 void TrayIconHost::setToolTip(const QString& text)
 {
     m_toolTip = text;
@@ -241,7 +257,7 @@ void TrayIconHost::createIcon()
         m_barLook.start();
     }
     m_icon = new QSystemTrayIcon(this);
-    m_icon->setIcon(statusIcon(m_viaStatusNotifier, m_backdrop));
+    m_icon->setIcon(statusIcon(m_viaStatusNotifier, m_failing, m_backdrop));
     m_icon->setToolTip(fullToolTip(m_toolTip));
     m_icon->setContextMenu(m_menu);
     connect(m_icon, &QSystemTrayIcon::activated, this,
@@ -257,9 +273,9 @@ void TrayIconHost::createIcon()
 
 void TrayIconHost::createOwnItem()
 {
-    m_ownItem =
-        new StatusNotifierItem(ApplicationInfo::id(), u"Ephemora"_s, statusIcon(true, m_backdrop),
-                               QDBusConnection::sessionBus(), this);
+    m_ownItem = new StatusNotifierItem(ApplicationInfo::id(), u"Ephemora"_s,
+                                       statusIcon(true, m_failing, m_backdrop),
+                                       QDBusConnection::sessionBus(), this);
     // The menu on the bus, for the hosts that draw it themselves.
     m_ownItem->setMenu([menu = m_menu] { return menu->actions(); });
     connect(m_ownItem, &StatusNotifierItem::activated, this, [this](const QPoint& position) {

@@ -63,6 +63,9 @@ public:
     // What the icon says under the pointer, under "Ephemora".
     void setToolTip(const QString& text);
     QString toolTip() const { return m_toolTip; }
+    // Some item's file could not be removed: the icon carries a mark until none is left.
+    void setFailing(bool failing);
+    bool isFailing() const { return m_failing; }
 
     QMenu* menu() const { return m_menu; }
     // Qt's icon, or our own StatusNotifierItem; at most one of them exists.
@@ -112,6 +115,7 @@ private:
     QString m_toolTip;
     // Qt's icon was made while a StatusNotifierItem host was registered.
     bool m_viaStatusNotifier = false;
+    bool m_failing = false;
     mutable bool m_wasShown = false;
     std::optional<QPoint> m_lastClick;
 };

@@ -281,7 +281,11 @@ Parsed parse(const QStringList& arguments, const QString& currentFolder, const Q
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        u"Puts files and folders on a countdown. Paths given without an option are added to the "
+        u"Puts files and folders on a countdown. When an item's time is up, it goes where the "
+        u"preferences' \"When time is up\" says: to the Recovery folder in Ephemora's data "
+        u"folder (kept there for the retention set, then deleted for good), to the Trash, or it "
+        u"is deleted for good. Locked items never expire. "
+        u"Paths given without an option are added to the "
         u"running Ephemora, which is started when it is not running yet. The other options act "
         u"through the running Ephemora, or on its data folder when it is not running, and need "
         u"no display. Exit status: 0 done, 1 some PATHs were not found or refused, 2 a usage "

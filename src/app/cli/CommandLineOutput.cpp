@@ -117,8 +117,11 @@ QByteArray statusLines(const StoreStatus& status, Timestamp now)
     if (status.nextExpiry) {
         const auto left =
             std::chrono::duration_cast<std::chrono::seconds>(*status.nextExpiry - now).count();
-        next = text(QT_TRANSLATE_NOOP("CommandLineOutput", "%1 in %2 (%3)"))
-                   .arg(status.nextName, timeLeft(left), localTime(*status.nextExpiry));
+        // Past its time (Ephemora is not running, or its pass is on its way): never "in due".
+        next = left > 0 ? text(QT_TRANSLATE_NOOP("CommandLineOutput", "%1 in %2 (%3)"))
+                              .arg(status.nextName, timeLeft(left), localTime(*status.nextExpiry))
+                        : text(QT_TRANSLATE_NOOP("CommandLineOutput", "%1, due since %2"))
+                              .arg(status.nextName, localTime(*status.nextExpiry));
     }
     const QList<QStringList> rows{
         {text(QT_TRANSLATE_NOOP("CommandLineOutput", "Ephemora:")),
@@ -128,7 +131,7 @@ QByteArray statusLines(const StoreStatus& status, Timestamp now)
         {text(QT_TRANSLATE_NOOP("CommandLineOutput", "Countdowns:")),
          status.paused
              ? QCoreApplication::translate("CommandLineOutput", "paused", "the countdowns")
-             : QCoreApplication::translate("CommandLineOutput", "running", "the countdowns")},
+             : QCoreApplication::translate("CommandLineOutput", "not paused", "the countdowns")},
         {text(QT_TRANSLATE_NOOP("CommandLineOutput", "Items:")), QString::number(status.items)},
         {text(QT_TRANSLATE_NOOP("CommandLineOutput", "Locked:")), QString::number(status.locked)},
         {text(QT_TRANSLATE_NOOP("CommandLineOutput", "Failing:")), QString::number(status.failing)},

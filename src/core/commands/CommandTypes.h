@@ -91,7 +91,7 @@ struct StoreStatus {
     qsizetype locked = 0;
     qsizetype failing = 0; // items whose file could not be disposed of
     qsizetype inRecovery = 0;
-    // The first unlocked item to expire.
+    // The first unlocked item to expire, of those whose file did not fail to go.
     std::optional<Timestamp> nextExpiry;
     QString nextName;
     QString nextPath;

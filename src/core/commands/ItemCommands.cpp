@@ -347,13 +347,15 @@ StoreStatus ItemCommands::status() const
     status.dataFolder = m_store.settingsStore().paths().dataFolder();
     const EphemoraItem* next = nullptr;
     for (const EphemoraItem& item : m_store.items()) {
+        // A failing item is counted apart: its time is up already, and it is not "next".
+        const bool failing = m_store.disposals().failure(item.id).has_value();
+        if (failing) {
+            ++status.failing;
+        }
         if (item.locked) {
             ++status.locked;
-        } else if (!next || item.expiresAt < next->expiresAt) {
+        } else if (!failing && (!next || item.expiresAt < next->expiresAt)) {
             next = &item;
-        }
-        if (m_store.disposals().failure(item.id)) {
-            ++status.failing;
         }
     }
     if (next) {

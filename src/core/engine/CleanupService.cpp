@@ -14,6 +14,7 @@ CleanupService::CleanupService(EphemoraStore* store, NotificationService& notifi
     : QObject(parent)
     , m_store(store)
     , m_warnings(store, notifications)
+    , m_failureNotices(store, notifications)
 {
     // A minute-scale tick needs no precision; a very coarse timer lets the system batch wakeups.
     m_timer.setTimerType(Qt::VeryCoarseTimer);
@@ -56,6 +57,7 @@ void CleanupService::stop()
     m_aimSoon.stop();
     m_aimedAt.reset();
     m_warnings.closeAll();
+    m_failureNotices.closeAll();
 }
 
 void CleanupService::tick()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/engine/ExpiryWarnings.h"
+#include "core/engine/FailureNotices.h"
 #include "core/model/Timestamp.h"
 
 #include <QObject>
@@ -35,8 +36,8 @@ public:
 
     // (Re)starts the repeating timer and runs one tick at once.
     void start();
-    // Stops both timers and takes the warnings still shown off the screen: once the program
-    // is gone, their buttons would do nothing.
+    // Stops both timers and takes the warnings and failure notices still shown off the screen:
+    // once the program is gone, their buttons would do nothing.
     void stop();
     bool isRunning() const { return m_timer.isActive(); }
 
@@ -54,6 +55,7 @@ public:
     }
 
     ExpiryWarnings& warnings() { return m_warnings; }
+    FailureNotices& failureNotices() { return m_failureNotices; }
 
 signals:
     // After each tick: what shows the time left without a clock of its own redraws then.
@@ -67,6 +69,7 @@ private:
 
     QPointer<EphemoraStore> m_store;
     ExpiryWarnings m_warnings;
+    FailureNotices m_failureNotices;
     QTimer m_timer;
     QTimer m_dueTimer;
     // Coalesces the changes of one turn of the event loop into one new aim.

@@ -12,6 +12,9 @@
 #include "core/storage/DataFileSaver.h"
 #include "core/storage/SettingsStore.h"
 
+#include <algorithm>
+#include <memory>
+
 using namespace Qt::Literals::StringLiterals;
 
 DisposalRunner::DisposalRunner(ItemList& list, RecoveryArea& recovery,
@@ -74,6 +77,48 @@ bool DisposalRunner::keep(const QString& id)
     return inTime;
 }
 
+void DisposalRunner::checkAdded(const QList<EphemoraItem>& items)
+{
+    if (items.isEmpty()) {
+        return;
+    }
+    struct Check {
+        QList<EphemoraItem> items;
+        // By reason, in the order first met: the names that share it.
+        QList<std::pair<FsResult, QStringList>> refused;
+    };
+    auto check = std::make_shared<Check>();
+    check->items = items;
+    // Each folder is opened and asked once, as in a pass; the Trash is not asked here.
+    auto disposer =
+        std::make_shared<Disposer>(Disposer::modeFor(m_settings.settings()), m_trash, m_ownData);
+    m_disk.post(
+        [check, disposer] {
+            for (const EphemoraItem& item : std::as_const(check->items)) {
+                OpenedEntry entry;
+                FsResult why;
+                if (disposer->prepare(item, entry, why) != Disposer::Readiness::Refused) {
+                    continue;
+                }
+                auto same = std::find_if(
+                    check->refused.begin(), check->refused.end(),
+                    [&why](const auto& known) { return known.first.error == why.error; });
+                if (same == check->refused.end()) {
+                    check->refused.append({why, {}});
+                    same = check->refused.end() - 1;
+                }
+                same->second.append(item.displayName);
+            }
+        },
+        [this, check] {
+            for (const auto& [why, names] : std::as_const(check->refused)) {
+                Log::write(u"Ephemora will not be able to remove "_s + names.join(u", "_s) +
+                           u": "_s + why.message());
+                emit cannotDisposeOfAdded(names, why);
+            }
+        });
+}
+
 std::optional<FsResult> DisposalRunner::failure(const QString& id) const
 {
     const auto found = m_failures.constFind(id);
@@ -126,7 +171,7 @@ void DisposalRunner::writeAheadAndDispose(const std::shared_ptr<DisposalPass>& p
         }
         if (attempt.readiness == Disposer::Readiness::Refused) {
             m_inFlight.remove(id);
-            noteFailure(row, attempt.why);
+            noteFailure(row, attempt.why, expiry.has_value());
             continue;
         }
         attempt.leaving = true;
@@ -201,7 +246,7 @@ void DisposalRunner::applyDisposals(const std::shared_ptr<DisposalPass>& pass)
     }
     for (auto failed = outcome.failed.cbegin(); failed != outcome.failed.cend(); ++failed) {
         if (const qsizetype row = m_list.rowOfId(failed.key()); row >= 0) {
-            noteFailure(row, failed.value());
+            noteFailure(row, failed.value(), pass->expiryTime().has_value());
         }
     }
     m_recovery.drop(outcome.unusedRecords);
@@ -265,9 +310,10 @@ QList<EphemoraItem> DisposalRunner::itemsForDisk() const
     return staying;
 }
 
-void DisposalRunner::noteFailure(qsizetype row, const FsResult& failure)
+void DisposalRunner::noteFailure(qsizetype row, const FsResult& failure, bool expiryPass)
 {
     const EphemoraItem& item = m_list.at(row);
+    const QString id = item.id;
     const auto known = m_failures.constFind(item.id);
     if (known != m_failures.cend() && known->error == failure.error &&
         known->detail == failure.detail) {
@@ -276,4 +322,7 @@ void DisposalRunner::noteFailure(qsizetype row, const FsResult& failure)
     m_failures.insert(item.id, failure);
     Log::write(u"Ephemora failed to delete "_s + item.path + u": "_s + failure.message());
     m_list.touch(row);
+    if (expiryPass) {
+        emit expiryFailed(id);
+    }
 }

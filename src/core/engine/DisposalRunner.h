@@ -42,6 +42,10 @@ public:
     // Delete now: the item's file goes whatever its time; nothing when it is in flight.
     void disposeNow(const QString& id);
 
+    // Looks (through the DiskWork) whether the files of these new items could be disposed of
+    // as the settings stand now; those that could not are told by cannotDisposeOfAdded().
+    void checkAdded(const QList<EphemoraItem>& items);
+
     bool isPassRunning() const { return m_passesRunning > 0; }
     bool isInFlight(const QString& id) const { return m_inFlight.contains(id); }
     // Before a change of the item by the user (a lock, a new time, taking it off the list): a
@@ -62,6 +66,12 @@ signals:
     void passFinished();
     // A Delete now that can be taken back.
     void undoAvailable(const UndoAction& action);
+    // An expiry pass could not dispose of the item's file, for a reason not noted for it
+    // before; failure() says why. The item stays, and the next pass tries again.
+    void expiryFailed(const QString& id);
+    // Items just added whose files could not go when their time is up, for this reason: the
+    // names of those that share it.
+    void cannotDisposeOfAdded(const QStringList& names, const FsResult& why);
 
 private:
     // The items are looked at, the lists written without them, their files disposed of (those
@@ -73,7 +83,7 @@ private:
     void disposeWrittenAhead(const std::shared_ptr<DisposalPass>& pass);
     void applyDisposals(const std::shared_ptr<DisposalPass>& pass);
     void finishPass(const std::shared_ptr<DisposalPass>& pass);
-    void noteFailure(qsizetype row, const FsResult& failure);
+    void noteFailure(qsizetype row, const FsResult& failure, bool expiryPass);
 
     ItemList& m_list;
     RecoveryArea& m_recovery;

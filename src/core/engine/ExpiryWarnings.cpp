@@ -3,8 +3,8 @@
 
 #include "core/engine/ExpiryWarnings.h"
 
-#include "core/engine/Disposer.h"
 #include "core/engine/EphemoraStore.h"
+#include "core/engine/ItemFate.h"
 #include "core/text/Localized.h"
 
 #include <algorithm>
@@ -29,20 +29,6 @@ std::chrono::milliseconds leadTime(const EphemoraSettings& settings)
 NotificationAction action(const char* key, const QString& label)
 {
     return {QString::fromLatin1(key), label};
-}
-
-// Where the items go as the settings stand: what the pass will do with them.
-Localized::Fate fateOf(const EphemoraSettings& settings)
-{
-    switch (Disposer::modeFor(settings)) {
-    case Disposer::Mode::Recovery:
-        return Localized::Fate::RecoveryFolder;
-    case Disposer::Mode::Trash:
-        return Localized::Fate::Trash;
-    case Disposer::Mode::Delete:
-        break;
-    }
-    return Localized::Fate::DeletedForGood;
 }
 
 QString clockTimeOf(Timestamp at)
@@ -153,7 +139,7 @@ void ExpiryWarnings::sendSingle(const EphemoraItem& item, Timestamp now)
     notification.key = key;
     notification.title = Localized::notificationTitle();
     notification.body =
-        Localized::warningGoesAt(item.displayName, fateOf(m_store->settings()),
+        Localized::warningGoesAt(item.displayName, ItemFate::of(m_store->settings()),
                                  clockTimeOf(item.expiresAt), minutesLeft(item.expiresAt, now));
     const QString defaultKey = QString::fromLatin1(NotificationService::defaultAction);
     if (!m_notifications.offersActions()) {
@@ -204,8 +190,8 @@ void ExpiryWarnings::sendGroup(QList<EphemoraItem> items, Timestamp now)
     notification.key = key;
     notification.title = Localized::notificationTitle();
     notification.body =
-        Localized::warningGroupGoesAt(items.size(), fateOf(m_store->settings()), clockTimeOf(first),
-                                      minutesLeft(first, now), names);
+        Localized::warningGroupGoesAt(items.size(), ItemFate::of(m_store->settings()),
+                                      clockTimeOf(first), minutesLeft(first, now), names);
     const QString defaultKey = QString::fromLatin1(NotificationService::defaultAction);
     notification.actions = {{defaultKey, Localized::openAction()}};
     if (m_notifications.offersActions()) {

@@ -69,6 +69,17 @@ void ItemAdmission::addFiles(const QStringList& paths, std::optional<qint64> fix
         emit ownDataRefused(batch.refused);
     }
     addCheckedPaths(present, fixedLifespan, applyFileTypeRules);
+    // Said at once, not when the time is up: a read-only disk, a folder we may not write.
+    QList<EphemoraItem> added;
+    added.reserve(present.size());
+    for (const CandidatePath& entry : std::as_const(present)) {
+        const qsizetype row =
+            m_list.lookup().rowOfPath(entry.utf8.isEmpty() ? entry.path.toUtf8() : entry.utf8);
+        if (row >= 0) {
+            added.append(m_list.at(row));
+        }
+    }
+    m_disposals.checkAdded(added);
 }
 
 std::optional<CandidatePath> ItemAdmission::resolve(const QString& given, Batch& batch) const
@@ -170,6 +181,15 @@ void ItemAdmission::addCheckedPaths(const QList<CandidatePath>& paths,
     }
     m_list.append(std::move(appended), std::move(keys));
     m_stateFile.saveSoon();
+}
+
+qint64 ItemAdmission::lifespanForNew(const QString& path, bool isDirectory) const
+{
+    const EphemoraSettings& settings = m_settings.settings();
+    if (isDirectory) {
+        return std::max<qint64>(settings.defaultExpirationMinutes, 1);
+    }
+    return lifespanFor(path, FileTypeMatcher(settings.fileTypeRules));
 }
 
 qint64 ItemAdmission::lifespanFor(const QString& path, const FileTypeMatcher& rules) const

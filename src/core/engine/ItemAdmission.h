@@ -31,7 +31,8 @@ public:
     // Paths that do not exist are dropped; a path already listed restarts its countdown. The
     // folders above each path are resolved here, once: the item keeps a path without links,
     // which is what its disposal later opens without following any. The program's own data
-    // folder, anything in it, any folder holding it and the root are refused.
+    // folder, anything in it, any folder holding it and the root are refused. The items whose
+    // files could not be disposed of are told by DisposalRunner::cannotDisposeOfAdded().
     void addFiles(const QStringList& paths);
     void addFiles(const QStringList& paths, std::optional<qint64> fixedLifespan,
                   bool applyFileTypeRules);
@@ -44,6 +45,9 @@ public:
 
     // See OwnData::contains.
     bool isOwnData(const QString& path) const;
+    // The lifespan, in minutes, an item added now at path would get: a file-type rule's, else
+    // the default (a folder always gets the default).
+    qint64 lifespanForNew(const QString& path, bool isDirectory) const;
 
 signals:
     // Paths that were not added because they are the program's own data (or hold it).

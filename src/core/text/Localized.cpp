@@ -10,6 +10,8 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -389,7 +391,7 @@ QString warningGoesAt(const QString& displayName, Fate fate, const QString& cloc
         break;
     case Fate::DeletedForGood:
         format = QCoreApplication::translate(
-            "Localized", "%1 is deleted for good at %2 (in %n minutes).",
+            "Localized", "%1 will be deleted for good at %2 (in %n minutes).",
             "expiry warning, %1 is the name, %2 the clock time", count);
         break;
     }
@@ -413,7 +415,7 @@ QString warningGroupGoesAt(qsizetype count, Fate fate, const QString& clock, qin
                                            "grouped expiry warning, before the next text", items);
         break;
     case Fate::DeletedForGood:
-        body = QCoreApplication::translate("Localized", "%n items are deleted for good,",
+        body = QCoreApplication::translate("Localized", "%n items will be deleted for good,",
                                            "grouped expiry warning, before the next text", items);
         break;
     }
@@ -432,6 +434,84 @@ QString warningGroupGoesAt(qsizetype count, Fate fate, const QString& clock, qin
     }
     return body;
 }
+QString failureReason(int error)
+{
+    switch (error) {
+    case 0:
+        return {};
+    case EACCES:
+    case EPERM:
+        return text(QT_TRANSLATE_NOOP("Localized", "no permission"));
+    case EROFS:
+        return text(QT_TRANSLATE_NOOP("Localized", "read-only disk"));
+    case ELOOP:
+        return text(QT_TRANSLATE_NOOP("Localized", "a link on its path"));
+    case ENAMETOOLONG:
+        return text(QT_TRANSLATE_NOOP("Localized", "name too long"));
+    case ENOSPC:
+    case EDQUOT:
+        return text(QT_TRANSLATE_NOOP("Localized", "disk full"));
+    case EBUSY:
+        return text(QT_TRANSLATE_NOOP("Localized", "a disk mounted inside"));
+    case EAGAIN:
+        return text(QT_TRANSLATE_NOOP("Localized", "changed meanwhile"));
+    case EOPNOTSUPP:
+        return text(QT_TRANSLATE_NOOP("Localized", "a special file inside"));
+    default:
+        break;
+    }
+    const char* description = ::strerrordesc_np(error);
+    return description ? QString::fromUtf8(description) : u"error %1"_s.arg(error);
+}
+
+QString failureTitle()
+{
+    return text(QT_TRANSLATE_NOOP("Localized", "Ephemora could not remove a file"));
+}
+
+QString failureBody(const QString& displayName, Fate fate, const QString& reason)
+{
+    QString format;
+    switch (fate) {
+    case Fate::RecoveryFolder:
+        format = text(QT_TRANSLATE_NOOP(
+            "Localized", "%1 could not go to the Recovery folder: %2. It stays on the list, and "
+                         "Ephemora tries again every minute."));
+        break;
+    case Fate::Trash:
+        format =
+            text(QT_TRANSLATE_NOOP("Localized", "%1 could not go to the Trash: %2. It stays on the "
+                                                "list, and Ephemora tries again every minute."));
+        break;
+    case Fate::DeletedForGood:
+        format = text(QT_TRANSLATE_NOOP("Localized",
+                                        "%1 could not be deleted: %2. It stays on the list, and "
+                                        "Ephemora tries again every minute."));
+        break;
+    }
+    return format.arg(displayName, reason);
+}
+
+QString cannotDisposeOfAdded(const QStringList& displayNames, const QString& reason)
+{
+    if (displayNames.size() == 1) {
+        return text(QT_TRANSLATE_NOOP("Localized",
+                                      "\u201c%1\u201d is on the list, but Ephemora cannot remove "
+                                      "it when its time is up: %2."))
+            .arg(displayNames.constFirst(), reason);
+    }
+    return QCoreApplication::translate("Localized",
+                                       "%n items are on the list, but Ephemora cannot remove them "
+                                       "when their time is up: %1.",
+                                       nullptr, countOf(displayNames.size()))
+        .arg(reason);
+}
+
+QString cannotDisposeOfAddedTitle()
+{
+    return text(QT_TRANSLATE_NOOP("Localized", "Cannot be removed when time is up"));
+}
+
 QString warningClickToKeep()
 {
     return text(QT_TRANSLATE_NOOP("Localized", "Click to keep it."));

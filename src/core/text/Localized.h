@@ -110,6 +110,19 @@ QString warningOpenToKeep();
 QString warningClickToOpen();
 QString warningMiddleClickToOpen();
 QString warningButtonsKeepAll();
+// Why a file could not be removed, in a few words ("read-only disk"), for an errno value; empty
+// for none.
+QString failureReason(int error);
+// The notice that an item's file could not go when its time was up: the title, and what
+// happened, why and what comes next. Names are inserted as they stand.
+QString failureTitle();
+QString failureBody(const QString& displayName, Fate fate, const QString& reason);
+// Said as soon as items are added whose files cannot be removed when their time is up: the one
+// named, or several counted.
+QString cannotDisposeOfAdded(const QStringList& displayNames, const QString& reason);
+// The title of that, where the desktop says it.
+QString cannotDisposeOfAddedTitle();
+
 // The warnings' buttons, short enough for desktops that show several in a row.
 QString keepAction();
 QString openAction();

@@ -119,6 +119,13 @@ void EphemoraPanelView::buildDropZone(QVBoxLayout* stack)
     connect(&m_store, &EphemoraStore::changeTooLate, this, [this](const EphemoraItem& item) {
         showNotice(Localized::tooLateToChange(item.displayName));
     });
+    // Its time is hours away; what will go wrong then is said now, until the next notice.
+    connect(&m_store.disposals(), &DisposalRunner::cannotDisposeOfAdded, this,
+            [this](const QStringList& names, const FsResult& why) {
+                showNotice(
+                    Localized::cannotDisposeOfAdded(names, Localized::failureReason(why.error)),
+                    NoticeLife::Lasting);
+            });
 }
 
 void EphemoraPanelView::buildList(QVBoxLayout* stack)

@@ -154,30 +154,7 @@ qint64 FileRowView::minutesLeft(const EphemoraItem& item, Timestamp now)
 
 QString FileRowView::failureReason(const FsResult& failure)
 {
-    switch (failure.error) {
-    case 0:
-        return {};
-    case EACCES:
-    case EPERM:
-        return tr("no permission");
-    case EROFS:
-        return tr("read-only disk");
-    case ELOOP:
-        return tr("a link on its path");
-    case ENAMETOOLONG:
-        return tr("name too long");
-    case ENOSPC:
-    case EDQUOT:
-        return tr("disk full");
-    case EBUSY:
-        return tr("a disk mounted inside");
-    case EAGAIN:
-        return tr("changed meanwhile");
-    case EOPNOTSUPP:
-        return tr("a special file inside");
-    default:
-        return FsResult::failure(failure.error).message();
-    }
+    return Localized::failureReason(failure.error);
 }
 
 QString FileRowView::failureText(const FsResult& failure)

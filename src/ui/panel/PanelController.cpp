@@ -7,6 +7,7 @@
 #include "core/text/Localized.h"
 #include "ui/panel/EphemoraPanelView.h"
 #include "ui/panel/PanelPlacement.h"
+#include "ui/preferences/GeneralPreferencesPage.h"
 #include "ui/preferences/PreferencesView.h"
 
 #include <QApplication>
@@ -225,6 +226,14 @@ bool PanelController::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void PanelController::setPresentation(Presentation presentation)
+{
+    m_presentation = presentation;
+    if (m_preferencesView) {
+        m_preferencesView->generalPage()->setPanelIsWindow(presentation == Presentation::Window);
+    }
+}
+
 void PanelController::showPreferences()
 {
     if (!m_preferencesWindow) {
@@ -236,7 +245,9 @@ void PanelController::showPreferences()
         window->setWindowTitle(tr("Ephemora Preferences"));
         auto* layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new PreferencesView(m_store, m_services, window));
+        m_preferencesView = new PreferencesView(m_store, m_services, window);
+        m_preferencesView->generalPage()->setPanelIsWindow(m_presentation == Presentation::Window);
+        layout->addWidget(m_preferencesView);
         window->setFixedSize(PreferencesView::contentSize);
         // Closed like other preferences windows: Escape or Ctrl+W (every change is saved).
         for (const QKeySequence& keys :

@@ -44,7 +44,8 @@ public:
 
     void setMonotonicClock(MonotonicClock clock) { m_monotonic = std::move(clock); }
     void setWindowPreparer(WindowPreparer preparer) { m_preparer = std::move(preparer); }
-    void setPresentation(Presentation presentation) { m_presentation = presentation; }
+    // The preferences follow: they offer to keep only a popup open.
+    void setPresentation(Presentation presentation);
     Presentation presentation() const { return m_presentation; }
 
     // iconGeometry is the tray icon's, invalid when the tray does not tell (the panel then goes
@@ -88,6 +89,7 @@ private:
     QPointer<QWidget> m_panelWindow;
     EphemoraPanelView* m_panelView = nullptr;
     QPointer<QWidget> m_preferencesWindow;
+    QPointer<PreferencesView> m_preferencesView;
     Presentation m_presentation = Presentation::Popup;
     Presentation m_builtPresentation = Presentation::Popup;
     bool m_transient = true;

@@ -14,6 +14,17 @@ RecoveryListView::RecoveryListView(EphemoraStore& store, QWidget* parent)
 {
     setAccessibleName(tr("Items in Recovery"));
     connect(&store, &EphemoraStore::recoveryItemsChanged, this, &RecoveryListView::reload);
+    connect(&store.recovery(), &RecoveryArea::restored, this,
+            [this](const QUuid& id, const QString& placedAt) {
+                const auto asked = m_restoring.constFind(id);
+                if (asked != m_restoring.cend()) {
+                    const QString originalPath = *asked;
+                    m_restoring.erase(asked);
+                    emit restored(originalPath, placedAt);
+                }
+            });
+    connect(&store.recovery(), &RecoveryArea::restoreFailed, this,
+            [this](const QUuid& id) { m_restoring.remove(id); });
     reload();
 }
 
@@ -64,6 +75,12 @@ RecoveryRowView* RecoveryListView::rowView(int row) const
 PanelRowView* RecoveryListView::createRow(QWidget* viewport)
 {
     auto* row = new RecoveryRowView(viewport);
+    row->setLifespanOf([this](const EphemoraRecoveryItem& record) {
+        // A link to a folder goes back on the list as a folder does.
+        const bool folder =
+            FileSystem::kindFollowingLinks(record.recoveryPath) == FileKind::Directory;
+        return m_store.admission().lifespanForNew(record.originalPath, folder);
+    });
     connect(row, &RecoveryRowView::restoreRequested, this, &RecoveryListView::restore);
     connect(row, &RecoveryRowView::deleteConfirmed, this, &RecoveryListView::deleteForGood);
     connect(row, &RecoveryRowView::revealRequested, this,
@@ -81,7 +98,13 @@ void RecoveryListView::bindRow(PanelRowView* view, int row)
 
 void RecoveryListView::restore(const QUuid& id, bool keepCounting)
 {
+    emit restoresRequested();
     m_attempts.insert(id, RecoveryRowView::Attempt::Restore);
+    for (const EphemoraRecoveryItem& record : std::as_const(m_records)) {
+        if (record.id == id) {
+            m_restoring.insert(id, record.originalPath);
+        }
+    }
     if (keepCounting) {
         m_store.restoreAndKeepCounting(id);
     } else {
@@ -97,8 +120,10 @@ void RecoveryListView::deleteForGood(const QUuid& id)
 
 void RecoveryListView::restoreAll()
 {
+    emit restoresRequested();
     for (const EphemoraRecoveryItem& record : std::as_const(m_records)) {
         m_attempts.insert(record.id, RecoveryRowView::Attempt::Restore);
+        m_restoring.insert(record.id, record.originalPath);
     }
     m_store.recovery().restoreAll();
 }

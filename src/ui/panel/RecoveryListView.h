@@ -38,6 +38,11 @@ public:
 signals:
     // The number of records changed.
     void countChanged(int count);
+    // The user asked for restores (one, or all): what follows is theirs.
+    void restoresRequested();
+    // A record asked for here is back: from originalPath, now at placedAt (beside it, under
+    // another name, when its place was taken).
+    void restored(const QString& originalPath, const QString& placedAt);
 
 protected:
     int rowCount() const override { return count(); }
@@ -51,4 +56,6 @@ private:
     Timestamp m_now{};
     QList<EphemoraRecoveryItem> m_records;
     QHash<QUuid, RecoveryRowView::Attempt> m_attempts;
+    // The original paths of the records whose restore is on its way, by id.
+    QHash<QUuid, QString> m_restoring;
 };

@@ -159,7 +159,11 @@ QMenu* RecoveryRowView::createContextMenu(QWidget* parent)
             emit self->restoreRequested(record.id, false);
         }
     });
-    menu->addAction(tr("Restore and keep counting"), this, [self, record] {
+    // What it gets is said: a fresh countdown, not the time it had left (none, as a rule).
+    const qint64 minutes = m_lifespanOf ? m_lifespanOf(record) : 0;
+    const QString keepCounting =
+        minutes > 0 ? restoreAndCountText(minutes) : tr("Restore onto the list");
+    menu->addAction(keepCounting, this, [self, record] {
         if (self) {
             emit self->restoreRequested(record.id, true);
         }
@@ -176,6 +180,11 @@ QMenu* RecoveryRowView::createContextMenu(QWidget* parent)
         }
     });
     return menu;
+}
+
+QString RecoveryRowView::restoreAndCountText(qint64 minutes)
+{
+    return tr("Restore with a new countdown of %1").arg(DurationFormatter::compact(minutes));
 }
 
 void RecoveryRowView::activate()

@@ -7,12 +7,14 @@
 #include "core/model/EphemoraRecoveryItem.h"
 #include "ui/panel/PanelRowView.h"
 
+#include <functional>
+
 class ConfirmationView;
 
 // One row of the Recovery view: icon, name, the folder it came from and the time until it is
 // purged (or why its last restore or deletion failed), with Restore, Show in File Manager and
-// Delete now. Its menu also offers Restore and keep counting. The row asks nothing of the store
-// itself: the list it belongs to hears what it wants done.
+// Delete now. Its menu also offers a restore onto the list, on a new countdown. The row asks
+// nothing of the store itself: the list it belongs to hears what it wants done.
 class RecoveryRowView : public PanelRowView {
     Q_OBJECT
 public:
@@ -20,7 +22,13 @@ public:
     // Which of the user's requests failed last, for the words of the failure.
     enum class Attempt { Restore, Delete };
 
+    // The lifespan, in minutes, a record restored onto the list gets.
+    using LifespanOf = std::function<qint64(const EphemoraRecoveryItem& record)>;
+
     explicit RecoveryRowView(QWidget* parent = nullptr);
+    void setLifespanOf(LifespanOf lifespanOf) { m_lifespanOf = std::move(lifespanOf); }
+    // The menu's entry that restores the record onto the list, with the countdown it gets.
+    static QString restoreAndCountText(qint64 minutes);
 
     // failure: why the last attempt failed; none when it did not.
     void setRecord(const EphemoraRecoveryItem& record, Timestamp now,
@@ -68,4 +76,5 @@ private:
     Attempt m_attempt = Attempt::Restore;
     QString m_detail;
     QString m_failure;
+    LifespanOf m_lifespanOf;
 };

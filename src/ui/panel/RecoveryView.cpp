@@ -4,6 +4,7 @@
 #include "ui/panel/RecoveryView.h"
 
 #include "core/engine/EphemoraStore.h"
+#include "core/files/PathNames.h"
 #include "core/storage/SettingsStore.h"
 #include "core/text/Localized.h"
 #include "ui/panel/ConfirmationView.h"
@@ -18,6 +19,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -50,9 +52,25 @@ RecoveryView::RecoveryView(EphemoraStore& store, QWidget* parent)
     stack->addLayout(buildActions());
     stack->addSpacing(14);
 
+    m_restoredNotice = new QLabel(this);
+    m_restoredNotice->setFont(UiStyle::captionFont());
+    m_restoredNotice->setWordWrap(true);
+    m_restoredNotice->hide();
+    stack->addWidget(m_restoredNotice);
+
     m_list = new RecoveryListView(store, this);
     stack->addWidget(m_list, 1);
     connect(m_list, &RecoveryListView::countChanged, this, &RecoveryView::refreshCount);
+    connect(m_list, &RecoveryListView::restoresRequested, this, [this] {
+        m_restored.clear();
+        m_restoredNotice->hide();
+    });
+    connect(m_list, &RecoveryListView::restored, this,
+            [this](const QString& originalPath, const QString& placedAt) {
+                m_restored.append({originalPath, placedAt});
+                m_restoredNotice->setText(restoredText(m_restored));
+                m_restoredNotice->show();
+            });
     stack->addWidget(buildEmptyBox(), 1);
 
     // Back, as in a browser.
@@ -161,6 +179,35 @@ QString RecoveryView::emptyText(const EphemoraSettings& settings)
         .arg(retentionText(settings.recoveryRetentionHours));
 }
 
+QString RecoveryView::restoredText(const QList<std::pair<QString, QString>>& restored)
+{
+    constexpr qsizetype named = 3;
+    QStringList entries;
+    for (qsizetype i = 0; i < std::min(named, restored.size()); ++i) {
+        const auto& [originalPath, placedAt] = restored.at(i);
+        const QString name = PathNames::lastComponent(originalPath);
+        const QString placedName = PathNames::lastComponent(placedAt);
+        const QString folder = RecoveryRowView::originFolder(placedAt);
+        entries.append(placedName == name
+                           ? tr("“%1” to %2", "where a restored item went").arg(name, folder)
+                           : tr("“%1” to %2 as “%3”",
+                                "where a restored item went, beside its place under a new name")
+                                 .arg(name, folder, placedName));
+    }
+    QString list = entries.join(u"; "_s);
+    if (restored.size() > named) {
+        list = tr("%1; and %n more", "restored items", clampedCount(restored.size() - named))
+                   .arg(list);
+    }
+    return tr("Restored %1.", "the list of restored items", clampedCount(restored.size()))
+        .arg(list);
+}
+
+QString RecoveryView::restoredNotice() const
+{
+    return m_restoredNotice->isHidden() ? QString() : m_restoredNotice->text();
+}
+
 QString RecoveryView::countText() const
 {
     return m_count->text();
@@ -217,6 +264,9 @@ void RecoveryView::refreshTexts()
     const EphemoraSettings& settings = m_store.settings();
     m_caption->setText(captionText(settings));
     m_emptyText->setText(emptyText(settings));
+    if (!m_restored.isEmpty()) {
+        m_restoredNotice->setText(restoredText(m_restored));
+    }
     refreshCount();
 }
 

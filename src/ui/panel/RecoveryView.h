@@ -35,6 +35,14 @@ public:
     // What the page says when the Recovery folder holds nothing.
     static QString emptyText(const EphemoraSettings& settings);
 
+    // Where restored things went: "Restored “a.txt” to ~/Documents.", each named up to three
+    // (one put beside its place "as “a-1.txt”"), the others counted. restored holds the
+    // original path and the path it is back at, in the order they came back.
+    static QString restoredText(const QList<std::pair<QString, QString>>& restored);
+    // What the page says of the last restores; empty when nothing was restored since the last
+    // request.
+    QString restoredNotice() const;
+
     QString countText() const;
     QString captionText() const;
     QString emptyText() const;
@@ -74,4 +82,7 @@ private:
     RecoveryListView* m_list;
     QWidget* m_emptyBox;
     QLabel* m_emptyText;
+    QLabel* m_restoredNotice;
+    // Since the last request: from where, to where.
+    QList<std::pair<QString, QString>> m_restored;
 };

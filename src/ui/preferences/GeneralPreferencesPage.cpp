@@ -237,6 +237,11 @@ QString GeneralPreferencesPage::fateNote(const EphemoraSettings& settings)
               "back.");
 }
 
+void GeneralPreferencesPage::setPanelIsWindow(bool window)
+{
+    m_keepPanelOpen->setHidden(window);
+}
+
 void GeneralPreferencesPage::refresh()
 {
     const EphemoraSettings& settings = m_store.settingsStore().settings();

@@ -40,6 +40,9 @@ public:
 
     // Shows the current settings record, in the language of the moment.
     void refresh();
+    // The panel opens as an ordinary window, which stays open anyway: "Keep panel open" has
+    // nothing to say then, and is not shown.
+    void setPanelIsWindow(bool window);
 
     DurationEditor* defaultExpiryEditor() const { return m_defaultExpiry; }
     DurationEditor* notifyBeforeEditor() const { return m_notifyBefore; }

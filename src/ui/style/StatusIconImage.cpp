@@ -116,4 +116,34 @@ QIcon forTray(bool byNameRecoloured, const Backdrop& backdrop)
     return drawn(glyphColour(QGuiApplication::palette(), desktop, backdrop));
 }
 
+QColor failureMarkColour()
+{
+    return {0xe0, 0x1b, 0x24};
+}
+
+QIcon withFailureMark(const QIcon& icon)
+{
+    QIcon marked;
+    for (const QSize& size : icon.availableSizes()) {
+        QPixmap pixmap = icon.pixmap(size);
+        const qreal side = std::min(size.width(), size.height());
+        const qreal diameter = std::max<qreal>(6, side * 0.5);
+        const QRectF dot(size.width() - diameter, size.height() - diameter, diameter, diameter);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        // A clear ring first, so that the dot stands apart from the glyph under it.
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        const qreal ring = std::max<qreal>(1, side / 16);
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(dot.adjusted(-ring, -ring, ring, ring));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setBrush(failureMarkColour());
+        painter.drawEllipse(dot);
+        painter.end();
+        marked.addPixmap(pixmap);
+    }
+    return marked;
+}
+
 } // namespace StatusIconImage

@@ -55,4 +55,11 @@ QIcon drawn(const QColor& colour);
 // (swaybar never recolours: it gets the drawing).
 QIcon forTray(bool byNameRecoloured, const Backdrop& backdrop = sessionBackdrop());
 
+// The colour of the mark that says a file could not be removed: red, which reads on light and
+// dark panels alike.
+QColor failureMarkColour();
+// The icon with that mark, a dot in its lower right corner, cut clear of the glyph; drawn at
+// every size the icon has, never by name (a tray recolours a theme icon, and the mark with it).
+QIcon withFailureMark(const QIcon& icon);
+
 } // namespace StatusIconImage

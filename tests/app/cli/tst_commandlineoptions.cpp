@@ -185,6 +185,11 @@ private slots:
             QVERIFY2(parsed.text.contains(QLatin1String(option)), option);
         }
         QVERIFY(!parsed.text.contains(u"--autostart"_s));
+        // Where an expired file goes: each of the three fates.
+        const QString flat = parsed.text.simplified();
+        for (const char* fate : {"to the Recovery folder", "to the Trash", "deleted for good"}) {
+            QVERIFY2(flat.contains(QLatin1String(fate)), fate);
+        }
         QCOMPARE(parse({u"--version"_s}).outcome, Outcome::Version);
     }
 

@@ -157,9 +157,41 @@ private slots:
         report.status = {};
         const QString idle = QString::fromUtf8(
             CommandLineOutput::print(CommandAction::Status, report, false, now).out);
-        QVERIFY2(idle.startsWith(u"Ephemora:     not running\nCountdowns:   running\n"_s),
+        QVERIFY2(idle.startsWith(u"Ephemora:     not running\nCountdowns:   not paused\n"_s),
                  qPrintable(idle));
         QVERIFY2(idle.contains(u"Next expiry:  none\n"_s), qPrintable(idle));
+    }
+
+    void nextExpiryNeverSaysInDue_data()
+    {
+        QTest::addColumn<bool>("italian");
+        QTest::addColumn<QString>("expiresAt");
+        QTest::addColumn<QString>("line");
+        // now is 10:00 UTC.
+        QTest::newRow("ahead") << false << u"2026-03-01T10:01:00Z"_s
+                               << u"Next expiry:  a.txt in 1min (2026-03-01 10:01)"_s;
+        QTest::newRow("this very moment") << false << u"2026-03-01T10:00:00Z"_s
+                                          << u"Next expiry:  a.txt, due since 2026-03-01 10:00"_s;
+        QTest::newRow("past") << false << u"2026-03-01T09:30:00Z"_s
+                              << u"Next expiry:  a.txt, due since 2026-03-01 09:30"_s;
+        QTest::newRow("past, Italian")
+            << true << u"2026-03-01T09:30:00Z"_s
+            << u"Prossima scadenza:    a.txt, scaduto dal 2026-03-01 09:30"_s;
+    }
+
+    void nextExpiryNeverSaysInDue()
+    {
+        QFETCH(bool, italian);
+        QFETCH(QString, expiresAt);
+        QFETCH(QString, line);
+        const LanguageScope language(italian);
+        CommandReport report;
+        report.status.nextExpiry = at(expiresAt.toLatin1().constData());
+        report.status.nextName = u"a.txt"_s;
+
+        const QString printed = QString::fromUtf8(
+            CommandLineOutput::print(CommandAction::Status, report, false, now).out);
+        QVERIFY2(printed.contains(line + u'\n'), qPrintable(printed));
     }
 
     void namesEachPathNotDone_data()
@@ -249,13 +281,13 @@ private slots:
     void statusIsTranslated()
     {
         LanguageScope italian(true);
-        // The program runs and the countdowns go on: two words in Italian.
+        // The program runs and the countdowns are not paused.
         CommandReport report;
         report.status.running = true;
         const QString status = QString::fromUtf8(
             CommandLineOutput::print(CommandAction::Status, report, false, now).out);
         QVERIFY2(status.startsWith(u"Ephemora:             in esecuzione\n"
-                                   u"Conti alla rovescia:  in corso\n"_s),
+                                   u"Conti alla rovescia:  non in pausa\n"_s),
                  qPrintable(status));
     }
 

@@ -480,7 +480,11 @@ private slots:
         fixture.clock.advance(31min);
         store.deleteExpiredItems();
         QCOMPARE(commands.list().at(1).secondsLeft, 0);
-        QCOMPARE(commands.status().failing, 1);
+        status = commands.status();
+        QCOMPARE(status.failing, 1);
+        // Counted apart, and never the next to go: that is the next one that can.
+        QCOMPARE(status.nextPath, later);
+        QCOMPARE(*status.nextExpiry, store.items().at(0).expiresAt);
     }
 
     void reportKeepsTheOrderOfThePaths()

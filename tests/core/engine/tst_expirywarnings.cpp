@@ -139,13 +139,13 @@ private slots:
         QTest::newRow("Trash") << false << false << true << u"a.txt goes to the Trash at 15:34"_s
                                << u"4 items go to the Trash, the first at 15:34"_s;
         QTest::newRow("deleted for good")
-            << false << false << false << u"a.txt is deleted for good at 15:34"_s
-            << u"4 items are deleted for good, the first at 15:34"_s;
+            << false << false << false << u"a.txt will be deleted for good at 15:34"_s
+            << u"4 items will be deleted for good, the first at 15:34"_s;
         QTest::newRow("it Trash") << true << false << true << u"a.txt va nel Cestino alle 15:34"_s
                                   << u"4 elementi vanno nel Cestino, il primo alle 15:34"_s;
         QTest::newRow("it deleted for good")
-            << true << false << false << u"a.txt viene eliminato definitivamente alle 15:34"_s
-            << u"4 elementi vengono eliminati definitivamente, il primo alle 15:34"_s;
+            << true << false << false << u"a.txt sarà eliminato definitivamente alle 15:34"_s
+            << u"4 elementi saranno eliminati definitivamente, il primo alle 15:34"_s;
     }
 
     void sayWhereTheItemGoes()

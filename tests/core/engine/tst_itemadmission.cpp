@@ -3,10 +3,15 @@
 
 #include "LogCapture.h"
 #include "StoreFixture.h"
+#include "TemporaryMount.h"
 #include "core/storage/JsonCoding.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sys/mount.h>
+
+#include <cerrno>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -160,7 +165,54 @@ private slots:
         QVERIFY(store.items().isEmpty());
         QCOMPARE(log.lines.size(), 1);
     }
+
+    void saysAtOnceWhatCannotGo_data()
+    {
+        QTest::addColumn<QString>("fate"); // "recovery", "trash" or "delete"
+        QTest::newRow("into the Recovery folder") << u"recovery"_s;
+        QTest::newRow("into the Trash") << u"trash"_s;
+        QTest::newRow("deleted for good") << u"delete"_s;
+    }
+
+    void saysAtOnceWhatCannotGo()
+    {
+        // Files on a read-only disk stay where they are when their time is up: said when they
+        // are added, not hours later.
+        QFETCH(QString, fate);
+        TemporaryMount mount(1024 * 1024);
+        if (!mount.isMounted()) {
+            SKIP_WITHOUT_MOUNT(mount.whyNot());
+        }
+        for (const QString& name : {u"a.iso"_s, u"b.iso"_s}) {
+            QFile file(mount.path() + u'/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(::mount(nullptr, QFile::encodeName(mount.path()).constData(), nullptr,
+                         MS_REMOUNT | MS_RDONLY, nullptr),
+                 0);
+        StoreFixture fixture;
+        EphemoraStore& store = fixture.makeStore();
+        fixture.changeSettings([&fate](EphemoraSettings& settings) {
+            settings.useRecoveryWindow = fate == u"recovery"_s;
+            settings.useTrash = fate == u"trash"_s;
+        });
+        QSignalSpy said(&store.disposals(), &DisposalRunner::cannotDisposeOfAdded);
+        const QString writable = fixture.makeFile(u"fine.txt"_s);
+
+        store.admission().addFiles(
+            {mount.path() + u"/a.iso"_s, writable, mount.path() + u"/b.iso"_s});
+        QCOMPARE(store.items().size(), 3);
+        // One notice for the reason they share, naming both, and none for the writable file.
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(said.at(0).at(0).toStringList(), (QStringList{u"a.iso"_s, u"b.iso"_s}));
+        QCOMPARE(said.at(0).at(1).value<FsResult>().error, EROFS);
+
+        // A file that can go says nothing, also when added again.
+        said.clear();
+        store.admission().addFiles({writable});
+        QCOMPARE(said.size(), 0);
+    }
 };
 
-QTEST_GUILESS_MAIN(AddFilesTest)
+EPHEMORA_MOUNTING_TEST_MAIN(AddFilesTest)
 #include "tst_itemadmission.moc"

@@ -338,7 +338,7 @@ private slots:
                  displayName + u" goes to the Trash at 15:40 (in 2 minutes)."_s);
         QCOMPARE(Localized::warningGroupGoesAt(2, Localized::Fate::DeletedForGood, u"15:40"_s, 1,
                                                {displayName, u"b.txt"_s}),
-                 u"2 items are deleted for good, the first at 15:40 (in 1 minute): "_s +
+                 u"2 items will be deleted for good, the first at 15:40 (in 1 minute): "_s +
                      displayName + u", b.txt."_s);
     }
 };

@@ -12,7 +12,9 @@
 #include "ui/panel/ItemTimeView.h"
 #include "ui/panel/PanelController.h"
 #include "ui/panel/PanelPlacement.h"
+#include "ui/preferences/GeneralPreferencesPage.h"
 #include "ui/preferences/PreferencesView.h"
+#include "ui/widgets/FormSection.h"
 
 #include <QAction>
 #include <QApplication>
@@ -382,6 +384,22 @@ private slots:
         f.controller->showPreferences();
         QCOMPARE(f.controller->preferencesWindow(), window);
         QVERIFY(window->isVisible());
+    }
+
+    void keepPanelOpenOnlyForThePopup()
+    {
+        // A window stays open anyway: the option would promise nothing there.
+        Fixture f(true);
+        f.controller->setPresentation(PanelController::Presentation::Window);
+        f.controller->showPreferences();
+        const auto* page = f.controller->preferencesWindow()->findChild<GeneralPreferencesPage*>();
+        QVERIFY(page);
+        QVERIFY(page->keepPanelOpenRow()->isHidden());
+        // The tray came: the panel hangs from it again, and the option is back.
+        f.controller->setPresentation(PanelController::Presentation::Popup);
+        QVERIFY(!page->keepPanelOpenRow()->isHidden());
+        f.controller->setPresentation(PanelController::Presentation::Window);
+        QVERIFY(page->keepPanelOpenRow()->isHidden());
     }
 
     void escapeClosesThePanelEvenWhenKeptOpen_data()

@@ -262,6 +262,8 @@ private slots:
         QVERIFY(f->store->items().isEmpty());
         QVERIFY(view.isShowingEmptyText());
         QCOMPARE(view.countText(), u"0 items"_s);
+        // Said where it went, with the home folder written "~".
+        QCOMPARE(view.restoredNotice(), u"Restored \u201creport.pdf\u201d to ~/Documents."_s);
     }
 
     void restoreAndKeepCountingFromTheMenu()
@@ -272,10 +274,12 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         std::unique_ptr<QMenu> menu(row(view, 0)->createContextMenu(nullptr));
+        // Says what it gets: a new countdown of the default expiry, not the time it had left.
+        QCOMPARE(f->store->settings().defaultExpirationMinutes, 120);
         QCOMPARE(entries(menu.get()),
-                 (QStringList{u"Restore"_s, u"Restore and keep counting"_s,
+                 (QStringList{u"Restore"_s, u"Restore with a new countdown of 2h"_s,
                               u"Show in File Manager"_s, u"--"_s, u"Delete now\u2026"_s}));
-        entry(menu.get(), u"Restore and keep counting"_s)->trigger();
+        entry(menu.get(), u"Restore with a new countdown of 2h"_s)->trigger();
         QVERIFY(QFile::exists(paths.at(1)));
         QCOMPARE(f->store->items().size(), 1);
         // The lifespan of a new item: the default expiry from now.
@@ -286,6 +290,13 @@ private slots:
                      std::chrono::minutes(f->store->settings().defaultExpirationMinutes));
         QCOMPARE(view.countText(), u"1 item"_s);
         QCOMPARE(row(view, 0)->name(), u"a.txt"_s);
+
+        // A file-type rule gives the restored file its own lifespan, and the menu says so.
+        f->changeSettings([](EphemoraSettings& settings) {
+            settings.fileTypeRules = {{QUuid::createUuid(), u"txt"_s, 30 * 24 * 60, true}};
+        });
+        menu.reset(row(view, 0)->createContextMenu(nullptr));
+        QVERIFY(entry(menu.get(), u"Restore with a new countdown of 30d"_s));
 
         menu.reset(row(view, 0)->createContextMenu(nullptr));
         entry(menu.get(), u"Show in File Manager"_s)->trigger();
@@ -298,11 +309,13 @@ private slots:
         LanguageScope language(true);
         expire({u"a.txt"_s});
         RecoveryRowView view;
+        view.setLifespanOf([](const EphemoraRecoveryItem&) { return qint64(150); });
         view.setRecord(f->store->recovery().records().first(), f->store->now(), std::nullopt,
                        RecoveryRowView::Attempt::Restore);
         std::unique_ptr<QMenu> menu(view.createContextMenu(nullptr));
         QCOMPARE(entries(menu.get()),
-                 (QStringList{u"Ripristina"_s, u"Ripristina e continua il conto alla rovescia"_s,
+                 (QStringList{u"Ripristina"_s,
+                              u"Ripristina con un nuovo conto alla rovescia di 2h 30min"_s,
                               u"Mostra nel file manager"_s, u"--"_s, u"Elimina ora\u2026"_s}));
     }
 
@@ -372,6 +385,8 @@ private slots:
             QVERIFY(QFile::exists(path));
         }
         QVERIFY(f->store->recovery().records().isEmpty());
+        QCOMPARE(view.restoredNotice(), u"Restored \u201ca.txt\u201d to ~; \u201cb.txt\u201d to ~; "
+                                        u"\u201cc.txt\u201d to ~."_s);
 
         expire({u"d.txt"_s, u"e.txt"_s});
         const QString kept = f->store->recovery().records().first().recoveryPath;
@@ -386,6 +401,46 @@ private slots:
         QVERIFY(f->store->recovery().records().isEmpty());
         QVERIFY(!QFile::exists(kept));
         QVERIFY(view.isShowingEmptyText());
+    }
+
+    void restoredText_data()
+    {
+        QTest::addColumn<bool>("italian");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one") << false << 1 << u"Restored \u201ca.txt\u201d to ~/Documents."_s;
+        QTest::newRow("one beside its place")
+            << false << -1
+            << u"Restored \u201ca.txt\u201d to ~/Documents as \u201ca-1.txt\u201d."_s;
+        QTest::newRow("five") << false << 5
+                              << u"Restored \u201ca.txt\u201d to ~/Documents; \u201cb.txt\u201d to "
+                                 u"~/Documents; \u201cc.txt\u201d to ~/Documents; and 2 more."_s;
+        QTest::newRow("one, Italian")
+            << true << 1 << u"Ripristinato \u00aba.txt\u00bb in ~/Documents."_s;
+        QTest::newRow("beside, Italian")
+            << true << -1
+            << u"Ripristinato \u00aba.txt\u00bb in ~/Documents come \u00aba-1.txt\u00bb."_s;
+        QTest::newRow("five, Italian")
+            << true << 5
+            << u"Ripristinati \u00aba.txt\u00bb in ~/Documents; \u00abb.txt\u00bb in ~/Documents; "
+               u"\u00abc.txt\u00bb in ~/Documents; e altri 2."_s;
+    }
+    void restoredText()
+    {
+        QFETCH(bool, italian);
+        QFETCH(int, count); // -1: one, beside its place
+        QFETCH(QString, text);
+        LanguageScope language(italian);
+        const QString folder = f->work(u"Documents/"_s);
+        QList<std::pair<QString, QString>> restored;
+        if (count < 0) {
+            restored.append({folder + u"a.txt"_s, folder + u"a-1.txt"_s});
+        }
+        for (int i = 0; i < count; ++i) {
+            const QString path = folder + QChar(u'a' + i) + u".txt"_s;
+            restored.append({path, path});
+        }
+        QCOMPARE(RecoveryView::restoredText(restored), text);
     }
 
     // Keyboard alone, as in the item list: arrows between rows, Enter restores the current one,
@@ -415,7 +470,7 @@ private slots:
         QTest::keyClick(list, Qt::Key_Menu);
         QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QVERIFY(entry(menu, u"Restore and keep counting"_s));
+        QVERIFY(entry(menu, u"Restore with a new countdown of 2h"_s));
         menu->close();
 
         QTest::keyClick(list, Qt::Key_Tab);

@@ -177,6 +177,27 @@ private slots:
         }
     }
 
+    void failureMarkSitsInTheCornerAtEverySize()
+    {
+        const QColor colour(0xee, 0xee, 0xec);
+        const QIcon plain = StatusIconImage::drawn(colour);
+        const QIcon marked = StatusIconImage::withFailureMark(plain);
+        QCOMPARE(marked.availableSizes(), plain.availableSizes());
+        for (const QSize& size : plain.availableSizes()) {
+            const QImage before = plain.pixmap(size).toImage();
+            const QImage after = marked.pixmap(size).toImage();
+            const int side = size.width();
+            const QPoint corner(side - 1 - side / 8, side - 1 - side / 8);
+            QCOMPARE(after.pixelColor(corner).rgb(), StatusIconImage::failureMarkColour().rgb());
+            // Above the mark the glyph stays as it was: still the hourglass, only marked.
+            for (int y = 0; y < side / 2 - 2; ++y) {
+                for (int x = 0; x < side; ++x) {
+                    QCOMPARE(after.pixel(x, y), before.pixel(x, y));
+                }
+            }
+        }
+    }
+
     // Without our icon in the theme (not installed) the tray still gets the drawing.
     void drawnWhenTheThemeLacksOurIcon()
     {
