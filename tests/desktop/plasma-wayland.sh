@@ -75,6 +75,9 @@ NoDisplay=true
 X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input
 ENTRY
 "kbuildsycoca$plasma_version" >"$out/kbuildsycoca.log" 2>&1 || true
+# Klipper would put the first login's last copy back on the clipboard some time into the
+# second, over the copy that the test has just made there.
+printf '[General]\nKeepClipboardContents=false\n' >"$work/config/klipperrc"
 
 # The splash's stand-in hears when the shell has loaded; it lasts as long as the session bus.
 "$work/tools/KSplashStandIn" >>"$out/ksplash-stages.log" 2>&1 &
@@ -225,11 +228,6 @@ wait_for 10 grep -q "add-selection=Meta+Shift+U,Meta+Shift+Y" \
     "$work/config/kglobalshortcutsrc" || fail "the user's key was not written down"
 end_plasma
 if start_plasma; then
-    # For the custom shortcut below: another program's copy, made while that program has the
-    # focus. Made now, while the panel is not up: a copy made in the background while the panel
-    # has the focus may reach the panel only after a read that follows it at once.
-    echo four >"$work/files/by-command.txt"
-    copy_files "$work/files/by-command.txt"
     start_wayland_program || fail "the program did not start in the new session"
     wait_for 10 registered || fail "the program did not register in the new session"
     if active_is "$meta_shift_u" && [[ "$(keys_of defaultShortcutKeys)" == "$meta_shift_y" ]]; then
@@ -243,6 +241,8 @@ else
 fi
 
 log "ephemora --add-selection, as a custom shortcut would run it"
+echo four >"$work/files/by-command.txt"
+copy_files "$work/files/by-command.txt"
 if timeout 10 "$program" --add-selection >>"$out/second.log" 2>&1; then
     pass "a later launch with --add-selection exits 0"
 else
