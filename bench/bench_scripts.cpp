@@ -68,8 +68,8 @@ struct Program {
         newPaths = BenchData::makeEmptyFiles(root.path() + u"/new"_s, acted, "new-", "txt");
         QStringList paths = actedPaths;
         for (int i = acted; i < listed; ++i) {
-            paths.append(root.path() + u"/elsewhere/"_s + QString::number(i / 1000) +
-                         u"/file-"_s + QString::number(i) + u".txt"_s);
+            paths.append(root.path() + u"/elsewhere/"_s + QString::number(i / 1000) + u"/file-"_s +
+                         QString::number(i) + u".txt"_s);
         }
         BenchData::writeStateFile(dataHome, paths, SystemClock::instance().now(),
                                   SystemClock::instance().now() + 24h * 30);
@@ -93,10 +93,7 @@ struct Program {
     }
 
     // Puts the paths on the list, or takes them off, untimed, as the next benchmark needs.
-    void list(const QStringList& paths)
-    {
-        store->admission().addFiles(paths, std::nullopt, false);
-    }
+    void list(const QStringList& paths) { store->admission().addFiles(paths, std::nullopt, false); }
     void unlist(const QStringList& paths)
     {
         QStringList ids;
@@ -149,7 +146,8 @@ Serving serve(Program& program, const QDBusMessage& call)
             if (reply.type() != QDBusMessage::ReplyMessage) {
                 qFatal("Status failed: %s", qPrintable(reply.errorMessage()));
             }
-            serving.worstStatus = std::max(serving.worstStatus, double(waited.nsecsElapsed()) / 1e9);
+            serving.worstStatus =
+                std::max(serving.worstStatus, double(waited.nsecsElapsed()) / 1e9);
         }
         statusDone = true;
     }));
@@ -274,9 +272,8 @@ const BenchSupport::Target removeBlock{
 const BenchSupport::Target addBlock{
     "longest wait of the event loop during an Add of 10,000 paths, 100,000 listed",
     BenchSupport::meanTime("apply add block", "wall"), BenchSupport::atMost(50)};
-const BenchSupport::Info applyStatus{
-    "longest wait of a Status during the Remove of 10,000 paths",
-    BenchSupport::meanTime("apply remove status", "wall")};
+const BenchSupport::Info applyStatus{"longest wait of a Status during the Remove of 10,000 paths",
+                                     BenchSupport::meanTime("apply remove status", "wall")};
 
 // --- The command line's --add of 10,000 paths ----------------------------------------------
 
