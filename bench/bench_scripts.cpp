@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusUnixFileDescriptor>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -30,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 #include <atomic>
 #include <memory>
@@ -216,7 +219,21 @@ bool allDone(const QDBusMessage& reply, qsizetype paths)
                        [](const PathAnswer& answer) { return answer.error.isEmpty(); });
 }
 
-void listJson(benchmark::State& state)
+// What the command line's --list --json asks for: the document in a file handed over.
+void listJsonFile(benchmark::State& state)
+{
+    measureServing(
+        state, "list json file", [](Program&) {}, callOf(u"ListJsonFile"_s),
+        [](Program&, const QDBusMessage& reply) {
+            const auto file = qdbus_cast<QDBusUnixFileDescriptor>(reply.arguments().value(0));
+            struct stat info = {};
+            return file.isValid() && ::fstat(file.fileDescriptor(), &info) == 0 &&
+                   info.st_size > listed * 100;
+        });
+}
+
+// The same document in the answer, through the bus.
+void listJsonInTheAnswer(benchmark::State& state)
 {
     measureServing(
         state, "list json", [](Program&) {}, callOf(u"ListJson"_s),
@@ -259,10 +276,16 @@ void applyAdd(benchmark::State& state)
 }
 
 const BenchSupport::Target listJsonStatus{
-    "longest wait of a Status while the list of 100,000 items is sent in JSON",
-    BenchSupport::meanTime("list json status", "wall"), BenchSupport::atMost(50)};
-const BenchSupport::Info listJsonBlock{"longest wait of the event loop meanwhile",
-                                       BenchSupport::meanTime("list json block", "wall")};
+    "longest wait of a Status while the list of 100,000 items is handed over in JSON",
+    BenchSupport::meanTime("list json file status", "wall"), BenchSupport::atMost(50)};
+const BenchSupport::Target listJsonBlock{"longest wait of the event loop meanwhile",
+                                         BenchSupport::meanTime("list json file block", "wall"),
+                                         BenchSupport::atMost(50)};
+const BenchSupport::Info listJsonAnswerStatus{
+    "longest wait of a Status while the same JSON goes in the answer, through the bus",
+    BenchSupport::meanTime("list json status", "wall")};
+const BenchSupport::Info listJsonAnswerBlock{"longest wait of the event loop meanwhile",
+                                             BenchSupport::meanTime("list json block", "wall")};
 const BenchSupport::Target retimeBlock{
     "longest wait of the event loop during a Retime of 10,000 paths, 100,000 listed",
     BenchSupport::meanTime("apply retime block", "wall"), BenchSupport::atMost(50)};
@@ -385,7 +408,8 @@ const BenchSupport::Target addThroughProgramTarget{
 
 } // namespace
 
-BENCHMARK(listJson)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(listJsonFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(listJsonInTheAnswer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(applyRetime)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(applyRemove)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(applyAdd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
