@@ -257,9 +257,9 @@ BenchSupport::FigureSource mebibytes(std::string name)
     };
 }
 
-const BenchSupport::Target startTarget{
-    "start to the tray item registered, 100,000 items vs none",
-    BenchSupport::ratio("start 100k", "start empty"), BenchSupport::atMost(3.0)};
+const BenchSupport::Target startTarget{"start to the tray item registered, 100,000 items vs none",
+                                       BenchSupport::ratio("start 100k", "start empty"),
+                                       BenchSupport::atMost(3.0)};
 const BenchSupport::Info startEmptyInfo{"start to the tray item registered, no item",
                                         BenchSupport::meanTime("start empty", "wall")};
 const BenchSupport::Target memoryTarget{"resident memory once idle, 100,000 items",
