@@ -480,6 +480,7 @@ void AppDelegate::terminate()
     m_terminated = true;
     m_cleanupService->stop();
     m_hotKeyManager->unregisterHotKey();
+    m_store->close();
     saveEverythingNow();
 }
 

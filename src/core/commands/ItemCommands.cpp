@@ -10,11 +10,24 @@
 #include "core/storage/AppPaths.h"
 #include "core/storage/SettingsStore.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 
 using Status = PathOutcome::Status;
+
+namespace {
+
+// Add takes its paths in groups of this many, the list changing once per group.
+constexpr qsizetype addGroup = 64;
+// Remove finds its items while a slice lasts, and takes them off in one change of the list, up
+// to this many: a removal costs several times a look-up.
+constexpr qsizetype removeGroup = 1024;
+
+} // namespace
 
 ItemCommands::ItemCommands(EphemoraStore& store, QObject* parent)
     : QObject(parent)
@@ -23,6 +36,7 @@ ItemCommands::ItemCommands(EphemoraStore& store, QObject* parent)
     connect(&m_store, &EphemoraStore::expiryPassFinished, this, &ItemCommands::settleDeletions);
     connect(&m_store.recovery(), &RecoveryArea::restored, this, &ItemCommands::restored);
     connect(&m_store.recovery(), &RecoveryArea::restoreFailed, this, &ItemCommands::restoreFailed);
+    connect(&m_store, &EphemoraStore::closing, this, [this] { m_closed = true; });
 }
 
 ItemCommands::~ItemCommands() = default;
@@ -40,14 +54,18 @@ std::optional<Status> ItemCommands::checkPath(const QString& path)
     return std::nullopt;
 }
 
-QStringList ItemCommands::listedForms(const QString& standardized)
+QStringList ItemCommands::listedForms(const QString& standardized, ResolvedFolders& folders)
 {
     QStringList forms{standardized};
     const QString folder = PathNames::parentPath(standardized);
     if (folder.isEmpty() || standardized == u"/") {
         return forms;
     }
-    const std::optional<QString> resolved = FileSystem::resolvePath(folder);
+    auto known = folders.constFind(folder);
+    if (known == folders.cend()) {
+        known = folders.insert(folder, FileSystem::resolvePath(folder));
+    }
+    const std::optional<QString>& resolved = *known;
     if (resolved && *resolved != folder) {
         const QString name = PathNames::lastComponent(standardized);
         forms.append(*resolved == u"/" ? u'/' + name : *resolved + u'/' + name);
@@ -57,6 +75,12 @@ QStringList ItemCommands::listedForms(const QString& standardized)
 
 ItemCommands::Found ItemCommands::findItem(const QString& path) const
 {
+    ResolvedFolders folders;
+    return findItem(path, folders);
+}
+
+ItemCommands::Found ItemCommands::findItem(const QString& path, ResolvedFolders& folders) const
+{
     Found found;
     found.outcome.path = path;
     if (const std::optional<Status> invalid = checkPath(path)) {
@@ -64,7 +88,7 @@ ItemCommands::Found ItemCommands::findItem(const QString& path) const
         return found;
     }
     // What is listed is found, own data too: taking such an item off the list must always work.
-    const QStringList forms = listedForms(PathNames::standardized(path));
+    const QStringList forms = listedForms(PathNames::standardized(path), folders);
     for (const QString& form : forms) {
         found.row = m_store.list().rowOfPath(form);
         if (found.row >= 0) {
@@ -87,45 +111,53 @@ PathOutcome ItemCommands::failed(PathOutcome outcome, const FsResult& why)
 
 PathOutcome ItemCommands::add(const QString& path, std::optional<qint64> minutes)
 {
-    PathOutcome outcome;
-    outcome.path = path;
-    if (minutes && !isLifespan(*minutes)) {
-        outcome.status = Status::InvalidDuration;
-        return outcome;
+    return add(QStringList{path}, minutes).constFirst();
+}
+
+QList<PathOutcome> ItemCommands::add(const QStringList& paths, std::optional<qint64> minutes)
+{
+    QList<PathOutcome> outcomes(paths.size());
+    QStringList admitted;
+    QList<qsizetype> asked; // the outcomes of the paths handed to the admission
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        PathOutcome& outcome = outcomes[i];
+        outcome.path = paths.at(i);
+        if (minutes && !isLifespan(*minutes)) {
+            outcome.status = Status::InvalidDuration;
+        } else if (const std::optional<Status> invalid = checkPath(outcome.path)) {
+            outcome.status = *invalid;
+        } else {
+            admitted.append(PathNames::standardized(outcome.path));
+            asked.append(i);
+        }
     }
-    if (const std::optional<Status> invalid = checkPath(path)) {
-        outcome.status = *invalid;
-        return outcome;
+    if (admitted.isEmpty()) {
+        return outcomes;
     }
-    const QString standardized = PathNames::standardized(path);
-    if (FileSystem::kindFollowingLinks(standardized) == FileKind::Missing) {
-        outcome.status =
-            FileSystem::exists(standardized) ? Status::LinkToNothing : Status::NotFound;
-        return outcome;
+    using Outcome = ItemAdmission::Admitted::Outcome;
+    const QList<ItemAdmission::Admitted> answers =
+        m_store.admission().addFiles(admitted, minutes, true);
+    for (qsizetype k = 0; k < asked.size(); ++k) {
+        PathOutcome& outcome = outcomes[asked.at(k)];
+        const ItemAdmission::Admitted& answer = answers.at(k);
+        switch (answer.outcome) {
+        case Outcome::Listed:
+            outcome.results.append(answer.listedPath);
+            break;
+        case Outcome::OwnData:
+            outcome.status = Status::OwnData;
+            break;
+        case Outcome::Missing:
+            // Only a link is there when the path itself is there without its target.
+            outcome.status =
+                FileSystem::exists(admitted.at(k)) ? Status::LinkToNothing : Status::NotFound;
+            break;
+        case Outcome::Unusable:
+            outcome.status = Status::InvalidPath;
+            break;
+        }
     }
-    // addFiles answers only through its signals: the row it put the path in, or the refusal.
-    qsizetype row = -1;
-    bool ownData = false;
-    const QList<QMetaObject::Connection> listening{
-        connect(&m_store.list(), &ItemList::rowsInserted, this,
-                [&row](const QModelIndex&, int, int last) { row = last; }),
-        connect(&m_store.list(), &ItemList::dataChanged, this,
-                [&row](const QModelIndex& changed) { row = changed.row(); }),
-        connect(&m_store.admission(), &ItemAdmission::ownDataRefused, this,
-                [&ownData](const QStringList&) { ownData = true; }),
-    };
-    m_store.admission().addFiles({standardized}, minutes, true);
-    for (const QMetaObject::Connection& connection : listening) {
-        disconnect(connection);
-    }
-    if (ownData) {
-        outcome.status = Status::OwnData;
-    } else if (row < 0 || row >= m_store.items().size()) {
-        outcome.status = Status::NotFound; // gone between the look and the add
-    } else {
-        outcome.results.append(m_store.items().at(row).path);
-    }
-    return outcome;
+    return outcomes;
 }
 
 PathOutcome ItemCommands::tooLate(PathOutcome outcome)
@@ -136,7 +168,11 @@ PathOutcome ItemCommands::tooLate(PathOutcome outcome)
 
 PathOutcome ItemCommands::lock(const QString& path)
 {
-    const Found found = findItem(path);
+    return lock(findItem(path));
+}
+
+PathOutcome ItemCommands::lock(const Found& found)
+{
     if (found.row >= 0 && !m_store.lockItem(m_store.items().at(found.row).id)) {
         return tooLate(found.outcome);
     }
@@ -145,7 +181,11 @@ PathOutcome ItemCommands::lock(const QString& path)
 
 PathOutcome ItemCommands::unlock(const QString& path)
 {
-    const Found found = findItem(path);
+    return unlock(findItem(path));
+}
+
+PathOutcome ItemCommands::unlock(const Found& found)
+{
     if (found.row >= 0 && m_store.items().at(found.row).locked &&
         !m_store.toggleLock(m_store.items().at(found.row))) {
         return tooLate(found.outcome);
@@ -161,7 +201,11 @@ PathOutcome ItemCommands::retime(const QString& path, qint64 minutes)
         outcome.status = Status::InvalidDuration;
         return outcome;
     }
-    const Found found = findItem(path);
+    return retime(findItem(path), minutes);
+}
+
+PathOutcome ItemCommands::retime(const Found& found, qint64 minutes)
+{
     if (found.row >= 0 && !m_store.updateExpiration(m_store.items().at(found.row), minutes)) {
         return tooLate(found.outcome);
     }
@@ -175,12 +219,22 @@ PathOutcome ItemCommands::remove(const QString& path)
 
 QList<PathOutcome> ItemCommands::remove(const QStringList& paths)
 {
+    ResolvedFolders folders;
+    QList<Found> found;
+    found.reserve(paths.size());
+    for (const QString& path : paths) {
+        found.append(findItem(path, folders));
+    }
+    return remove(found);
+}
+
+QList<PathOutcome> ItemCommands::remove(const QList<Found>& items)
+{
     QList<PathOutcome> outcomes;
-    outcomes.reserve(paths.size());
+    outcomes.reserve(items.size());
     QStringList ids;
     QList<qsizetype> listed; // the outcomes of the paths that name a listed item
-    for (const QString& path : paths) {
-        const Found found = findItem(path);
+    for (const Found& found : items) {
         if (found.row >= 0) {
             ids.append(m_store.items().at(found.row).id);
             listed.append(outcomes.size());
@@ -243,7 +297,8 @@ void ItemCommands::restore(const QString& path, Done done)
         done(outcome);
         return;
     }
-    const QStringList forms = listedForms(PathNames::standardized(path));
+    ResolvedFolders folders;
+    const QStringList forms = listedForms(PathNames::standardized(path), folders);
     QList<QUuid> ids;
     for (const EphemoraRecoveryItem& record : m_store.recovery().records()) {
         if (forms.contains(record.originalPath) || forms.contains(record.recoveryPath)) {
@@ -366,18 +421,121 @@ StoreStatus ItemCommands::status() const
     return status;
 }
 
+// Each path keeps its place in the report, whatever order the outcomes arrive in.
+struct ItemCommands::PathRun {
+    CommandRequest request;
+    CommandReport report;
+    qsizetype next = 0;      // the first path not started
+    qsizetype remaining = 0; // outcomes still to come, and the run's own share
+    ReportDone done;
+
+    void settle(qsizetype index, const PathOutcome& outcome)
+    {
+        report.outcomes[index] = outcome;
+        finishOne();
+    }
+    void finishOne()
+    {
+        if (--remaining == 0) {
+            done(report);
+        }
+    }
+};
+
 void ItemCommands::run(const CommandRequest& request, ReportDone done)
 {
-    if (request.action == CommandAction::Remove) {
-        // All paths in one change of the list: path by path, each would rebuild the index.
-        CommandReport report;
-        report.outcomes = remove(request.paths);
-        done(report);
-    } else if (CommandActions::takesPaths(request.action)) {
-        runOnPaths(request, std::move(done));
-    } else {
+    if (!CommandActions::takesPaths(request.action)) {
         done(runWithoutPaths(request.action));
+        return;
     }
+    auto run = std::make_shared<PathRun>();
+    run->request = request;
+    run->report.outcomes.resize(request.paths.size());
+    run->remaining = request.paths.size() + 1; // the run's share ends with its last slice
+    run->done = std::move(done);
+    runSlice(run);
+}
+
+void ItemCommands::runSlice(const std::shared_ptr<PathRun>& run)
+{
+    if (m_closed) {
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const std::function<bool()> spent = [&clock, this] {
+        return std::chrono::nanoseconds(clock.nsecsElapsed()) >= m_sliceTime;
+    };
+    // Within a slice nothing else runs: its paths' folders are resolved once.
+    ResolvedFolders folders;
+    const qsizetype count = run->request.paths.size();
+    while (run->next < count) {
+        run->next += runStep(run, spent, folders);
+        if (run->next < count && spent()) {
+            QTimer::singleShot(0, this, [this, run] { runSlice(run); });
+            return;
+        }
+    }
+    run->finishOne();
+}
+
+qsizetype ItemCommands::runStep(const std::shared_ptr<PathRun>& run,
+                                const std::function<bool()>& spent, ResolvedFolders& folders)
+{
+    const CommandRequest& request = run->request;
+    const qsizetype first = run->next;
+    const QString& path = request.paths.at(first);
+    const auto settleEach = [&run, first](const QList<PathOutcome>& outcomes) {
+        for (qsizetype k = 0; k < outcomes.size(); ++k) {
+            run->settle(first + k, outcomes.at(k));
+        }
+        return outcomes.size();
+    };
+    switch (request.action) {
+    case CommandAction::Add:
+        return settleEach(add(request.paths.mid(first, addGroup), request.minutes));
+    case CommandAction::Remove: {
+        // The items found together leave the list in one change: path by path, each removal
+        // would move every row after it.
+        QList<Found> found;
+        const qsizetype end = std::min(first + removeGroup, request.paths.size());
+        for (qsizetype next = first; next < end; ++next) {
+            found.append(findItem(request.paths.at(next), folders));
+            if (spent()) {
+                break;
+            }
+        }
+        return settleEach(remove(found));
+    }
+    case CommandAction::Lock:
+        run->settle(first, lock(findItem(path, folders)));
+        return 1;
+    case CommandAction::Unlock:
+        run->settle(first, unlock(findItem(path, folders)));
+        return 1;
+    case CommandAction::Retime: {
+        const qint64 minutes = request.minutes.value_or(0);
+        if (!isLifespan(minutes)) {
+            run->settle(first, retime(path, minutes));
+        } else {
+            run->settle(first, retime(findItem(path, folders), minutes));
+        }
+        return 1;
+    }
+    case CommandAction::DeleteNow:
+        deleteNow(path, [run, first](const PathOutcome& outcome) { run->settle(first, outcome); });
+        return 1;
+    case CommandAction::Restore:
+        restore(path, [run, first](const PathOutcome& outcome) { run->settle(first, outcome); });
+        return 1;
+    case CommandAction::List:
+    case CommandAction::Recovery:
+    case CommandAction::Status:
+    case CommandAction::Pause:
+    case CommandAction::Resume:
+        break; // see runWithoutPaths
+    }
+    return 1;
 }
 
 CommandReport ItemCommands::runWithoutPaths(CommandAction action)
@@ -404,65 +562,7 @@ CommandReport ItemCommands::runWithoutPaths(CommandAction action)
     case CommandAction::Remove:
     case CommandAction::DeleteNow:
     case CommandAction::Restore:
-        break; // see run and runOnPaths
+        break; // see runStep
     }
     return report;
-}
-
-void ItemCommands::runOnPaths(const CommandRequest& request, ReportDone done)
-{
-    // Each path keeps its place in the report, whatever order the outcomes arrive in.
-    struct Collect {
-        CommandReport report;
-        qsizetype remaining = 0;
-        ReportDone done;
-    };
-    auto collect = std::make_shared<Collect>();
-    collect->report.outcomes.resize(request.paths.size());
-    collect->remaining = request.paths.size() + 1; // and this call's own share, below
-    collect->done = std::move(done);
-    const auto finishOne = [collect] {
-        if (--collect->remaining == 0) {
-            collect->done(collect->report);
-        }
-    };
-    for (qsizetype i = 0; i < request.paths.size(); ++i) {
-        runOnPath(request, request.paths.at(i),
-                  [collect, finishOne, i](const PathOutcome& outcome) {
-                      collect->report.outcomes[i] = outcome;
-                      finishOne();
-                  });
-    }
-    finishOne();
-}
-
-void ItemCommands::runOnPath(const CommandRequest& request, const QString& path, Done settle)
-{
-    switch (request.action) {
-    case CommandAction::Add:
-        settle(add(path, request.minutes));
-        return;
-    case CommandAction::Lock:
-        settle(lock(path));
-        return;
-    case CommandAction::Unlock:
-        settle(unlock(path));
-        return;
-    case CommandAction::Retime:
-        settle(retime(path, request.minutes.value_or(0)));
-        return;
-    case CommandAction::DeleteNow:
-        deleteNow(path, std::move(settle));
-        return;
-    case CommandAction::Restore:
-        restore(path, std::move(settle));
-        return;
-    case CommandAction::Remove: // see run
-    case CommandAction::List:
-    case CommandAction::Recovery:
-    case CommandAction::Status:
-    case CommandAction::Pause:
-    case CommandAction::Resume:
-        break; // see runWithoutPaths
-    }
 }

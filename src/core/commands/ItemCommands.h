@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QUuid>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +37,8 @@ public:
 
     // minutes: a fixed lifespan; none: the file-type rules or the default, as for a drop.
     PathOutcome add(const QString& path, std::optional<qint64> minutes);
+    // Each path's outcome, in order; the list changes once for all of them.
+    QList<PathOutcome> add(const QStringList& paths, std::optional<qint64> minutes);
     PathOutcome lock(const QString& path);
     PathOutcome unlock(const QString& path);
     PathOutcome retime(const QString& path, qint64 minutes);
@@ -59,8 +62,16 @@ public:
     StoreStatus status() const;
 
     // The whole request, path by path in the order given; done() gets the report once every
-    // path has its outcome.
+    // path has its outcome. A long request goes in slices of about sliceTime() each, and the
+    // event loop turns between them: the program keeps answering meanwhile, and what it is
+    // asked then sees the lists as the slices so far left them. Once the store closes, or this
+    // is destroyed, the rest is not done and done() is not called.
     void run(const CommandRequest& request, ReportDone done);
+
+    static constexpr std::chrono::milliseconds defaultSliceTime{10};
+    std::chrono::nanoseconds sliceTime() const { return m_sliceTime; }
+    // At least one path (or one group of paths done together) goes in each slice.
+    void setSliceTime(std::chrono::nanoseconds time) { m_sliceTime = time; }
 
     static bool isLifespan(qint64 minutes);
 
@@ -69,24 +80,40 @@ private:
         qsizetype row = -1;
         PathOutcome outcome;
     };
+    // Folders resolved for the paths of one slice: many paths share a folder.
+    using ResolvedFolders = QHash<QString, std::optional<QString>>;
     // The item listed under path, or the outcome that says why there is none.
+    Found findItem(const QString& path, ResolvedFolders& folders) const;
     Found findItem(const QString& path) const;
     // The path as given and as adding would list it (its folders resolved), when it is one.
-    static QStringList listedForms(const QString& standardized);
+    static QStringList listedForms(const QString& standardized, ResolvedFolders& folders);
     static std::optional<PathOutcome::Status> checkPath(const QString& path);
     static PathOutcome failed(PathOutcome outcome, const FsResult& why);
     static PathOutcome tooLate(PathOutcome outcome);
+    // The operations on the item found.
+    PathOutcome lock(const Found& found);
+    PathOutcome unlock(const Found& found);
+    PathOutcome retime(const Found& found, qint64 minutes);
 
     // The parts of run(): the actions on the lists as a whole, and those on each path.
     CommandReport runWithoutPaths(CommandAction action);
-    void runOnPaths(const CommandRequest& request, ReportDone done);
-    void runOnPath(const CommandRequest& request, const QString& path, Done settle);
+    QList<PathOutcome> remove(const QList<Found>& items);
+    // A request on paths under way.
+    struct PathRun;
+    // The paths of the run from where the last slice stopped, until the slice's time is spent.
+    void runSlice(const std::shared_ptr<PathRun>& run);
+    // One step of a slice: the path the run is at, or a group of paths from there that change
+    // the list once; returns how many paths it took.
+    qsizetype runStep(const std::shared_ptr<PathRun>& run, const std::function<bool()>& spent,
+                      ResolvedFolders& folders);
 
     void settleDeletions();
     void restored(const QUuid& id, const QString& path);
     void restoreFailed(const QUuid& id, const FsResult& why);
 
     EphemoraStore& m_store;
+    std::chrono::nanoseconds m_sliceTime = defaultSliceTime;
+    bool m_closed = false;
 
     struct PendingDeletion {
         QString id;

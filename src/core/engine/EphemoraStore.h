@@ -82,6 +82,9 @@ public:
     }
     // Waits for what is on its way to the disk, and for what its answers start.
     void finishDiskWork() { m_disk.drain(); }
+    // The program is ending: what works on the store in steps stops where it is (closing), so
+    // that the lists saved next are the last ones.
+    void close() { emit closing(); }
 
     // Expiry. The lists on disk stop naming the due items, and the Recovery records of the
     // planned moves are on disk, before any file is touched. A file that cannot be disposed of
@@ -116,6 +119,7 @@ public:
     void restoreAndKeepCounting(const QUuid& recordId);
 
 signals:
+    void closing();
     void recoveryItemsChanged();
     // A settings value was published (the theme has been applied already).
     void settingsChanged();

@@ -36,9 +36,9 @@ bool ItemAdmission::isOwnData(const QString& path) const
     return m_ownData.contains(path);
 }
 
-void ItemAdmission::addFiles(const QStringList& paths)
+QList<ItemAdmission::Admitted> ItemAdmission::addFiles(const QStringList& paths)
 {
-    addFiles(paths, std::nullopt, true);
+    return addFiles(paths, std::nullopt, true);
 }
 
 // What one call of addFiles gathers beside the paths it takes.
@@ -50,14 +50,17 @@ struct ItemAdmission::Batch {
     QList<std::pair<qsizetype, QString>> moved;
 };
 
-void ItemAdmission::addFiles(const QStringList& paths, std::optional<qint64> fixedLifespan,
-                             bool applyFileTypeRules)
+QList<ItemAdmission::Admitted> ItemAdmission::addFiles(const QStringList& paths,
+                                                       std::optional<qint64> fixedLifespan,
+                                                       bool applyFileTypeRules)
 {
     QList<CandidatePath> present;
     present.reserve(paths.size());
+    QList<Admitted> admitted(paths.size());
     Batch batch;
-    for (const QString& given : paths) {
-        if (std::optional<CandidatePath> candidate = resolve(given, batch)) {
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (std::optional<CandidatePath> candidate = resolve(paths.at(i), batch, admitted[i])) {
+            admitted[i] = {Admitted::Outcome::Listed, candidate->path};
             present.append(std::move(*candidate));
         }
     }
@@ -80,20 +83,25 @@ void ItemAdmission::addFiles(const QStringList& paths, std::optional<qint64> fix
         }
     }
     m_disposals.checkAdded(added);
+    return admitted;
 }
 
-std::optional<CandidatePath> ItemAdmission::resolve(const QString& given, Batch& batch) const
+std::optional<CandidatePath> ItemAdmission::resolve(const QString& given, Batch& batch,
+                                                    Admitted& admitted) const
 {
     if (given.isEmpty()) {
+        admitted.outcome = Admitted::Outcome::Unusable;
         return std::nullopt;
     }
     const QString path = PathNames::standardized(given);
     if (!FileSystem::nativePath(path)) {
         Log::write(u"Ephemora cannot put this path on a countdown: "_s + given);
+        admitted.outcome = Admitted::Outcome::Unusable;
         return std::nullopt;
     }
     if (path == u"/"_s) {
         batch.refused.append(path);
+        admitted.outcome = Admitted::Outcome::OwnData;
         return std::nullopt;
     }
     const QString folder = PathNames::parentPath(path);
@@ -115,6 +123,7 @@ std::optional<CandidatePath> ItemAdmission::resolve(const QString& given, Batch&
     if (isOwnData(resolved) || (target == FileKind::Directory &&
                                 isOwnData(FileSystem::resolvePath(resolved).value_or(resolved)))) {
         batch.refused.append(resolved);
+        admitted.outcome = Admitted::Outcome::OwnData;
         return std::nullopt;
     }
     // An item listed under the path as it was given (from before its folders were resolved, or

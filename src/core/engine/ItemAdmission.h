@@ -28,14 +28,22 @@ public:
     ItemAdmission(ItemList& list, SettingsStore& settings, const Clock& clock,
                   DisposalRunner& disposals, DataFileSaver& stateFile, QObject* parent = nullptr);
 
+    // What became of one given path.
+    struct Admitted {
+        enum class Outcome { Listed, Missing, OwnData, Unusable };
+        Outcome outcome = Outcome::Missing;
+        QString listedPath; // Listed: the path as it is listed now
+    };
+
     // Paths that do not exist are dropped; a path already listed restarts its countdown. The
     // folders above each path are resolved here, once: the item keeps a path without links,
     // which is what its disposal later opens without following any. The program's own data
-    // folder, anything in it, any folder holding it and the root are refused. The items whose
-    // files could not be disposed of are told by DisposalRunner::cannotDisposeOfAdded().
-    void addFiles(const QStringList& paths);
-    void addFiles(const QStringList& paths, std::optional<qint64> fixedLifespan,
-                  bool applyFileTypeRules);
+    // folder, anything in it, any folder holding it and the root are refused. Returns what
+    // became of each path, in the order given. The items whose files could not be disposed of
+    // are told by DisposalRunner::cannotDisposeOfAdded().
+    QList<Admitted> addFiles(const QStringList& paths);
+    QList<Admitted> addFiles(const QStringList& paths, std::optional<qint64> fixedLifespan,
+                             bool applyFileTypeRules);
     // Paths checked already (standardized, resolved, present): the auto-clean scan's.
     void addCheckedPaths(const QList<CandidatePath>& paths, std::optional<qint64> fixedLifespan,
                          bool applyFileTypeRules);
@@ -57,7 +65,8 @@ private:
     struct Batch;
     // One given path as it goes on the list: standardized, its folders resolved; nothing when
     // it names nothing or is refused.
-    std::optional<CandidatePath> resolve(const QString& given, Batch& batch) const;
+    std::optional<CandidatePath> resolve(const QString& given, Batch& batch,
+                                         Admitted& admitted) const;
     qint64 lifespanFor(const QString& path, const FileTypeMatcher& rules) const;
 
     ItemList& m_list;

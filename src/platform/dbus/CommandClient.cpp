@@ -10,11 +10,17 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusUnixFileDescriptor>
 #include <QEventLoop>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <limits>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using Status = PathOutcome::Status;
@@ -171,6 +177,52 @@ void runOnPaths(Ephemora1Proxy& proxy, const CommandRequest& request, CommandRep
     }
 }
 
+// The whole of a file the program handed over, from its start; nothing when it cannot be read.
+std::optional<QByteArray> readHandedFile(const QDBusUnixFileDescriptor& file)
+{
+    struct stat info = {};
+    if (!file.isValid() || ::fstat(file.fileDescriptor(), &info) != 0) {
+        return std::nullopt;
+    }
+    QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(file.fileDescriptor(), bytes.data() + done,
+                                  std::size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return std::nullopt;
+        }
+        done += n;
+    }
+    return bytes;
+}
+
+// The list in JSON: in a file handed over where the bus can, so that it does not hold up the
+// bus, else in the answer itself (also from a program that does not offer the file).
+void listItemsAsJson(Ephemora1Proxy& proxy, CommandReport& report)
+{
+    if (proxy.connection().connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing) {
+        const QDBusPendingReply<QDBusUnixFileDescriptor> reply = proxy.ListJsonFile();
+        waitFor(reply);
+        if (!reply.isError()) {
+            if (std::optional<QByteArray> json = readHandedFile(reply.value())) {
+                report.itemsJson = std::move(*json);
+                return;
+            }
+        } else if (reply.error().type() != QDBusError::UnknownMethod) {
+            report.problems.append(unreachable(reply.error()));
+            return;
+        }
+    }
+    const QDBusPendingReply<QByteArray> reply = proxy.ListJson();
+    if (answered(reply, report)) {
+        report.itemsJson = reply.value();
+    }
+}
+
 } // namespace
 
 CommandClient::CommandClient(const QDBusConnection& connection, const QString& service)
@@ -199,10 +251,7 @@ CommandReport CommandClient::run(const CommandRequest& request, bool itemsAsJson
 {
     CommandReport report;
     if (request.action == CommandAction::List && itemsAsJson) {
-        const QDBusPendingReply<QByteArray> reply = m_proxy->ListJson();
-        if (answered(reply, report)) {
-            report.itemsJson = reply.value();
-        }
+        listItemsAsJson(*m_proxy, report);
         return report;
     }
     for (const WholeCall& call : wholeCalls) {

@@ -7,11 +7,18 @@
 #include "core/commands/CommandJson.h"
 #include "core/commands/ItemCommands.h"
 #include "core/engine/EphemoraStore.h"
+#include "core/files/Fd.h"
+#include "core/files/FileSystem.h"
 #include "platform/dbus/CommandMessages.h"
 
 #include <QCoreApplication>
 #include <QDBusError>
 #include <QThreadPool>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+
+#include <cerrno>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -126,17 +133,69 @@ QList<QVariantMap> CommandInterface::List()
     return {};
 }
 
-QByteArray CommandInterface::ListJson()
+namespace {
+
+// A file in memory holding bytes, sealed so that no one changes it once it is handed out.
+Fd sealedFile(const QByteArray& bytes)
 {
-    handle([](ItemCommands& commands, const Call& call) {
-        // Written on another thread: 100,000 items take longer than the event loop may wait.
-        // The answer goes back to this thread to be sent.
-        QThreadPool::globalInstance()->start([list = commands.listLater(), call] {
-            QByteArray json = CommandJson::encodeItems(list());
+    Fd file(::memfd_create("ephemora-list", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    if (!file.valid()) {
+        return file;
+    }
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            ::write(file.get(), bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return Fd();
+        }
+        done += n;
+    }
+    if (::fcntl(file.get(), F_ADD_SEALS,
+                F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0) {
+        return Fd();
+    }
+    return file;
+}
+
+} // namespace
+
+void CommandInterface::answerWithJson(JsonAnswer answer)
+{
+    handle([answer = std::move(answer)](ItemCommands& commands, const Call& call) {
+        QThreadPool::globalInstance()->start([list = commands.listLater(), call, answer] {
+            PathOutcome outcome;
+            QVariantList arguments = answer(CommandJson::encodeItems(list()), outcome);
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [call, json = std::move(json)] { call.reply({json}); }, Qt::QueuedConnection);
+                [call, outcome, arguments = std::move(arguments)] {
+                    call.answer(outcome, arguments);
+                },
+                Qt::QueuedConnection);
         });
+    });
+}
+
+QByteArray CommandInterface::ListJson()
+{
+    answerWithJson([](const QByteArray& json, PathOutcome&) { return QVariantList{json}; });
+    return {};
+}
+
+QDBusUnixFileDescriptor CommandInterface::ListJsonFile()
+{
+    answerWithJson([](const QByteArray& json, PathOutcome& outcome) {
+        const Fd file = sealedFile(json);
+        if (!file.valid()) {
+            outcome.status = PathOutcome::Status::Failed;
+            outcome.reason = FsResult::failure(errno).message();
+            return QVariantList();
+        }
+        // The descriptor is copied: the reply owns its own.
+        return QVariantList{QVariant::fromValue(QDBusUnixFileDescriptor(file.get()))};
     });
     return {};
 }

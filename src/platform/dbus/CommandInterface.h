@@ -8,6 +8,7 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QDBusUnixFileDescriptor>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -49,6 +50,7 @@ public:
     QString Add(const QString& path, uint minutes);
     QList<QVariantMap> List();
     QByteArray ListJson();
+    QDBusUnixFileDescriptor ListJsonFile();
     void Lock(const QString& path);
     void Unlock(const QString& path);
     void Retime(const QString& path, uint minutes);
@@ -80,6 +82,10 @@ private:
     using Work = std::function<void(ItemCommands& commands, const Call& call)>;
     // Takes the call over from the adaptor and does the work now, or once a store is attached.
     void handle(Work work);
+    // The items' JSON, written on another thread: 100,000 items take longer than the event loop
+    // may wait. answer() gets it there, and its reply goes back to this thread to be sent.
+    using JsonAnswer = std::function<QVariantList(const QByteArray& json, PathOutcome& outcome)>;
+    void answerWithJson(JsonAnswer answer);
     void noteItemsChanged();
 
     QString m_dataFolder;

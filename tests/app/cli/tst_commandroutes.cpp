@@ -9,6 +9,8 @@
 #include "PrivateBus.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -351,6 +353,43 @@ private slots:
 
         QCOMPARE(ephemora({u"--add"_s, makeFile(u"a.txt"_s)}).status, 0);
         QTRY_VERIFY(counter.count >= 1);
+    }
+
+    // SIGTERM while a long call on paths is under way: the program ends at the end of a slice,
+    // the call has its whole answer or none, and the list saved is the one that slice left.
+    void aTerminatedInstanceLeavesWholeLists()
+    {
+        startInstance();
+        QStringList paths;
+        for (int i = 0; i < 2000; ++i) {
+            paths.append(makeFile(u"f%1.txt"_s.arg(i)));
+        }
+        QCOMPARE(ephemora(QStringList{u"--add"_s} + paths).status, 0);
+        QDBusConnection script = m_bus->connect(u"script"_s);
+        QDBusMessage remove =
+            QDBusMessage::createMethodCall(applicationId, u"/io/github/ephemora/Ephemora1"_s,
+                                           u"io.github.ephemora.Ephemora1"_s, u"Apply"_s);
+        remove.setArguments({u"Remove"_s, paths, 0u});
+        const QDBusPendingCall call = script.asyncCall(remove, 60000);
+        BusSync::flush(script);
+
+        m_instance->terminate();
+        QVERIFY(m_instance->waitForFinished(30000));
+        QCOMPARE(m_instance->exitStatus(), QProcess::NormalExit);
+        m_instance.reset();
+        QVERIFY(BusSync::waitForAnswer(call, 30000));
+
+        // The slices take the paths in order: what was saved lists the ones after the last
+        // slice, in their order, each once.
+        const QJsonArray listed = items();
+        QVERIFY(listed.size() <= paths.size());
+        const QStringList left = paths.mid(paths.size() - listed.size());
+        for (qsizetype i = 0; i < listed.size(); ++i) {
+            QCOMPARE(listed.at(i)[u"path"_s].toString(), left.at(i));
+        }
+        if (!call.isError()) {
+            QVERIFY(listed.isEmpty());
+        }
     }
 
     // Another data folder than the instance's is not the instance's business.

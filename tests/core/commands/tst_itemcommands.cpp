@@ -12,6 +12,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -50,6 +51,29 @@ PathOutcome perform(ItemCommands& commands, Operation operation, const QString& 
     return *answer;
 }
 
+// The report of a request, once its last slice has run.
+CommandReport runToEnd(ItemCommands& commands, const CommandRequest& request)
+{
+    std::optional<CommandReport> report;
+    commands.run(request, [&report](const CommandReport& done) { report = done; });
+    if (!QTest::qWaitFor([&report] { return report.has_value(); })) {
+        qFatal("the request was not answered");
+    }
+    return *report;
+}
+
+// Every row of the list is where its index says.
+bool indexFindsEveryRow(const EphemoraStore& store)
+{
+    for (qsizetype row = 0; row < store.items().size(); ++row) {
+        if (store.list().rowOfPath(store.items().at(row).path) != row ||
+            store.list().rowOfId(store.items().at(row).id) != row) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QList<EphemoraItem> itemsOnDisk(const StoreFixture& fixture)
 {
     return EphemoraJson::decodeItems(fixture.readDataFile(u"state.json"_s))
@@ -59,6 +83,7 @@ QList<EphemoraItem> itemsOnDisk(const StoreFixture& fixture)
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
+Q_DECLARE_METATYPE(CommandAction)
 Q_DECLARE_METATYPE(Status)
 
 class TestItemCommands : public QObject {
@@ -320,9 +345,8 @@ private slots:
         const QString other = fixture.makeFile(u"b.txt"_s);
         store.admission().addFiles({path, other});
 
-        CommandReport report;
-        commands.run({CommandAction::DeleteNow, {path, fixture.work(u"c.txt"_s)}, {}},
-                     [&report](const CommandReport& done) { report = done; });
+        const CommandReport report =
+            runToEnd(commands, {CommandAction::DeleteNow, {path, fixture.work(u"c.txt"_s)}, {}});
 
         QCOMPARE(report.outcomes.size(), 2);
         QCOMPARE(report.outcomes.at(0).status, Status::Failed);
@@ -352,9 +376,8 @@ private slots:
         QCOMPARE(store.recovery().records().size(), 3);
         const QString otherInRecovery = store.recovery().records().last().recoveryPath;
 
-        CommandReport report;
-        commands.run({CommandAction::Restore, {path, otherInRecovery}, {}},
-                     [&report](const CommandReport& done) { report = done; });
+        const CommandReport report =
+            runToEnd(commands, {CommandAction::Restore, {path, otherInRecovery}, {}});
 
         QVERIFY(report.ok());
         QCOMPARE(report.outcomes.at(0).results,
@@ -495,9 +518,8 @@ private slots:
         const QString a = fixture.makeFile(u"a.txt"_s);
         const QString b = fixture.makeFile(u"b.txt"_s);
 
-        CommandReport report;
-        commands.run({CommandAction::Add, {a, fixture.work(u"missing"_s), b}, 90},
-                     [&report](const CommandReport& done) { report = done; });
+        const CommandReport report =
+            runToEnd(commands, {CommandAction::Add, {a, fixture.work(u"missing"_s), b}, 90});
 
         QCOMPARE(report.outcomes.size(), 3);
         QCOMPARE(report.outcomes.at(0).path, a);
@@ -529,10 +551,10 @@ private slots:
             removed.append(paths.at(i));
         }
         QSignalSpy changes(&store.list(), &ItemList::changed);
+        commands.setSliceTime(1h); // one slice, however slow the machine
 
-        CommandReport report;
-        commands.run({CommandAction::Remove, removed + QStringList{fixture.work(u"none"_s)}, {}},
-                     [&report](const CommandReport& done) { report = done; });
+        const CommandReport report = runToEnd(
+            commands, {CommandAction::Remove, removed + QStringList{fixture.work(u"none"_s)}, {}});
 
         QCOMPARE(report.outcomes.size(), removed.size() + 1);
         for (qsizetype i = 0; i < removed.size(); ++i) {
@@ -543,15 +565,133 @@ private slots:
         QCOMPARE(changes.size(), 1);
         QCOMPARE(store.list().lookup().rebuildCount(), rebuilds);
         QCOMPARE(store.items().size(), paths.size() - removed.size());
-        for (qsizetype row = 0; row < store.items().size(); ++row) {
-            QCOMPARE(store.list().rowOfPath(store.items().at(row).path), row);
-            QCOMPARE(store.list().rowOfId(store.items().at(row).id), row);
-        }
+        QVERIFY(indexFindsEveryRow(store));
         for (const QString& path : std::as_const(removed)) {
             QCOMPARE(store.list().rowOfPath(path), -1);
         }
         store.saveNow();
         QCOMPARE(itemsOnDisk(fixture).size(), store.items().size());
+    }
+
+    // A request in the shortest slices: the event loop turns between them, each path still has
+    // its own outcome, and the list is as a request done at once would leave it, its index
+    // followed without a rebuild.
+    void slicedRequestAnswersEachPath_data()
+    {
+        QTest::addColumn<CommandAction>("action");
+        QTest::newRow("add") << CommandAction::Add;
+        QTest::newRow("lock") << CommandAction::Lock;
+        QTest::newRow("retime") << CommandAction::Retime;
+        QTest::newRow("remove") << CommandAction::Remove;
+    }
+
+    void slicedRequestAnswersEachPath()
+    {
+        QFETCH(CommandAction, action);
+        StoreFixture fixture;
+        EphemoraStore& store = fixture.makeStore();
+        ItemCommands commands(store);
+        QStringList paths;
+        for (int i = 0; i < 150; ++i) {
+            paths.append(fixture.makeFile(u"f%1.txt"_s.arg(i)));
+        }
+        const QString kept = fixture.makeFile(u"kept.txt"_s);
+        if (action != CommandAction::Add) {
+            store.admission().addFiles(paths + QStringList{kept}, 60, false);
+        }
+        const int rebuilds = store.list().lookup().rebuildCount();
+        const QString missing = fixture.work(u"missing.txt"_s);
+        QStringList asked = paths;
+        asked.insert(70, missing);
+        commands.setSliceTime(0ns);
+
+        std::optional<CommandReport> report;
+        bool turned = false;
+        bool turnedBeforeTheAnswer = false;
+        commands.run({action, asked, 30}, [&](const CommandReport& done) {
+            report = done;
+            turnedBeforeTheAnswer = turned;
+        });
+        QTimer::singleShot(0, [&turned] { turned = true; });
+        QVERIFY(!report);
+        QTRY_VERIFY(report);
+
+        QVERIFY(turnedBeforeTheAnswer);
+        QCOMPARE(report->outcomes.size(), asked.size());
+        for (qsizetype i = 0; i < asked.size(); ++i) {
+            QCOMPARE(report->outcomes.at(i).path, asked.at(i));
+            if (i == 70) {
+                QCOMPARE(report->outcomes.at(i).status,
+                         action == CommandAction::Add ? Status::NotFound : Status::NotListed);
+            } else {
+                QVERIFY(report->outcomes.at(i).ok());
+            }
+        }
+        QCOMPARE(store.list().lookup().rebuildCount(), rebuilds);
+        QVERIFY(indexFindsEveryRow(store));
+        switch (action) {
+        case CommandAction::Add:
+            QCOMPARE(store.items().size(), paths.size());
+            QCOMPARE(report->outcomes.last().results, QStringList{store.items().last().path});
+            break;
+        case CommandAction::Remove:
+            QCOMPARE(store.items().size(), 1);
+            QCOMPARE(store.items().first().path, kept);
+            break;
+        default:
+            QCOMPARE(store.items().size(), paths.size() + 1);
+            for (const QString& path : std::as_const(paths)) {
+                const EphemoraItem& item = store.items().at(store.list().rowOfPath(path));
+                if (action == CommandAction::Lock) {
+                    QVERIFY(item.locked);
+                } else {
+                    QCOMPARE(item.expiresAt, fixture.clock.now() + 30min);
+                }
+            }
+            QVERIFY(!store.items().last().locked);
+            break;
+        }
+    }
+
+    // The program ends (its store closes) or its commands go during a request in slices: what
+    // the slices so far did stays done, nothing more is, and no answer comes.
+    void endingStopsARequestWhereItIs_data()
+    {
+        QTest::addColumn<bool>("storeCloses");
+        QTest::newRow("the store closes") << true;
+        QTest::newRow("the commands go") << false;
+    }
+
+    void endingStopsARequestWhereItIs()
+    {
+        QFETCH(bool, storeCloses);
+        StoreFixture fixture;
+        EphemoraStore& store = fixture.makeStore();
+        auto commands = std::make_unique<ItemCommands>(store);
+        QStringList paths;
+        for (int i = 0; i < 20; ++i) {
+            paths.append(fixture.makeFile(u"f%1.txt"_s.arg(i)));
+        }
+        store.admission().addFiles(paths, 60, false);
+        commands->setSliceTime(0ns);
+
+        bool answered = false;
+        commands->run({CommandAction::Remove, paths, {}},
+                      [&answered](const CommandReport&) { answered = true; });
+        // The first slice ran at once, with the call.
+        QCOMPARE(store.items().size(), paths.size() - 1);
+        if (storeCloses) {
+            store.close();
+        } else {
+            commands.reset();
+        }
+        for (int turn = 0; turn < 5; ++turn) {
+            QCoreApplication::processEvents();
+        }
+
+        QVERIFY(!answered);
+        QCOMPARE(store.items().size(), paths.size() - 1);
+        QVERIFY(indexFindsEveryRow(store));
     }
 };
 

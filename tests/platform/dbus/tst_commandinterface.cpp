@@ -16,9 +16,12 @@
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDBusUnixFileDescriptor>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -204,6 +207,21 @@ private slots:
         const CommandReport json = client.run({CommandAction::List, {}, {}}, true);
         QVERIFY(json.ok());
         QCOMPARE(json.itemsJson, CommandJson::encodeItems(local.list()));
+        // It came in a file of its own, which no one can change; the same document also comes
+        // in the answer itself, for a caller that cannot take a file.
+        QDBusConnection caller = m_bus->connect(u"caller"_s);
+        const QDBusPendingCall inFile = caller.asyncCall(
+            QDBusMessage::createMethodCall(service, QLatin1String(CommandMessages::objectPath),
+                                           u"io.github.ephemora.Ephemora1"_s, u"ListJsonFile"_s));
+        QVERIFY(BusSync::waitForAnswer(inFile));
+        const auto file = qdbus_cast<QDBusUnixFileDescriptor>(inFile.reply().arguments().value(0));
+        QVERIFY(file.isValid());
+        QCOMPARE(::write(file.fileDescriptor(), "x", 1), -1);
+        const QDBusPendingCall inAnswer = caller.asyncCall(
+            QDBusMessage::createMethodCall(service, QLatin1String(CommandMessages::objectPath),
+                                           u"io.github.ephemora.Ephemora1"_s, u"ListJson"_s));
+        QVERIFY(BusSync::waitForAnswer(inAnswer));
+        QCOMPARE(inAnswer.reply().arguments().value(0).toByteArray(), json.itemsJson);
 
         const CommandReport recovery = send({CommandAction::Recovery, {}, {}});
         QCOMPARE(recovery.records.size(), 1);
