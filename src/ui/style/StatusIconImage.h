@@ -41,9 +41,6 @@ QColor glyphColour(const QPalette& palette, const QByteArray& currentDesktop,
 // picture's edge, where the glyph hardly reaches.
 std::optional<QColor> barColour(const QImage& picture);
 
-// WCAG's contrast ratio of two colours, from 1 to 21.
-double contrast(const QColor& a, const QColor& b);
-
 // What is known of this session's bar without looking at the screen.
 Backdrop sessionBackdrop();
 

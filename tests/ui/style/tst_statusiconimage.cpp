@@ -3,6 +3,7 @@
 
 #include "ui/style/AppImages.h"
 #include "ui/style/StatusIconImage.h"
+#include "ui/style/UiStyle.h"
 
 #include <QImage>
 #include <QPainter>
@@ -121,9 +122,9 @@ private slots:
         backdrop.bar = bar;
         const QColor colour =
             StatusIconImage::glyphColour(paletteWithWindow(appWindow), desktop, backdrop);
-        QVERIFY2(StatusIconImage::contrast(colour, bar) >= 3.0,
+        QVERIFY2(UiStyle::contrast(colour, bar) >= 3.0,
                  qPrintable(colour.name() + u" on "_s + bar.name()));
-        QCOMPARE(StatusIconImage::contrast(colour, bar), contrast(colour, bar));
+        QCOMPARE(UiStyle::contrast(colour, bar), contrast(colour, bar));
     }
 
     void traysOwnColourWins()
