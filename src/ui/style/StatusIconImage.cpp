@@ -32,7 +32,10 @@ QString themeName()
 QColor glyphColour(const QPalette& palette, const QByteArray& currentDesktop,
                    const Backdrop& backdrop)
 {
-    if (backdrop.trayForeground) {
+    // The tray's colour, unless the bar it is seen on says otherwise (a panel given a dark
+    // background under a light theme still tells the theme's dark text colour).
+    if (backdrop.trayForeground &&
+        (!backdrop.bar || UiStyle::contrast(*backdrop.trayForeground, *backdrop.bar) >= 3.0)) {
         return *backdrop.trayForeground;
     }
     if (backdrop.bar) {

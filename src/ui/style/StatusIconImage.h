@@ -30,9 +30,10 @@ struct Backdrop {
     bool sway = false;
 };
 
-// The tray's own colour where it tells it; else light or dark, whichever stands out more from
-// the bar seen behind the icon; else light on GNOME's top bar (dark in every theme), on swaybar
-// (black unless configured) and under a dark palette, and near-black elsewhere.
+// The tray's own colour where it tells it and it stands out from the bar seen (3:1); else light
+// or dark, whichever stands out more from the bar seen behind the icon; else light on GNOME's
+// top bar (dark in every theme), on swaybar (black unless configured) and under a dark palette,
+// and near-black elsewhere.
 // currentDesktop is XDG_CURRENT_DESKTOP.
 QColor glyphColour(const QPalette& palette, const QByteArray& currentDesktop,
                    const Backdrop& backdrop = {});
