@@ -169,6 +169,16 @@ void TrayIconHost::start()
     // Remembers that a host listed the icon, the moment it does.
     connect(m_watcher, &StatusNotifierHostWatcher::registeredItemsChanged, this,
             [this] { isShownInTray(); });
+    // swaybar shows the icon as it gets it, whether or not the program knows it runs on sway
+    // (started outside sway's environment, it has no SWAYSOCK).
+    connect(m_watcher, &StatusNotifierHostWatcher::watcherProgramChanged, this,
+            [this](const QString& program) {
+                const bool sway = program == u"swaybar"_s || qEnvironmentVariableIsSet("SWAYSOCK");
+                if (sway != m_backdrop.sway) {
+                    m_backdrop.sway = sway;
+                    refreshIcon();
+                }
+            });
     m_watcher->start();
     // An X11 tray that is up already takes the icon at once; Qt itself still prefers a
     // StatusNotifierItem host that is registered at this moment.

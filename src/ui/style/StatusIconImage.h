@@ -26,7 +26,8 @@ struct Backdrop {
     std::optional<QColor> trayForeground;
     // The bar's colour behind the icon, as seen on screen.
     std::optional<QColor> bar;
-    // Running under sway (SWAYSOCK is set), whose bar draws icons by name as they are.
+    // Running under sway (SWAYSOCK is set) or swaybar runs the tray: it draws icons by name as
+    // they are.
     bool sway = false;
 };
 
