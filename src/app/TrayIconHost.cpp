@@ -107,6 +107,9 @@ void TrayIconHost::lookAtTheBar()
     if (!m_icon || m_viaStatusNotifier || isWayland()) {
         return;
     }
+    // A tray that came up after the icon was made tells its colours only now.
+    const std::optional<QColor> foreground =
+        X11SystemTray::iconForeground(X11WindowHints::qtConnection());
     const QRect place = m_icon->geometry();
     QScreen* screen = QGuiApplication::screenAt(place.center());
     if (!place.isValid() || place.isEmpty() || !screen) {
@@ -119,10 +122,18 @@ void TrayIconHost::lookAtTheBar()
     const QPoint corner = place.topLeft() - screen->geometry().topLeft();
     const std::optional<QColor> bar = StatusIconImage::barColour(
         screen->grabWindow(0, corner.x(), corner.y(), place.width(), place.height()).toImage());
-    if (bar && bar != m_backdrop.bar) {
+    if (bar == m_backdrop.bar && foreground == m_backdrop.trayForeground) {
+        return;
+    }
+    if (bar) {
         Log::write(u"The tray's bar behind the icon is %1"_s.arg(bar->name()));
-        m_backdrop.bar = bar;
-        refreshIcon();
+    }
+    m_backdrop.bar = bar;
+    m_backdrop.trayForeground = foreground;
+    refreshIcon();
+    // Once more: a tray may paint its bar a moment after it embeds the icon.
+    if (++m_barLooks < maxBarLooks) {
+        m_barLook.start();
     }
 }
 
@@ -165,6 +176,16 @@ void TrayIconHost::start()
     // Remembers that a host listed the icon, the moment it does.
     connect(m_watcher, &StatusNotifierHostWatcher::registeredItemsChanged, this,
             [this] { isShownInTray(); });
+    // swaybar shows the icon as it gets it, whether or not the program knows it runs on sway
+    // (started outside sway's environment, it has no SWAYSOCK).
+    connect(m_watcher, &StatusNotifierHostWatcher::watcherProgramChanged, this,
+            [this](const QString& program) {
+                const bool sway = program == u"swaybar"_s || qEnvironmentVariableIsSet("SWAYSOCK");
+                if (sway != m_backdrop.sway) {
+                    m_backdrop.sway = sway;
+                    refreshIcon();
+                }
+            });
     m_watcher->start();
     // An X11 tray that is up already takes the icon at once; Qt itself still prefers a
     // StatusNotifierItem host that is registered at this moment.
@@ -202,6 +223,10 @@ void TrayIconHost::onHostRegisteredChanged(bool registered)
         delete m_icon;
         m_icon = nullptr;
         createOwnItem();
+    } else if (m_icon && !m_viaStatusNotifier) {
+        // A panel that came, or came back, embeds the icon on a bar of its own.
+        m_barLooks = 0;
+        m_barLook.start();
     }
 }
 

@@ -34,9 +34,10 @@ public:
     // only once the shell has finished starting).
     static constexpr std::chrono::milliseconds listingDelay{15000};
     // How long after the icon is made, and how often, the bar behind an X11 icon is looked at
-    // (the tray embeds the icon in its own time).
+    // (the tray embeds the icon in its own time: a panel started after the program may take
+    // many seconds).
     static constexpr std::chrono::milliseconds barLookDelay{1000};
-    static constexpr int maxBarLooks = 5;
+    static constexpr int maxBarLooks = 30;
 
     explicit TrayIconHost(QObject* parent = nullptr);
     ~TrayIconHost() override;

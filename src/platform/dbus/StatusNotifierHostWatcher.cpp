@@ -10,6 +10,7 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QFile>
 
 #include <algorithm>
 
@@ -37,6 +38,7 @@ void StatusNotifierHostWatcher::start()
                     setItems({}, false);
                 } else {
                     ask();
+                    askWatcherProgram();
                 }
             });
     // Matched on the well-known name: QtDBus follows its owner for us.
@@ -49,6 +51,33 @@ void StatusNotifierHostWatcher::start()
     m_connection.connect(service, QLatin1String(watcherPath), QLatin1String(watcherInterface),
                          u"StatusNotifierItemUnregistered"_s, this, SLOT(onItemsChanged()));
     ask();
+    askWatcherProgram();
+}
+
+void StatusNotifierHostWatcher::askWatcherProgram()
+{
+    QDBusMessage question =
+        QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
+                                       u"org.freedesktop.DBus"_s, u"GetConnectionUnixProcessID"_s);
+    question << QLatin1String(watcherService);
+    auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(question), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                const QDBusPendingReply<uint> reply = *call;
+                if (reply.isError()) {
+                    return;
+                }
+                QFile name(u"/proc/%1/comm"_s.arg(reply.value()));
+                if (!name.open(QIODevice::ReadOnly)) {
+                    return;
+                }
+                const QString program = QString::fromUtf8(name.readAll()).trimmed();
+                if (program != m_watcherProgram) {
+                    m_watcherProgram = program;
+                    emit watcherProgramChanged(program);
+                }
+            });
 }
 
 void StatusNotifierHostWatcher::onItemsChanged()

@@ -33,6 +33,9 @@ public:
     // that does not say which items it has is taken at its word that a host is there.
     bool listsItemOfThisProcess() const;
     QStringList registeredItems() const { return m_items; }
+    // The program that runs the watcher service, as its process names itself ("swaybar",
+    // "plasmashell"); empty while unknown. Some hosts show an icon as they get it, uncoloured.
+    QString watcherProgram() const { return m_watcherProgram; }
     // Asks the watcher for its list again (after a registration, say).
     void refreshItems();
 
@@ -43,6 +46,7 @@ public:
 signals:
     void hostRegisteredChanged(bool registered);
     void registeredItemsChanged();
+    void watcherProgramChanged(const QString& program);
 
 private slots:
     void onHostRegistered();
@@ -54,6 +58,7 @@ private:
     // unlisted: the watcher does not say which items it has.
     void setItems(const QStringList& items, bool unlisted);
     void askProcessOf(const QString& uniqueName);
+    void askWatcherProgram();
     void setHostRegistered(bool registered);
 
     QDBusConnection m_connection;
@@ -66,5 +71,6 @@ private:
     // its own), as the bus tells it; -1 while asked or unknown.
     QHash<QString, qint64> m_processOf;
     bool m_itemsUnlisted = false;
+    QString m_watcherProgram;
     quint64 m_itemsQuestion = 0;
 };

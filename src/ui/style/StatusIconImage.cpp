@@ -4,13 +4,13 @@
 #include "ui/style/StatusIconImage.h"
 
 #include "ui/style/AppImages.h"
+#include "ui/style/UiStyle.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,29 +29,20 @@ QString themeName()
     return QStringLiteral(EPHEMORA_APP_ID) + u"-symbolic"_s;
 }
 
-double contrast(const QColor& a, const QColor& b)
-{
-    const auto luminance = [](const QColor& colour) {
-        const auto linear = [](double channel) {
-            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-               0.0722 * linear(colour.blueF());
-    };
-    const double first = luminance(a);
-    const double second = luminance(b);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
-
 QColor glyphColour(const QPalette& palette, const QByteArray& currentDesktop,
                    const Backdrop& backdrop)
 {
-    if (backdrop.trayForeground) {
+    // The tray's colour, unless the bar it is seen on says otherwise (a panel given a dark
+    // background under a light theme still tells the theme's dark text colour).
+    if (backdrop.trayForeground &&
+        (!backdrop.bar || UiStyle::contrast(*backdrop.trayForeground, *backdrop.bar) >= 3.0)) {
         return *backdrop.trayForeground;
     }
     if (backdrop.bar) {
-        return contrast(nearWhite, *backdrop.bar) >= contrast(nearBlack, *backdrop.bar) ? nearWhite
-                                                                                        : nearBlack;
+        return UiStyle::contrast(nearWhite, *backdrop.bar) >=
+                       UiStyle::contrast(nearBlack, *backdrop.bar)
+                   ? nearWhite
+                   : nearBlack;
     }
     // Their bars are dark whatever the applications' theme: GNOME's top bar, swaybar's default.
     const QList<QByteArray> desktops = currentDesktop.split(':');

@@ -26,13 +26,15 @@ struct Backdrop {
     std::optional<QColor> trayForeground;
     // The bar's colour behind the icon, as seen on screen.
     std::optional<QColor> bar;
-    // Running under sway (SWAYSOCK is set), whose bar draws icons by name as they are.
+    // Running under sway (SWAYSOCK is set) or swaybar runs the tray: it draws icons by name as
+    // they are.
     bool sway = false;
 };
 
-// The tray's own colour where it tells it; else light or dark, whichever stands out more from
-// the bar seen behind the icon; else light on GNOME's top bar (dark in every theme), on swaybar
-// (black unless configured) and under a dark palette, and near-black elsewhere.
+// The tray's own colour where it tells it and it stands out from the bar seen (3:1); else light
+// or dark, whichever stands out more from the bar seen behind the icon; else light on GNOME's
+// top bar (dark in every theme), on swaybar (black unless configured) and under a dark palette,
+// and near-black elsewhere.
 // currentDesktop is XDG_CURRENT_DESKTOP.
 QColor glyphColour(const QPalette& palette, const QByteArray& currentDesktop,
                    const Backdrop& backdrop = {});
@@ -40,9 +42,6 @@ QColor glyphColour(const QPalette& palette, const QByteArray& currentDesktop,
 // The bar's colour in a picture of the screen where the icon is: the middle value of the
 // picture's edge, where the glyph hardly reaches.
 std::optional<QColor> barColour(const QImage& picture);
-
-// WCAG's contrast ratio of two colours, from 1 to 21.
-double contrast(const QColor& a, const QColor& b);
 
 // What is known of this session's bar without looking at the screen.
 Backdrop sessionBackdrop();

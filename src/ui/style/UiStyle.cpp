@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
 namespace UiStyle {
 
 QFont font(int pixelSize, QFont::Weight weight)
@@ -79,10 +82,35 @@ QColor material(const QPalette& palette)
                            : withAlpha(QColor(0xff, 0xff, 0xff), 0.6);
 }
 
+QColor controlOutline(const QPalette& palette)
+{
+    constexpr double textShare = 0.55;
+    const QColor window = palette.color(QPalette::Window);
+    const QColor text = palette.color(QPalette::WindowText);
+    const auto mix = [&](double a, double b) { return a + (b - a) * textShare; };
+    return QColor::fromRgbF(float(mix(window.redF(), text.redF())),
+                            float(mix(window.greenF(), text.greenF())),
+                            float(mix(window.blueF(), text.blueF())));
+}
+
 QColor withAlpha(QColor color, double opacity)
 {
     color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
     return color;
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
 bool showsFocus(const QWidget* widget)

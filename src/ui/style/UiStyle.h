@@ -32,8 +32,15 @@ QColor red(const QPalette& palette);
 QColor cyan(const QPalette& palette);
 // The soft, slightly see-through surface drawn behind panels, rows and buttons.
 QColor material(const QPalette& palette);
+// The outline of a control that must be seen against the window, such as a radio button's
+// ring: the text colour over half-way into the window's, at least 3:1 against either palette's
+// window and fields.
+QColor controlOutline(const QPalette& palette);
 
 QColor withAlpha(QColor color, double opacity);
+
+// WCAG's contrast ratio of two colours, from 1 to 21.
+double contrast(const QColor& a, const QColor& b);
 
 // Whether a control shows that it has the focus: it has it, and the user is moving the focus
 // with the keyboard (Qt marks the window so on Tab and clears that on a click), so that a panel

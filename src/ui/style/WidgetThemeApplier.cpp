@@ -3,6 +3,8 @@
 
 #include "ui/style/WidgetThemeApplier.h"
 
+#include "ui/style/ThemeStyle.h"
+
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
@@ -61,11 +63,11 @@ void WidgetThemeApplier::apply(EphemoraTheme theme)
         QApplication::setPalette(m_systemPalette);
         break;
     case EphemoraTheme::Dark:
-        QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+        QApplication::setStyle(new ThemeStyle);
         QApplication::setPalette(darkPalette());
         break;
     case EphemoraTheme::Light:
-        QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+        QApplication::setStyle(new ThemeStyle);
         QApplication::setPalette(lightPalette());
         break;
     }

@@ -9,7 +9,7 @@
 #include <QPalette>
 #include <QString>
 
-// Light and dark palettes over the Fusion style; System brings back the style and palette the
+// Light and dark palettes over Fusion (ThemeStyle); System brings back the style and palette the
 // program started with, unless the desktop prefers the other brightness than that palette has
 // (GNOME's dark style reaches Qt only as a preference): then it is our palette of that kind.
 class WidgetThemeApplier final : public ThemeApplier {

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDBusMessage>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -91,6 +92,20 @@ private slots:
         QVERIFY(changed.wait(5000));
         QCOMPARE(changed.size(), 1);
         QVERIFY(watcher.isHostRegistered());
+    }
+
+    // The watcher's program by its process's name: here, this test's own.
+    void watcherProgramIsNamed()
+    {
+        FakeWatcher peer(m_bus->connect(u"panel"_s), true);
+        QVERIFY(peer.start());
+        StatusNotifierHostWatcher watcher(m_bus->connect(u"program"_s));
+        QSignalSpy named(&watcher, &StatusNotifierHostWatcher::watcherProgramChanged);
+        watcher.start();
+        QVERIFY(named.wait(5000));
+        QFile self(u"/proc/self/comm"_s);
+        QVERIFY(self.open(QIODevice::ReadOnly));
+        QCOMPARE(watcher.watcherProgram(), QString::fromUtf8(self.readAll()).trimmed());
     }
 
     void trayStartingAfterTheProgram()

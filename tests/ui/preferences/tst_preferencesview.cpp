@@ -11,6 +11,8 @@
 #include "ui/preferences/FileTypeRulesEditor.h"
 #include "ui/preferences/GeneralPreferencesPage.h"
 #include "ui/preferences/PreferencesView.h"
+#include "ui/style/UiStyle.h"
+#include "ui/style/WidgetThemeApplier.h"
 #include "ui/widgets/DurationEditor.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/FormSection.h"
@@ -19,15 +21,21 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineF>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyleOption>
 #include <QTabWidget>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 using Part = DurationEditor::Part;
+
+Q_DECLARE_METATYPE(EphemoraTheme)
 
 class TestPreferencesView : public QObject {
     Q_OBJECT
@@ -400,6 +408,57 @@ private slots:
         });
         QCOMPARE(view->foldersPage()->rows().at(0)->enabledRow()->label()->text(),
                  u"Cartella non impostata"_s);
+    }
+
+    // The "When time is up" choices are seen on both themes: each radio button's ring stands
+    // out from the section behind it by 3:1, as any control's outline must.
+    void radioRingsStandOut_data()
+    {
+        QTest::addColumn<EphemoraTheme>("theme");
+        QTest::newRow("light") << EphemoraTheme::Light;
+        QTest::newRow("dark") << EphemoraTheme::Dark;
+    }
+    void radioRingsStandOut()
+    {
+        using Fate = GeneralPreferencesPage::Fate;
+        QFETCH(EphemoraTheme, theme);
+        WidgetThemeApplier applier;
+        applier.applyTheme(theme);
+        const auto restore = qScopeGuard([&] { applier.applyTheme(EphemoraTheme::System); });
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        for (const Fate fate : {Fate::Recovery, Fate::Trash, Fate::Delete}) {
+            QRadioButton* choice = general()->fateChoice(fate);
+            for (QWidget* up = choice; up; up = up->parentWidget()) {
+                if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+                    scroll->ensureWidgetVisible(choice);
+                }
+            }
+        }
+        const QImage shot = view->grab().toImage();
+        for (const Fate fate : {Fate::Recovery, Fate::Trash, Fate::Delete}) {
+            QRadioButton* choice = general()->fateChoice(fate);
+            QStyleOptionButton option;
+            option.initFrom(choice);
+            QRect indicator =
+                choice->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, choice);
+            indicator.moveTopLeft(choice->mapTo(view.get(), indicator.topLeft()));
+            // The square's corner lies outside the circle: the section's own colour.
+            const QColor behind = shot.pixelColor(indicator.topLeft());
+            const QPointF centre = QRectF(indicator).center();
+            const double radius = indicator.width() / 2.0;
+            double ring = 1;
+            for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
+                for (int x = indicator.left(); x <= indicator.right(); ++x) {
+                    const double distance = QLineF(centre, QPointF(x + 0.5, y + 0.5)).length();
+                    if (distance > radius - 2.5 && distance < radius) {
+                        ring = std::max(ring, UiStyle::contrast(shot.pixelColor(x, y), behind));
+                    }
+                }
+            }
+            QVERIFY2(ring >= 3.0,
+                     qPrintable(u"%1:1 on %2"_s.arg(ring, 0, 'f', 2).arg(behind.name())));
+        }
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "ui/style/AppImages.h"
 #include "ui/style/StatusIconImage.h"
+#include "ui/style/UiStyle.h"
 
 #include <QImage>
 #include <QPainter>
@@ -121,18 +122,37 @@ private slots:
         backdrop.bar = bar;
         const QColor colour =
             StatusIconImage::glyphColour(paletteWithWindow(appWindow), desktop, backdrop);
-        QVERIFY2(StatusIconImage::contrast(colour, bar) >= 3.0,
+        QVERIFY2(UiStyle::contrast(colour, bar) >= 3.0,
                  qPrintable(colour.name() + u" on "_s + bar.name()));
-        QCOMPARE(StatusIconImage::contrast(colour, bar), contrast(colour, bar));
+        QCOMPARE(UiStyle::contrast(colour, bar), contrast(colour, bar));
     }
 
-    void traysOwnColourWins()
+    // The tray's own colour wins where it stands out from the bar seen; XFCE's panel given a
+    // dark background under a light theme tells the theme's dark text colour all the same.
+    void traysOwnColour_data()
     {
+        QTest::addColumn<QColor>("foreground");
+        QTest::addColumn<QColor>("bar");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("it stands out")
+            << QColor(0x11, 0x22, 0xaa) << QColor(0xee, 0xee, 0xee) << QColor(0x11, 0x22, 0xaa);
+        QTest::newRow("no bar seen")
+            << QColor(0xdd, 0xcc, 0x11) << QColor() << QColor(0xdd, 0xcc, 0x11);
+        QTest::newRow("dark on a dark bar")
+            << QColor(0x2e, 0x34, 0x36) << QColor(0x1a, 0x1a, 0x1f) << QColor(0xee, 0xee, 0xec);
+    }
+    void traysOwnColour()
+    {
+        QFETCH(QColor, foreground);
+        QFETCH(QColor, bar);
+        QFETCH(QColor, expected);
         StatusIconImage::Backdrop backdrop;
-        backdrop.trayForeground = QColor(0xdd, 0xcc, 0x11);
-        backdrop.bar = QColor(0xee, 0xee, 0xee);
+        backdrop.trayForeground = foreground;
+        if (bar.isValid()) {
+            backdrop.bar = bar;
+        }
         QCOMPARE(StatusIconImage::glyphColour(paletteWithWindow(Qt::white), "KDE"_ba, backdrop),
-                 QColor(0xdd, 0xcc, 0x11));
+                 expected);
     }
 
     // sway known by its socket alone (no desktop named): light on its black bar, and the
