@@ -10,8 +10,6 @@
 #include "ui/preferences/GeneralPreferencesPage.h"
 #include "ui/preferences/PreferencesView.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -22,6 +20,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -203,8 +203,9 @@ void PanelController::closePanel()
 bool PanelController::hasOpenDialog() const
 {
     const QList<QWidget*> children = m_panelWindow->findChildren<QWidget*>();
-    return std::any_of(children.begin(), children.end(),
-                       [](const QWidget* child) { return child->isWindow() && child->isVisible(); });
+    return std::any_of(children.begin(), children.end(), [](const QWidget* child) {
+        return child->isWindow() && child->isVisible();
+    });
 }
 
 bool PanelController::ownsActiveWindow() const

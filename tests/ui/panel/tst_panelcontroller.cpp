@@ -346,7 +346,8 @@ private slots:
         QTest::newRow("Wayland, behind another window")
             << u"wayland"_s << true << false << false << true;
         QTest::newRow("Wayland through EGL") << u"wayland-egl"_s << true << false << false << true;
-        QTest::newRow("Wayland, already in front") << u"wayland"_s << true << true << false << false;
+        QTest::newRow("Wayland, already in front")
+            << u"wayland"_s << true << true << false << false;
         // A first mapping gets the focus anyway.
         QTest::newRow("Wayland, closed") << u"wayland"_s << false << false << false << false;
         // Hiding the panel would hide its dialog too.
