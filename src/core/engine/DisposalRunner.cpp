@@ -196,8 +196,12 @@ void DisposalRunner::disposeWrittenAhead(const std::shared_ptr<DisposalPass>& pa
 void DisposalRunner::applyDisposals(const std::shared_ptr<DisposalPass>& pass)
 {
     const DisposalPass::Outcome outcome = pass->outcome();
-    for (const DisposalPass::Attempt& attempt : std::as_const(pass->attempts())) {
-        m_inFlight.remove(attempt.item.id);
+    if (m_passes.size() == 1) {
+        m_inFlight.clear(); // all of them this pass's
+    } else {
+        for (const DisposalPass::Attempt& attempt : std::as_const(pass->attempts())) {
+            m_inFlight.remove(attempt.item.id);
+        }
     }
     for (auto failed = outcome.failed.cbegin(); failed != outcome.failed.cend(); ++failed) {
         if (const qsizetype row = m_list.rowOfId(failed.key()); row >= 0) {

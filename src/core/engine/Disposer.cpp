@@ -5,7 +5,6 @@
 
 #include "core/desktop/TrashService.h"
 #include "core/engine/RecoveryArea.h"
-#include "core/files/PathNames.h"
 
 #include <sys/stat.h>
 
@@ -43,14 +42,8 @@ Disposer::Readiness Disposer::prepare(const EphemoraItem& item, OpenedEntry& ent
         // A folder above that is gone took the item with it.
         return why.error == ENOENT || why.error == ENOTDIR ? Readiness::Gone : Readiness::Refused;
     }
-    const QString folderPath = PathNames::parentPath(item.path);
-    auto folder = m_folderChecks.find(folderPath);
-    if (folder == m_folderChecks.end()) {
-        FolderCheck check;
-        check.writable = FileSystem::checkFolderWritable(entry, check.st);
-        folder = m_folderChecks.insert(folderPath, check);
-    }
-    why = folder->writable;
+    const FolderCheck& folder = folderCheck(item.path, entry);
+    why = folder.writable;
     if (!why.ok()) {
         return Readiness::Refused;
     }
@@ -58,7 +51,7 @@ Disposer::Readiness Disposer::prepare(const EphemoraItem& item, OpenedEntry& ent
     // whose folders must all be writable (else it would stop half way); a move also keeps
     // which entry it planned to move (one statx, which gives the owner too), so that after a
     // crash a newer file at the same path is told from it.
-    const bool sticky = folder->st.st_mode & S_ISVTX;
+    const bool sticky = folder.st.st_mode & S_ISVTX;
     struct stat st = {};
     if (m_mode != Mode::Delete && identity) {
         FileIdentity found;
@@ -83,8 +76,28 @@ Disposer::Readiness Disposer::prepare(const EphemoraItem& item, OpenedEntry& ent
             return why.error == ENOENT ? Readiness::Gone : Readiness::Refused;
         }
     }
-    why = FileSystem::checkEntryRemovable(entry, folder->st, st);
+    why = FileSystem::checkEntryRemovable(entry, folder.st, st);
     return why.ok() ? Readiness::Ready : Readiness::Refused;
+}
+
+const Disposer::FolderCheck& Disposer::folderCheck(const QString& path, const OpenedEntry& entry)
+{
+    // The path opened, so it is in standard form: its folder ends at the last separator.
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QStringView folderPath = slash == 0 ? QStringView(u"/") : QStringView(path).first(slash);
+    if (!m_lastCheckedFolder.isEmpty() && folderPath == m_lastCheckedFolder) {
+        return m_lastCheck;
+    }
+    const QString key = folderPath.toString();
+    auto folder = m_folderChecks.find(key);
+    if (folder == m_folderChecks.end()) {
+        FolderCheck check;
+        check.writable = FileSystem::checkFolderWritable(entry, check.st);
+        folder = m_folderChecks.insert(key, check);
+    }
+    m_lastCheckedFolder = key;
+    m_lastCheck = *folder;
+    return m_lastCheck;
 }
 
 FsResult Disposer::dispose(const EphemoraItem& item, const OpenedEntry& entry,

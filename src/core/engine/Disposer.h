@@ -60,10 +60,16 @@ private:
         struct stat st = {};
     };
 
+    // The check of the folder of path (whose entry is opened), made at its first item.
+    const FolderCheck& folderCheck(const QString& path, const OpenedEntry& entry);
+
     Mode m_mode;
     TrashService& m_trash;
     OwnData m_ownData;
     FolderCache m_folders;
     FolderCache m_recoveryFolders{FolderCache::Links::FollowedInFolders};
     QHash<QString, FolderCheck> m_folderChecks;
+    // The folder of the previous item: a pass usually meets the items of a folder in a row.
+    QString m_lastCheckedFolder;
+    FolderCheck m_lastCheck;
 };
