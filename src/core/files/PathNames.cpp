@@ -91,10 +91,18 @@ bool isStandard(QStringView path)
     if (path.endsWith(u'/')) {
         return false;
     }
-    // No component is empty, "." or "..": looked at character by character, as each expiry
-    // pass asks this of every path.
+    // No component is empty, "." or "..". Only a separator followed by another or by a dot can
+    // start one: each expiry pass asks this of every path, so one quick sweep for those first.
     const char16_t* chars = path.utf16();
     const qsizetype size = path.size();
+    unsigned suspicious = 0;
+    for (qsizetype i = 0; i + 1 < size; ++i) {
+        suspicious |= unsigned(chars[i] == u'/') &
+                      (unsigned(chars[i + 1] == u'/') | unsigned(chars[i + 1] == u'.'));
+    }
+    if (suspicious == 0) {
+        return true;
+    }
     qsizetype start = 1;
     for (qsizetype i = 1; i <= size; ++i) {
         if (i < size && chars[i] != u'/') {
