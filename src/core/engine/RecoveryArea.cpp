@@ -155,6 +155,7 @@ QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
     m_heldPaths.reserve(m_heldPaths.size() + items.size());
     m_records.reserve(m_records.size() + items.size());
     const QString folder = m_paths.recoveryDirectory();
+    const QString prefix = folder == u"/"_s ? folder : folder + u'/';
     const Timestamp movedAt = m_clock.now();
     const Timestamp purgeAfter = movedAt + std::chrono::hours(std::max<qint64>(retentionHours, 1));
     for (qsizetype index = 0; index < items.size(); ++index) {
@@ -171,7 +172,7 @@ QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
         EphemoraRecoveryItem record;
         record.id = Uuids::createRandom();
         record.originalPath = item.path;
-        record.recoveryPath = freePath(folder, name, namesOnDisk ? &*namesOnDisk : nullptr);
+        record.recoveryPath = freePath(prefix, name, namesOnDisk ? &*namesOnDisk : nullptr);
         record.displayName = item.displayName;
         record.deletedAt = movedAt;
         record.purgeAfter = purgeAfter;
@@ -449,16 +450,17 @@ void RecoveryArea::deleteForGood(const QUuid& id)
         });
 }
 
-QString RecoveryArea::freePath(const QString& folder, const QString& name,
+QString RecoveryArea::freePath(const QString& prefix, const QString& name,
                                const QSet<QString>* namesOnDisk) const
 {
     // A name is taken when something is on the disk there, or when a record still holds it: a
     // file the user took out of the Recovery folder by hand leaves its record behind, and that
     // record's purge must never hit a newcomer of the same name.
-    const QString prefix = folder == u"/"_s ? folder : folder + u'/';
     for (qint64 number = 0;; ++number) {
         const QString candidate = NumberedNames::candidate(name, number);
-        const QString path = prefix + candidate;
+        QString path;
+        path.reserve(prefix.size() + candidate.size());
+        path.append(prefix).append(candidate);
         const bool onDisk =
             namesOnDisk ? namesOnDisk->contains(candidate) : FileSystem::exists(path);
         if (!onDisk && !m_heldPaths.contains(path)) {

@@ -112,9 +112,9 @@ signals:
     void restoreFailed(const QUuid& id, const FsResult& why);
 
 private:
-    // The first free "name", "name-1"... in folder: held by no record, and not among
-    // namesOnDisk (or, without them, not on the disk).
-    QString freePath(const QString& folder, const QString& name,
+    // The first free "name", "name-1"... in the folder that prefix (its path and a separator)
+    // names: held by no record, and not among namesOnDisk (or, without them, not on the disk).
+    QString freePath(const QString& prefix, const QString& name,
                      const QSet<QString>* namesOnDisk) const;
     bool isInsideRecoveryFolder(const QString& path) const;
     // The record's item, due since it was planned, when the very entry planned is at its
