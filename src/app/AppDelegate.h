@@ -26,6 +26,7 @@ class NotificationService;
 class PanelController;
 class PortalColorScheme;
 class QtDesktopServices;
+class TemporaryJournal;
 class SettingsStore;
 class SingleInstance;
 class TerminationSignals;
@@ -43,8 +44,10 @@ public:
     // A login gives a slow tray more time before the panel opens as a window.
     static constexpr std::chrono::seconds loginTrayWait{30};
 
-    // startedAtLogin: by the autostart entry.
-    explicit AppDelegate(AppPaths paths, bool startedAtLogin = false, QObject* parent = nullptr);
+    // journal: the data folder lock's (see DataFolderLock::journal()), which must outlive the
+    // delegate. startedAtLogin: by the autostart entry.
+    AppDelegate(AppPaths paths, TemporaryJournal* journal, bool startedAtLogin = false,
+                QObject* parent = nullptr);
     ~AppDelegate() override;
 
     void launch();
@@ -99,6 +102,7 @@ private:
     static void keepOutOfTaskbar(QWidget* window);
 
     AppPaths m_paths;
+    TemporaryJournal* m_journal;
     std::unique_ptr<WidgetThemeApplier> m_theme;
     std::unique_ptr<PortalColorScheme> m_colorScheme;
     std::unique_ptr<FreedesktopTrash> m_trash;

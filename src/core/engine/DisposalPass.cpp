@@ -13,8 +13,8 @@ using namespace Qt::Literals::StringLiterals;
 
 DisposalPass::DisposalPass(Disposer::Mode mode, TrashService& trash,
                            std::optional<Timestamp> expiryTime, qint64 retentionHours,
-                           QString recoveryFolder, OwnData ownData)
-    : m_disposer(mode, trash, std::move(ownData))
+                           QString recoveryFolder, OwnData ownData, TemporaryJournal* journal)
+    : m_disposer(mode, trash, std::move(ownData), journal)
     , m_expiryTime(expiryTime)
     , m_retentionHours(retentionHours)
     , m_recoveryFolder(mode == Disposer::Mode::Recovery ? std::move(recoveryFolder) : QString())

@@ -53,7 +53,8 @@ public:
     // expiryTime: an expiry pass, whose items must still be due when the lists are written;
     // none for a Delete now.
     DisposalPass(Disposer::Mode mode, TrashService& trash, std::optional<Timestamp> expiryTime,
-                 qint64 retentionHours, QString recoveryFolder, OwnData ownData);
+                 qint64 retentionHours, QString recoveryFolder, OwnData ownData,
+                 TemporaryJournal* journal = nullptr);
 
     Disposer::Mode mode() const { return m_disposer.mode(); }
     std::optional<Timestamp> expiryTime() const { return m_expiryTime; }

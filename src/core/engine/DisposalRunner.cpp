@@ -16,7 +16,7 @@ using namespace Qt::Literals::StringLiterals;
 
 DisposalRunner::DisposalRunner(ItemList& list, RecoveryArea& recovery,
                                const SettingsStore& settings, TrashService& trash, DiskWork& disk,
-                               DataFileSaver& stateFile, QObject* parent)
+                               DataFileSaver& stateFile, TemporaryJournal* journal, QObject* parent)
     : QObject(parent)
     , m_list(list)
     , m_recovery(recovery)
@@ -24,6 +24,7 @@ DisposalRunner::DisposalRunner(ItemList& list, RecoveryArea& recovery,
     , m_trash(trash)
     , m_disk(disk)
     , m_stateFile(stateFile)
+    , m_journal(journal)
     , m_ownData(settings.paths().dataFolder())
 {
 }
@@ -88,7 +89,7 @@ void DisposalRunner::disposeRows(const QList<qsizetype>& rows, std::optional<Tim
     const EphemoraSettings& current = m_settings.settings();
     auto pass = std::make_shared<DisposalPass>(
         Disposer::modeFor(current), m_trash, expiryTime, current.recoveryRetentionHours,
-        m_settings.paths().recoveryDirectoryPath(), m_ownData);
+        m_settings.paths().recoveryDirectoryPath(), m_ownData, m_journal);
     pass->attempts().reserve(rows.size());
     m_inFlight.reserve(m_inFlight.size() + rows.size());
     for (const qsizetype row : rows) {

@@ -20,10 +20,11 @@ Disposer::Mode Disposer::modeFor(const EphemoraSettings& settings)
     return settings.useTrash ? Mode::Trash : Mode::Delete;
 }
 
-Disposer::Disposer(Mode mode, TrashService& trash, OwnData ownData)
+Disposer::Disposer(Mode mode, TrashService& trash, OwnData ownData, TemporaryJournal* journal)
     : m_mode(mode)
     , m_trash(trash)
     , m_ownData(std::move(ownData))
+    , m_journal(journal)
 {
 }
 
@@ -109,7 +110,7 @@ FsResult Disposer::dispose(const EphemoraItem& item, const OpenedEntry& entry,
     }
     switch (m_mode) {
     case Mode::Recovery:
-        return RecoveryArea::execute(*record, entry, m_recoveryFolders, keepRecord);
+        return RecoveryArea::execute(*record, entry, m_recoveryFolders, m_journal, keepRecord);
     case Mode::Trash:
         return m_trash.trash(item.path, trashed);
     case Mode::Delete:

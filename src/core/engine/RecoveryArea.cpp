@@ -20,11 +20,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-RecoveryArea::RecoveryArea(AppPaths paths, const Clock& clock, DiskWork& disk, QObject* parent)
+RecoveryArea::RecoveryArea(AppPaths paths, const Clock& clock, DiskWork& disk,
+                           TemporaryJournal* journal, QObject* parent)
     : QObject(parent)
     , m_paths(std::move(paths))
     , m_clock(clock)
     , m_disk(disk)
+    , m_journal(journal)
     , m_file(m_paths.recoveryStatePath(), u"Ephemora recovery save failed: "_s, saveDelay, disk,
              [this]() -> DataFileSaver::Encode {
                  // The list is shared, not copied: changes made meanwhile go to a copy of their
@@ -188,7 +190,8 @@ QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
 }
 
 FsResult RecoveryArea::execute(const EphemoraRecoveryItem& record, const OpenedEntry& source,
-                               FolderCache& targets, bool* targetComplete)
+                               FolderCache& targets, TemporaryJournal* journal,
+                               bool* targetComplete)
 {
     if (targetComplete) {
         *targetComplete = false;
@@ -197,7 +200,7 @@ FsResult RecoveryArea::execute(const EphemoraRecoveryItem& record, const OpenedE
     if (FsResult opened = targets.open(record.recoveryPath, target); !opened.ok()) {
         return opened;
     }
-    return FileSystem::moveEntry(source, target, targetComplete);
+    return FileSystem::moveEntry(source, target, targetComplete, journal);
 }
 
 void RecoveryArea::settle(const QSet<QUuid>& recordIds)
@@ -377,12 +380,12 @@ void RecoveryArea::restore(const QUuid& id, RestoreDone done)
     };
     auto work = std::make_shared<Restore>(Restore{*record, {}, {}});
     m_disk.post(
-        [work] {
+        [work, journal = m_journal] {
             OpenedEntry source;
             work->result = OpenedEntry::openFollowingFolders(work->record.recoveryPath, source);
             if (work->result.ok()) {
-                work->result =
-                    FileSystem::moveBack(source, work->record.originalPath, &work->placedAt);
+                work->result = FileSystem::moveBack(source, work->record.originalPath,
+                                                    &work->placedAt, journal);
             }
         },
         [this, work, done = std::move(done)] {

@@ -12,7 +12,6 @@
 #include "TemporaryMount.h"
 #include "core/commands/ItemCommands.h"
 #include "core/files/FileSystemPrivate.h"
-#include "core/storage/DataFolderLock.h"
 #include "core/storage/JsonCoding.h"
 
 #include <QScopeGuard>
@@ -81,8 +80,7 @@ bool passKilled(StoreFixture& fixture, Arm arm)
     }
     if (child == 0) {
         // As the program starts: the data folder's lock first.
-        DataFolderLock lock(fixture.paths());
-        if (lock.acquire() != DataFolderLock::Outcome::Acquired) {
+        if (!fixture.holdDataFolder()) {
             ::_exit(1);
         }
         EphemoraStore& store = fixture.makeStore();
@@ -218,9 +216,7 @@ void TestDisposalSafety::crashMidPassNeverHitsAWrongFile()
 
     // The next start (as the program does it: lock, leftovers) and new files at the same paths:
     // none of them is ever disposed of.
-    DataFolderLock lock(fixture.paths());
-    QCOMPARE(lock.acquire(), DataFolderLock::Outcome::Acquired);
-    lock.removeLeftovers();
+    QVERIFY(fixture.holdDataFolder());
     for (const QString& name : entries(fixture.recoveryFolder())) {
         QVERIFY2(recorded.contains(fixture.recoveryFolder() + u'/' + name), qPrintable(name));
     }
@@ -305,9 +301,7 @@ void TestDisposalSafety::crashBeforeTheMovesListsTheVeryEntriesAgain()
     }
 
     // The next start, as the program does it.
-    DataFolderLock lock(fixture.paths());
-    QCOMPARE(lock.acquire(), DataFolderLock::Outcome::Acquired);
-    lock.removeLeftovers();
+    QVERIFY(fixture.holdDataFolder());
     EphemoraStore& store = fixture.makeStore();
     if (meanwhile != Meanwhile::Nothing) {
         // Nothing proves these are the entries planned: never taken.
@@ -394,9 +388,7 @@ void TestDisposalSafety::crashMidTrashingListsWhatWasNotTrashed()
     QVERIFY(QFile::remove(third));
     fixture.makeFile(u"third.txt"_s, "the user's new third");
     fixture.trash.beforeEachCall = {};
-    DataFolderLock lock(fixture.paths());
-    QCOMPARE(lock.acquire(), DataFolderLock::Outcome::Acquired);
-    lock.removeLeftovers();
+    QVERIFY(fixture.holdDataFolder());
     EphemoraStore& store = fixture.makeStore();
     QCOMPARE(store.items().size(), 1);
     QCOMPARE(store.items().first().path, second);
