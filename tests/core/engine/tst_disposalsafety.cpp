@@ -93,6 +93,27 @@ bool passKilled(StoreFixture& fixture, Arm arm)
            WTERMSIG(status) == SIGKILL;
 }
 
+// The set-up of a crash test: a store fixture whose data home, for a crash during a copy, is on
+// a disk of its own, so that each move into the Recovery folder is a copy.
+struct CrashFixture {
+    std::unique_ptr<TemporaryMount> otherDisk; // unmounted once the fixture is gone
+    StoreFixture fixture;
+
+    explicit CrashFixture(CrashPoint crash)
+    {
+        if (crash == CrashPoint::DuringACopy) {
+            otherDisk = std::make_unique<TemporaryMount>(16 * 1024 * 1024);
+            fixture.dataHomeOverride = otherDisk->path();
+        }
+    }
+
+    // Why the other disk the case needs is missing; empty when all is ready.
+    QString whyNot() const
+    {
+        return otherDisk && !otherDisk->isMounted() ? otherDisk->whyNot() : QString();
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Mode)
@@ -157,15 +178,11 @@ void TestDisposalSafety::crashMidPassNeverHitsAWrongFile()
 {
     QFETCH(Mode, mode);
     QFETCH(CrashPoint, crash);
-    StoreFixture fixture;
-    std::unique_ptr<TemporaryMount> otherDisk;
-    if (crash == CrashPoint::DuringACopy) {
-        otherDisk = std::make_unique<TemporaryMount>(16 * 1024 * 1024);
-        if (!otherDisk->isMounted()) {
-            SKIP_WITHOUT_MOUNT(otherDisk->whyNot());
-        }
-        fixture.dataHomeOverride = otherDisk->path();
+    CrashFixture crashed(crash);
+    if (!crashed.whyNot().isEmpty()) {
+        SKIP_WITHOUT_MOUNT(crashed.whyNot());
     }
+    StoreFixture& fixture = crashed.fixture;
     fixture.trash = FakeTrash(fixture.work(u"trashed"_s));
     fixture.makeStore();
     setMode(fixture, mode);
@@ -251,15 +268,11 @@ void TestDisposalSafety::crashBeforeTheMovesListsTheVeryEntriesAgain()
 {
     QFETCH(CrashPoint, crash);
     QFETCH(Meanwhile, meanwhile);
-    StoreFixture fixture;
-    std::unique_ptr<TemporaryMount> otherDisk;
-    if (crash == CrashPoint::DuringACopy) {
-        otherDisk = std::make_unique<TemporaryMount>(16 * 1024 * 1024);
-        if (!otherDisk->isMounted()) {
-            SKIP_WITHOUT_MOUNT(otherDisk->whyNot());
-        }
-        fixture.dataHomeOverride = otherDisk->path();
+    CrashFixture crashed(crash);
+    if (!crashed.whyNot().isEmpty()) {
+        SKIP_WITHOUT_MOUNT(crashed.whyNot());
     }
+    StoreFixture& fixture = crashed.fixture;
     fixture.makeStore();
     setMode(fixture, Mode::Recovery);
     const QString file = fixture.makeFile(u"notes.txt"_s, "notes");
