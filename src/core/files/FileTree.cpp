@@ -122,6 +122,14 @@ void setRemovalObserver(RemovalObserver observer)
 
 FsResult removeAt(int dirFd, const char* name, const QByteArray& shownPath, bool ownCopy)
 {
+    // Most entries are files: unlinked at once (a link as the link), and only a folder, which
+    // unlinkat refuses with EISDIR, takes a look first.
+    if (::unlinkat(dirFd, name, 0) == 0) {
+        return FsResult::success();
+    }
+    if (errno != EISDIR) {
+        return cannotRemove(shownPath);
+    }
     struct stat st = {};
     if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return cannotRemove(shownPath);
@@ -129,6 +137,7 @@ FsResult removeAt(int dirFd, const char* name, const QByteArray& shownPath, bool
     if (S_ISDIR(st.st_mode)) {
         return removeFolder(dirFd, name, st, shownPath, ownCopy);
     }
+    // Swapped for a file since: removed as one.
     if (::unlinkat(dirFd, name, 0) != 0) {
         return cannotRemove(shownPath);
     }
