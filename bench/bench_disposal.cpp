@@ -3,7 +3,8 @@
 
 // An expiry pass over 100,000 expired items, written ahead as it must be, against
 // systemd-tmpfiles removing the same files by age: deleting for good, and moving them into the
-// Recovery folder on the same file system.
+// Recovery folder on the same file system. EPHEMORA_BENCH_FILES=N runs them on N files instead
+// (10,000 keeps a run under callgrind short).
 
 #include "BenchData.h"
 #include "BenchSupport.h"
@@ -33,7 +34,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int fileCount = 100'000;
+const int fileCount = [] {
+    const int wanted = qEnvironmentVariableIntValue("EPHEMORA_BENCH_FILES");
+    return wanted > 0 ? wanted : 100'000;
+}();
 
 // The same generated files for each side: fileCount empty files, last changed two days ago.
 QStringList makeOldFiles(const QString& folder)
@@ -161,10 +165,10 @@ BENCHMARK(passIntoRecovery)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 namespace {
 
 const BenchSupport::Target deletingTarget{
-    "expiry pass deleting 100,000 files vs systemd-tmpfiles --clean",
+    "expiry pass deleting the files vs systemd-tmpfiles --clean",
     BenchSupport::ratio("pass deleting", "tmpfiles"), BenchSupport::atMost(1.3)};
 const BenchSupport::Target recoveryTarget{
-    "expiry pass moving 100,000 files into the Recovery folder vs systemd-tmpfiles --clean",
+    "expiry pass moving the files into the Recovery folder vs systemd-tmpfiles --clean",
     BenchSupport::ratio("pass into Recovery", "tmpfiles"), BenchSupport::atMost(2.0)};
 
 } // namespace

@@ -63,9 +63,11 @@ void terminateAtExit()
 
 } // namespace
 
-AppDelegate::AppDelegate(AppPaths paths, bool startedAtLogin, QObject* parent)
+AppDelegate::AppDelegate(AppPaths paths, TemporaryJournal* journal, bool startedAtLogin,
+                         QObject* parent)
     : QObject(parent)
     , m_paths(std::move(paths))
+    , m_journal(journal)
     , m_startedAtLogin(startedAtLogin)
 {
     static const bool registered = std::atexit(terminateAtExit) == 0;
@@ -126,7 +128,8 @@ void AppDelegate::followDesktopLook()
 
 void AppDelegate::makeDesktopServices()
 {
-    m_trash = std::make_unique<FreedesktopTrash>(m_paths.dataHome(), SystemClock::instance());
+    m_trash =
+        std::make_unique<FreedesktopTrash>(m_paths.dataHome(), SystemClock::instance(), m_journal);
     m_desktop = std::make_unique<QtDesktopServices>();
     const XdgBaseDirectories folders = XdgBaseDirectories::fromEnvironment();
     m_startAtLogin = std::make_unique<AutostartEntry>(folders.configHome, ApplicationInfo::id(),
@@ -146,7 +149,7 @@ void AppDelegate::makeStore()
         std::make_unique<SettingsStore>(m_paths, SystemClock::instance(), m_diskWork.get());
     m_store = std::make_unique<EphemoraStore>(
         *m_settingsStore, EphemoraStore::Services{SystemClock::instance(), *m_trash, *m_desktop,
-                                                  *m_theme, m_diskWork.get()});
+                                                  *m_theme, m_diskWork.get(), m_journal});
     if (!m_heldPaths.isEmpty()) {
         // The command line that started us says what of its own it could not add.
         const QMetaObject::Connection refusals = connect(

@@ -26,6 +26,7 @@ class NotificationService;
 class PanelController;
 class PortalColorScheme;
 class QtDesktopServices;
+class TemporaryJournal;
 class SettingsStore;
 class SingleInstance;
 class TerminationSignals;
@@ -45,8 +46,10 @@ public:
     // How long a window shown for the clipboard may take to get the focus it asked for.
     static constexpr std::chrono::milliseconds activationGrace{1500};
 
-    // startedAtLogin: by the autostart entry.
-    explicit AppDelegate(AppPaths paths, bool startedAtLogin = false, QObject* parent = nullptr);
+    // journal: the data folder lock's (see DataFolderLock::journal()), which must outlive the
+    // delegate. startedAtLogin: by the autostart entry.
+    AppDelegate(AppPaths paths, TemporaryJournal* journal, bool startedAtLogin = false,
+                QObject* parent = nullptr);
     ~AppDelegate() override;
 
     void launch();
@@ -101,6 +104,7 @@ private:
     static void keepOutOfTaskbar(QWidget* window);
 
     AppPaths m_paths;
+    TemporaryJournal* m_journal;
     std::unique_ptr<WidgetThemeApplier> m_theme;
     std::unique_ptr<PortalColorScheme> m_colorScheme;
     std::unique_ptr<FreedesktopTrash> m_trash;

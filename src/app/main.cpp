@@ -300,7 +300,7 @@ int main(int argc, char* argv[])
     }
     lock.removeLeftovers();
 
-    auto delegate = std::make_unique<AppDelegate>(dataPaths, launch.atLogin);
+    auto delegate = std::make_unique<AppDelegate>(dataPaths, lock.journal(), launch.atLogin);
     followLaterLaunches(instance, *delegate);
     delegate->openPaths(launch.paths);
     delegate->launch();

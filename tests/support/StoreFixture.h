@@ -10,6 +10,7 @@
 #include "core/engine/EphemoraStore.h"
 #include "core/files/FileSystem.h"
 #include "core/storage/AppPaths.h"
+#include "core/storage/DataFolderLock.h"
 #include "core/storage/SettingsStore.h"
 
 #include <QDir>
@@ -26,6 +27,10 @@ struct StoreFixture {
     FakeTrash trash;
     FakeDesktopServices desktop;
     FakeThemeApplier theme;
+    // The data folder held as the program holds it, once holdDataFolder() took it: the stores
+    // made afterwards write the temporaries of their moves down in its journal. It outlives
+    // them.
+    std::unique_ptr<DataFolderLock> lock;
     std::unique_ptr<SettingsStore> settingsStore;
     std::unique_ptr<EphemoraStore> store;
 
@@ -99,8 +104,21 @@ struct StoreFixture {
             makeSettingsStore();
         }
         store = std::make_unique<EphemoraStore>(
-            *settingsStore, EphemoraStore::Services{clock, trash, desktop, theme});
+            *settingsStore, EphemoraStore::Services{clock, trash, desktop, theme, nullptr,
+                                                    lock ? lock->journal() : nullptr});
         return *store;
+    }
+
+    // Takes the data folder as the program does at start: its lock, then what a crash of an
+    // earlier owner left behind. False when the lock could not be had.
+    bool holdDataFolder()
+    {
+        lock = std::make_unique<DataFolderLock>(paths());
+        if (lock->acquire() != DataFolderLock::Outcome::Acquired) {
+            return false;
+        }
+        lock->removeLeftovers();
+        return true;
     }
 
     // Changes settings through the store, as the preferences window does.

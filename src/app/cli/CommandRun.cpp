@@ -105,12 +105,12 @@ bool runOnDataFolder(const CommandRequest& request, const AppPaths& paths, Comma
     const JournalOnly journal;
     lock.removeLeftovers();
     const SystemClock& clock = SystemClock::instance();
-    FreedesktopTrash trash(paths.dataHome(), clock);
+    FreedesktopTrash trash(paths.dataHome(), clock, lock.journal());
     NullDesktopServices desktop;
     NullThemeApplier theme;
     SettingsStore settingsStore(paths, clock);
     // No DiskWork of its own: the file work is done before each call returns.
-    EphemoraStore store(settingsStore, {clock, trash, desktop, theme});
+    EphemoraStore store(settingsStore, {clock, trash, desktop, theme, nullptr, lock.journal()});
     ItemCommands commands(store);
 
     bool done = false;

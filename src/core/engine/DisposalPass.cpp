@@ -13,8 +13,8 @@ using namespace Qt::Literals::StringLiterals;
 
 DisposalPass::DisposalPass(Disposer::Mode mode, TrashService& trash,
                            std::optional<Timestamp> expiryTime, qint64 retentionHours,
-                           QString recoveryFolder, OwnData ownData)
-    : m_disposer(mode, trash, std::move(ownData))
+                           QString recoveryFolder, OwnData ownData, TemporaryJournal* journal)
+    : m_disposer(mode, trash, std::move(ownData), journal)
     , m_expiryTime(expiryTime)
     , m_retentionHours(retentionHours)
     , m_recoveryFolder(mode == Disposer::Mode::Recovery ? std::move(recoveryFolder) : QString())
@@ -60,8 +60,9 @@ void DisposalPass::disposeOfFiles()
     if (!m_recoveryWritten) {
         return;
     }
-    for (Attempt& attempt : m_attempts) {
-        if (attempt.leaving && !claim(attempt.item.id)) {
+    for (qsizetype index = 0; index < m_attempts.size(); ++index) {
+        Attempt& attempt = m_attempts[index];
+        if (attempt.leaving && !claim(index)) {
             attempt.kept = true;
             continue;
         }
@@ -75,11 +76,30 @@ void DisposalPass::disposeOfFiles()
 bool DisposalPass::keep(const QString& id)
 {
     const std::lock_guard lock(m_claims);
-    if (m_claimed.contains(id)) {
+    if (isClaimed(id)) {
         return false;
     }
     m_kept.insert(id);
     return true;
+}
+
+bool DisposalPass::isClaimed(const QString& id)
+{
+    if (m_claimedUpTo == 0) {
+        return false;
+    }
+    // Which attempts leave was settled before the first claim, and no longer changes.
+    if (m_firstLeaving.isEmpty()) {
+        m_firstLeaving.reserve(m_attempts.size());
+        for (qsizetype index = 0; index < m_attempts.size(); ++index) {
+            const Attempt& attempt = m_attempts.at(index);
+            if (attempt.leaving && !m_firstLeaving.contains(attempt.item.id)) {
+                m_firstLeaving.insert(attempt.item.id, index);
+            }
+        }
+    }
+    const auto found = m_firstLeaving.constFind(id);
+    return found != m_firstLeaving.cend() && *found < m_claimedUpTo;
 }
 
 bool DisposalPass::isKept(const QString& id) const
@@ -88,19 +108,20 @@ bool DisposalPass::isKept(const QString& id) const
     return m_kept.contains(id);
 }
 
-bool DisposalPass::claim(const QString& id)
+bool DisposalPass::claim(qsizetype index)
 {
     const std::lock_guard lock(m_claims);
-    if (m_kept.contains(id)) {
+    if (m_kept.contains(m_attempts.at(index).item.id)) {
         return false;
     }
-    m_claimed.insert(id);
+    m_claimedUpTo = index + 1;
     return true;
 }
 
 DisposalPass::Outcome DisposalPass::outcome() const
 {
     Outcome result;
+    result.gone.reserve(m_attempts.size());
     for (const Attempt& attempt : m_attempts) {
         if (!attempt.leaving) {
             continue;

@@ -53,7 +53,8 @@ public:
     // expiryTime: an expiry pass, whose items must still be due when the lists are written;
     // none for a Delete now.
     DisposalPass(Disposer::Mode mode, TrashService& trash, std::optional<Timestamp> expiryTime,
-                 qint64 retentionHours, QString recoveryFolder, OwnData ownData);
+                 qint64 retentionHours, QString recoveryFolder, OwnData ownData,
+                 TemporaryJournal* journal = nullptr);
 
     Disposer::Mode mode() const { return m_disposer.mode(); }
     std::optional<Timestamp> expiryTime() const { return m_expiryTime; }
@@ -86,8 +87,11 @@ public:
     Outcome outcome() const;
 
 private:
-    // On the DiskWork's thread, right before the item's file is touched: false when it was kept.
-    bool claim(const QString& id);
+    // On the DiskWork's thread, right before the file of the attempt at index is touched: false
+    // when its item was kept.
+    bool claim(qsizetype index);
+    // Whether a leaving attempt of the item has been claimed; under m_claims.
+    bool isClaimed(const QString& id);
 
     Disposer m_disposer;
     std::optional<Timestamp> m_expiryTime;
@@ -98,7 +102,12 @@ private:
     QSet<QUuid> m_plannedTrashing;
     bool m_stateWritten = false;
     bool m_recoveryWritten = false;
+    // The attempts are claimed in order, so one number tells which are: no set of ids to grow
+    // and hash on the DiskWork's thread for every file.
     mutable std::mutex m_claims;
-    QSet<QString> m_kept;    // guarded by m_claims
-    QSet<QString> m_claimed; // guarded by m_claims
+    QSet<QString> m_kept;        // guarded by m_claims
+    qsizetype m_claimedUpTo = 0; // guarded by m_claims: the attempts before it are claimed
+    // The first leaving attempt of each item, made when the user first changes an item while
+    // files are being disposed of; guarded by m_claims.
+    QHash<QString, qsizetype> m_firstLeaving;
 };

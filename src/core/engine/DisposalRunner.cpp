@@ -19,7 +19,7 @@ using namespace Qt::Literals::StringLiterals;
 
 DisposalRunner::DisposalRunner(ItemList& list, RecoveryArea& recovery,
                                const SettingsStore& settings, TrashService& trash, DiskWork& disk,
-                               DataFileSaver& stateFile, QObject* parent)
+                               DataFileSaver& stateFile, TemporaryJournal* journal, QObject* parent)
     : QObject(parent)
     , m_list(list)
     , m_recovery(recovery)
@@ -27,6 +27,7 @@ DisposalRunner::DisposalRunner(ItemList& list, RecoveryArea& recovery,
     , m_trash(trash)
     , m_disk(disk)
     , m_stateFile(stateFile)
+    , m_journal(journal)
     , m_ownData(settings.paths().dataFolder())
 {
 }
@@ -133,7 +134,7 @@ void DisposalRunner::disposeRows(const QList<qsizetype>& rows, std::optional<Tim
     const EphemoraSettings& current = m_settings.settings();
     auto pass = std::make_shared<DisposalPass>(
         Disposer::modeFor(current), m_trash, expiryTime, current.recoveryRetentionHours,
-        m_settings.paths().recoveryDirectoryPath(), m_ownData);
+        m_settings.paths().recoveryDirectoryPath(), m_ownData, m_journal);
     pass->attempts().reserve(rows.size());
     m_inFlight.reserve(m_inFlight.size() + rows.size());
     for (const qsizetype row : rows) {
@@ -241,8 +242,12 @@ void DisposalRunner::disposeWrittenAhead(const std::shared_ptr<DisposalPass>& pa
 void DisposalRunner::applyDisposals(const std::shared_ptr<DisposalPass>& pass)
 {
     const DisposalPass::Outcome outcome = pass->outcome();
-    for (const DisposalPass::Attempt& attempt : std::as_const(pass->attempts())) {
-        m_inFlight.remove(attempt.item.id);
+    if (m_passes.size() == 1) {
+        m_inFlight.clear(); // all of them this pass's
+    } else {
+        for (const DisposalPass::Attempt& attempt : std::as_const(pass->attempts())) {
+            m_inFlight.remove(attempt.item.id);
+        }
     }
     for (auto failed = outcome.failed.cbegin(); failed != outcome.failed.cend(); ++failed) {
         if (const qsizetype row = m_list.rowOfId(failed.key()); row >= 0) {

@@ -25,6 +25,7 @@ class DisposalPass;
 class ItemList;
 class RecoveryArea;
 class SettingsStore;
+class TemporaryJournal;
 class TrashService;
 
 // Disposes of the files of listed items, written ahead, and keeps what a pass has in flight and
@@ -33,9 +34,10 @@ class DisposalRunner : public QObject {
     Q_OBJECT
 public:
     // All must outlive the runner; stateFile is the item list's, which a pass writes ahead.
+    // journal, when given, holds the temporaries of moves to another disk.
     DisposalRunner(ItemList& list, RecoveryArea& recovery, const SettingsStore& settings,
                    TrashService& trash, DiskWork& disk, DataFileSaver& stateFile,
-                   QObject* parent = nullptr);
+                   TemporaryJournal* journal = nullptr, QObject* parent = nullptr);
 
     // An expiry pass over the items due at passTime that are not locked and not in flight.
     void disposeExpired(Timestamp passTime);
@@ -91,6 +93,7 @@ private:
     TrashService& m_trash;
     DiskWork& m_disk;
     DataFileSaver& m_stateFile;
+    TemporaryJournal* m_journal;
     const OwnData m_ownData;
     // Ids of the items a pass is disposing of, and how many passes are on their way.
     QSet<QString> m_inFlight;

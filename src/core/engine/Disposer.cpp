@@ -5,7 +5,6 @@
 
 #include "core/desktop/TrashService.h"
 #include "core/engine/RecoveryArea.h"
-#include "core/files/PathNames.h"
 
 #include <sys/stat.h>
 
@@ -21,10 +20,11 @@ Disposer::Mode Disposer::modeFor(const EphemoraSettings& settings)
     return settings.useTrash ? Mode::Trash : Mode::Delete;
 }
 
-Disposer::Disposer(Mode mode, TrashService& trash, OwnData ownData)
+Disposer::Disposer(Mode mode, TrashService& trash, OwnData ownData, TemporaryJournal* journal)
     : m_mode(mode)
     , m_trash(trash)
     , m_ownData(std::move(ownData))
+    , m_journal(journal)
 {
 }
 
@@ -43,14 +43,8 @@ Disposer::Readiness Disposer::prepare(const EphemoraItem& item, OpenedEntry& ent
         // A folder above that is gone took the item with it.
         return why.error == ENOENT || why.error == ENOTDIR ? Readiness::Gone : Readiness::Refused;
     }
-    const QString folderPath = PathNames::parentPath(item.path);
-    auto folder = m_folderChecks.find(folderPath);
-    if (folder == m_folderChecks.end()) {
-        FolderCheck check;
-        check.writable = FileSystem::checkFolderWritable(entry, check.st);
-        folder = m_folderChecks.insert(folderPath, check);
-    }
-    why = folder->writable;
+    const FolderCheck& folder = folderCheck(item.path, entry);
+    why = folder.writable;
     if (!why.ok()) {
         return Readiness::Refused;
     }
@@ -58,7 +52,7 @@ Disposer::Readiness Disposer::prepare(const EphemoraItem& item, OpenedEntry& ent
     // whose folders must all be writable (else it would stop half way); a move also keeps
     // which entry it planned to move (one statx, which gives the owner too), so that after a
     // crash a newer file at the same path is told from it.
-    const bool sticky = folder->st.st_mode & S_ISVTX;
+    const bool sticky = folder.st.st_mode & S_ISVTX;
     struct stat st = {};
     if (m_mode != Mode::Delete && identity) {
         FileIdentity found;
@@ -83,8 +77,28 @@ Disposer::Readiness Disposer::prepare(const EphemoraItem& item, OpenedEntry& ent
             return why.error == ENOENT ? Readiness::Gone : Readiness::Refused;
         }
     }
-    why = FileSystem::checkEntryRemovable(entry, folder->st, st);
+    why = FileSystem::checkEntryRemovable(entry, folder.st, st);
     return why.ok() ? Readiness::Ready : Readiness::Refused;
+}
+
+const Disposer::FolderCheck& Disposer::folderCheck(const QString& path, const OpenedEntry& entry)
+{
+    // The path opened, so it is in standard form: its folder ends at the last separator.
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QStringView folderPath = slash == 0 ? QStringView(u"/") : QStringView(path).first(slash);
+    if (!m_lastCheckedFolder.isEmpty() && folderPath == m_lastCheckedFolder) {
+        return m_lastCheck;
+    }
+    const QString key = folderPath.toString();
+    auto folder = m_folderChecks.find(key);
+    if (folder == m_folderChecks.end()) {
+        FolderCheck check;
+        check.writable = FileSystem::checkFolderWritable(entry, check.st);
+        folder = m_folderChecks.insert(key, check);
+    }
+    m_lastCheckedFolder = key;
+    m_lastCheck = *folder;
+    return m_lastCheck;
 }
 
 FsResult Disposer::dispose(const EphemoraItem& item, const OpenedEntry& entry,
@@ -96,7 +110,7 @@ FsResult Disposer::dispose(const EphemoraItem& item, const OpenedEntry& entry,
     }
     switch (m_mode) {
     case Mode::Recovery:
-        return RecoveryArea::execute(*record, entry, m_recoveryFolders, keepRecord);
+        return RecoveryArea::execute(*record, entry, m_recoveryFolders, m_journal, keepRecord);
     case Mode::Trash:
         return m_trash.trash(item.path, trashed);
     case Mode::Delete:

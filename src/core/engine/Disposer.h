@@ -16,6 +16,7 @@
 
 #include <optional>
 
+class TemporaryJournal;
 class TrashService;
 struct TrashedEntry;
 
@@ -32,8 +33,9 @@ public:
 
     static Mode modeFor(const EphemoraSettings& settings);
 
-    // ownData: never disposed of, whatever a list says.
-    Disposer(Mode mode, TrashService& trash, OwnData ownData);
+    // ownData: never disposed of, whatever a list says. journal, when given, holds the
+    // temporaries of moves into a Recovery folder on another disk.
+    Disposer(Mode mode, TrashService& trash, OwnData ownData, TemporaryJournal* journal = nullptr);
 
     Mode mode() const { return m_mode; }
 
@@ -60,10 +62,17 @@ private:
         struct stat st = {};
     };
 
+    // The check of the folder of path (whose entry is opened), made at its first item.
+    const FolderCheck& folderCheck(const QString& path, const OpenedEntry& entry);
+
     Mode m_mode;
     TrashService& m_trash;
     OwnData m_ownData;
+    TemporaryJournal* m_journal;
     FolderCache m_folders;
     FolderCache m_recoveryFolders{FolderCache::Links::FollowedInFolders};
     QHash<QString, FolderCheck> m_folderChecks;
+    // The folder of the previous item: a pass usually meets the items of a folder in a row.
+    QString m_lastCheckedFolder;
+    FolderCheck m_lastCheck;
 };

@@ -22,7 +22,7 @@ EphemoraStore::EphemoraStore(SettingsStore& settingsStore, Services services, QO
     , m_settingsStore(settingsStore)
     , m_services(services)
     , m_disk(services.disk ? *services.disk : m_immediateDisk)
-    , m_recovery(settingsStore.paths(), services.clock, m_disk)
+    , m_recovery(settingsStore.paths(), services.clock, m_disk, services.journal)
     , m_stateFile(settingsStore.paths().statePath(), u"Ephemora state save failed: "_s, saveDelay,
                   m_disk,
                   [this]() -> DataFileSaver::Encode {
@@ -30,7 +30,8 @@ EphemoraStore::EphemoraStore(SettingsStore& settingsStore, Services services, QO
                           return EphemoraJson::encodeItems(items);
                       };
                   })
-    , m_disposals(m_list, m_recovery, settingsStore, services.trash, m_disk, m_stateFile)
+    , m_disposals(m_list, m_recovery, settingsStore, services.trash, m_disk, m_stateFile,
+                  services.journal)
     , m_admission(m_list, settingsStore, services.clock, m_disposals, m_stateFile)
     , m_autoClean(m_list, m_admission, settingsStore, m_stateFile)
 {

@@ -44,6 +44,9 @@ public:
         ThemeApplier& theme;
         // Where the file work runs; none: at once, on the caller's thread.
         DiskWork* disk = nullptr;
+        // The data folder owner's journal of the temporaries of moves to another disk; none:
+        // they go unrecorded (a store on a folder it does not own, the tests').
+        TemporaryJournal* journal = nullptr;
     };
 
     // Sanitizes the settings, applies the theme, loads both lists (an unreadable file is kept

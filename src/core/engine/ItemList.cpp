@@ -102,11 +102,25 @@ void ItemList::removeFlagged(const QList<bool>& remove)
         return;
     }
     // The index follows once the rows are gone: what hears of a removal before it reads the
-    // rows as they were.
-    QList<EphemoraItem> removedItems;
+    // rows as they were. When most rows go (an expiry pass over the whole list), indexing the
+    // few that stay costs less than taking out the many that went.
+    qsizetype removedCount = 0;
     for (const auto& [first, last] : std::as_const(runs)) {
-        removedItems.append(m_items.sliced(first, last - first + 1));
+        removedCount += last - first + 1;
     }
+    const bool rebuildIndex = removedCount * 2 >= m_items.size();
+    QList<EphemoraItem> removedItems;
+    if (!rebuildIndex) {
+        removedItems.reserve(removedCount);
+        for (const auto& [first, last] : std::as_const(runs)) {
+            removedItems.append(m_items.sliced(first, last - first + 1));
+        }
+    }
+    const auto followInIndex = [&] {
+        if (rebuildIndex || !m_index.remove(remove, removedItems)) {
+            m_index.rebuild(m_items);
+        }
+    };
     if (runs.size() > maxRemovalRuns) {
         beginResetModel();
         QList<EphemoraItem> kept;
@@ -117,9 +131,7 @@ void ItemList::removeFlagged(const QList<bool>& remove)
             }
         }
         m_items = std::move(kept);
-        if (!m_index.remove(remove, removedItems)) {
-            m_index.rebuild(m_items);
-        }
+        followInIndex();
         endResetModel();
     } else {
         // From the back, so that the rows of the runs still to go keep their numbers.
@@ -128,9 +140,7 @@ void ItemList::removeFlagged(const QList<bool>& remove)
             m_items.remove(run->first, run->second - run->first + 1);
             endRemoveRows();
         }
-        if (!m_index.remove(remove, removedItems)) {
-            m_index.rebuild(m_items);
-        }
+        followInIndex();
     }
     emit changed();
 }

@@ -20,11 +20,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-RecoveryArea::RecoveryArea(AppPaths paths, const Clock& clock, DiskWork& disk, QObject* parent)
+RecoveryArea::RecoveryArea(AppPaths paths, const Clock& clock, DiskWork& disk,
+                           TemporaryJournal* journal, QObject* parent)
     : QObject(parent)
     , m_paths(std::move(paths))
     , m_clock(clock)
     , m_disk(disk)
+    , m_journal(journal)
     , m_file(m_paths.recoveryStatePath(), u"Ephemora recovery save failed: "_s, saveDelay, disk,
              [this]() -> DataFileSaver::Encode {
                  // The list is shared, not copied: changes made meanwhile go to a copy of their
@@ -155,6 +157,7 @@ QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
     m_heldPaths.reserve(m_heldPaths.size() + items.size());
     m_records.reserve(m_records.size() + items.size());
     const QString folder = m_paths.recoveryDirectory();
+    const QString prefix = folder == u"/"_s ? folder : folder + u'/';
     const Timestamp movedAt = m_clock.now();
     const Timestamp purgeAfter = movedAt + std::chrono::hours(std::max<qint64>(retentionHours, 1));
     for (qsizetype index = 0; index < items.size(); ++index) {
@@ -171,7 +174,7 @@ QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
         EphemoraRecoveryItem record;
         record.id = Uuids::createRandom();
         record.originalPath = item.path;
-        record.recoveryPath = freePath(folder, name, namesOnDisk ? &*namesOnDisk : nullptr);
+        record.recoveryPath = freePath(prefix, name, namesOnDisk ? &*namesOnDisk : nullptr);
         record.displayName = item.displayName;
         record.deletedAt = movedAt;
         record.purgeAfter = purgeAfter;
@@ -187,7 +190,8 @@ QList<EphemoraRecoveryItem> RecoveryArea::plan(const QList<EphemoraItem>& items,
 }
 
 FsResult RecoveryArea::execute(const EphemoraRecoveryItem& record, const OpenedEntry& source,
-                               FolderCache& targets, bool* targetComplete)
+                               FolderCache& targets, TemporaryJournal* journal,
+                               bool* targetComplete)
 {
     if (targetComplete) {
         *targetComplete = false;
@@ -196,7 +200,7 @@ FsResult RecoveryArea::execute(const EphemoraRecoveryItem& record, const OpenedE
     if (FsResult opened = targets.open(record.recoveryPath, target); !opened.ok()) {
         return opened;
     }
-    return FileSystem::moveEntry(source, target, targetComplete);
+    return FileSystem::moveEntry(source, target, targetComplete, journal);
 }
 
 void RecoveryArea::settle(const QSet<QUuid>& recordIds)
@@ -376,12 +380,12 @@ void RecoveryArea::restore(const QUuid& id, RestoreDone done)
     };
     auto work = std::make_shared<Restore>(Restore{*record, {}, {}});
     m_disk.post(
-        [work] {
+        [work, journal = m_journal] {
             OpenedEntry source;
             work->result = OpenedEntry::openFollowingFolders(work->record.recoveryPath, source);
             if (work->result.ok()) {
-                work->result =
-                    FileSystem::moveBack(source, work->record.originalPath, &work->placedAt);
+                work->result = FileSystem::moveBack(source, work->record.originalPath,
+                                                    &work->placedAt, journal);
             }
         },
         [this, work, done = std::move(done)] {
@@ -449,16 +453,17 @@ void RecoveryArea::deleteForGood(const QUuid& id)
         });
 }
 
-QString RecoveryArea::freePath(const QString& folder, const QString& name,
+QString RecoveryArea::freePath(const QString& prefix, const QString& name,
                                const QSet<QString>* namesOnDisk) const
 {
     // A name is taken when something is on the disk there, or when a record still holds it: a
     // file the user took out of the Recovery folder by hand leaves its record behind, and that
     // record's purge must never hit a newcomer of the same name.
-    const QString prefix = folder == u"/"_s ? folder : folder + u'/';
     for (qint64 number = 0;; ++number) {
         const QString candidate = NumberedNames::candidate(name, number);
-        const QString path = prefix + candidate;
+        QString path;
+        path.reserve(prefix.size() + candidate.size());
+        path.append(prefix).append(candidate);
         const bool onDisk =
             namesOnDisk ? namesOnDisk->contains(candidate) : FileSystem::exists(path);
         if (!onDisk && !m_heldPaths.contains(path)) {

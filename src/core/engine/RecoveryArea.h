@@ -24,6 +24,7 @@ class Clock;
 class DiskWork;
 class FolderCache;
 class OpenedEntry;
+class TemporaryJournal;
 
 // The Recovery folder and its records: moving an item in under a free name, purging what has
 // outlived the retention, and "recovery.json". Its file work (the purge, the restores, the
@@ -33,7 +34,10 @@ class RecoveryArea : public QObject {
 public:
     static constexpr std::chrono::milliseconds saveDelay{350};
 
-    RecoveryArea(AppPaths paths, const Clock& clock, DiskWork& disk, QObject* parent = nullptr);
+    // journal, when given, holds the temporaries of moves to another disk (see
+    // TemporaryJournal); it must outlive the area.
+    RecoveryArea(AppPaths paths, const Clock& clock, DiskWork& disk,
+                 TemporaryJournal* journal = nullptr, QObject* parent = nullptr);
 
     // Reads "recovery.json"; an unreadable file is kept aside and the empty list written.
     void load();
@@ -73,9 +77,10 @@ public:
     // Touches nothing of the area, so that it may run on the DiskWork's thread. On failure
     // *targetComplete tells whether the Recovery folder holds it all the same (a copy whose
     // source could not be fully removed): then its record must stay. targets opens the Recovery
-    // folder once for a whole batch.
+    // folder once for a whole batch; journal, when given, holds a copy's temporary.
     static FsResult execute(const EphemoraRecoveryItem& record, const OpenedEntry& source,
-                            FolderCache& targets, bool* targetComplete = nullptr);
+                            FolderCache& targets, TemporaryJournal* journal,
+                            bool* targetComplete = nullptr);
     void drop(const QSet<QUuid>& recordIds);
 
     // Puts the record's file or folder back where it came from, through the DiskWork: beside it
@@ -112,9 +117,9 @@ signals:
     void restoreFailed(const QUuid& id, const FsResult& why);
 
 private:
-    // The first free "name", "name-1"... in folder: held by no record, and not among
-    // namesOnDisk (or, without them, not on the disk).
-    QString freePath(const QString& folder, const QString& name,
+    // The first free "name", "name-1"... in the folder that prefix (its path and a separator)
+    // names: held by no record, and not among namesOnDisk (or, without them, not on the disk).
+    QString freePath(const QString& prefix, const QString& name,
                      const QSet<QString>* namesOnDisk) const;
     bool isInsideRecoveryFolder(const QString& path) const;
     // The record's item, due since it was planned, when the very entry planned is at its
@@ -126,6 +131,7 @@ private:
     AppPaths m_paths;
     const Clock& m_clock;
     DiskWork& m_disk;
+    TemporaryJournal* m_journal;
     QList<EphemoraRecoveryItem> m_records;
     // Every record's recoveryPath, so that finding a free name does not read the whole list
     // again for each item an expiry pass moves.

@@ -174,16 +174,23 @@ std::optional<QByteArray> FileSystem::nativePath(const QString& path)
     if (!path.startsWith(u'/')) {
         return std::nullopt;
     }
-    const QChar* chars = path.constData();
+    const char16_t* chars = QStringView(path).utf16();
     const qsizetype size = path.size();
+    // Most paths hold neither a NUL nor a surrogate: one quick look over all of them first (a
+    // NUL wraps round to the top; the surrogates and all above them are looked at closer).
+    char16_t highest = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = chars[i].unicode();
+        highest = std::max(highest, char16_t(chars[i] - 1));
+    }
+    const bool unusual = highest >= 0xd7ff;
+    for (qsizetype i = 0; unusual && i < size; ++i) {
+        const char16_t c = chars[i];
         if (c == 0) {
             return std::nullopt;
         }
         // A lone surrogate has no UTF-8 form; converting it would name some other file.
         if (QChar::isHighSurrogate(c)) {
-            if (i + 1 >= size || !QChar::isLowSurrogate(chars[i + 1].unicode())) {
+            if (i + 1 >= size || !QChar::isLowSurrogate(chars[i + 1])) {
                 return std::nullopt;
             }
             ++i;

@@ -16,6 +16,7 @@
 #include <optional>
 
 class OpenedEntry;
+class TemporaryJournal;
 
 // What lies at a path, seen without following a symbolic link.
 enum class FileKind { Missing, File, Directory, Symlink, Other };
@@ -78,17 +79,19 @@ FsResult createDirectories(const QString& path, mode_t mode = 0700);
 // refused across file systems with EOPNOTSUPP. If the copy is in place but the source cannot
 // be fully removed afterwards, the result is a failure whose detail says so, and
 // *targetComplete (when given) is set: the target then holds it all.
-FsResult moveEntry(const OpenedEntry& source, const QString& target,
-                   bool* targetComplete = nullptr);
+// journal, when given, holds the name of the copy's temporary while it exists.
+FsResult moveEntry(const OpenedEntry& source, const QString& target, bool* targetComplete = nullptr,
+                   TemporaryJournal* journal = nullptr);
 // The same with the target's folder opened already (many moves into one folder).
 FsResult moveEntry(const OpenedEntry& source, const OpenedEntry& target,
-                   bool* targetComplete = nullptr);
+                   bool* targetComplete = nullptr, TemporaryJournal* journal = nullptr);
 // The same for a path whose folders may be reached through links (our own data files).
 FsResult move(const QString& source, const QString& target);
 // Moves source back to wanted, where it once was: folders on the way that are gone are made
 // again, a link on the way is refused (ELOOP), and when wanted is taken (by a file, a folder or
 // a link) it goes beside it under a numbered name, never over anything. placedAt is told where.
-FsResult moveBack(const OpenedEntry& source, const QString& wanted, QString* placedAt);
+FsResult moveBack(const OpenedEntry& source, const QString& wanted, QString* placedAt,
+                  TemporaryJournal* journal = nullptr);
 
 // Removes a file, a link or a folder with everything in it; removal goes on past an entry that
 // cannot be removed, and the first such error is returned. ENOENT when nothing is at the path.

@@ -59,11 +59,26 @@ QByteArray pathIn(const SplitPath& to, const QByteArray& name)
     return to.folder == "/" ? '/' + name : to.folder + '/' + name;
 }
 
+// Notes the temporary in the journal before it is made, and strikes it out once it is gone;
+// without a journal, temporaries go unrecorded.
+FsResult noteTemporary(TemporaryJournal* journal, const QByteArray& path)
+{
+    return journal ? journal->add(path) : FsResult::success();
+}
+
+void strikeTemporary(TemporaryJournal* journal, const QByteArray& path)
+{
+    if (journal) {
+        journal->remove(path);
+    }
+}
+
 // Copies the source under a hidden name of the target's folder; temporary receives the name,
 // which the journal holds until the caller strikes it out. On failure nothing of the copy is
 // left, and nothing in the journal.
 FsResult copyToTemporary(const OpenedEntry& source, const struct stat& st, int toFolder,
-                         const SplitPath& to, QByteArray& temporary, CopiedEntries& copied)
+                         const SplitPath& to, TemporaryJournal* journal, QByteArray& temporary,
+                         CopiedEntries& copied)
 {
     FsResult result =
         FsResult::failure(EEXIST, u"no free temporary name beside "_s + shown(pathIn(to, to.name)));
@@ -74,7 +89,7 @@ FsResult copyToTemporary(const OpenedEntry& source, const struct stat& st, int t
         if (::fstatat(toFolder, temporary.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
             continue; // the journal must never name what is not ours
         }
-        if (FsResult noted = TemporaryJournal::add(pathIn(to, temporary)); !noted.ok()) {
+        if (FsResult noted = noteTemporary(journal, pathIn(to, temporary)); !noted.ok()) {
             return noted;
         }
         copied.clear();
@@ -86,12 +101,12 @@ FsResult copyToTemporary(const OpenedEntry& source, const struct stat& st, int t
         if (created || result.error != EEXIST) {
             break;
         }
-        TemporaryJournal::remove(pathIn(to, temporary));
+        strikeTemporary(journal, pathIn(to, temporary));
     }
     if (created) {
         discardCopy(toFolder, to, temporary);
     }
-    TemporaryJournal::remove(pathIn(to, temporary));
+    strikeTemporary(journal, pathIn(to, temporary));
     return result;
 }
 
@@ -136,7 +151,8 @@ FsResult removeWhatWasCopied(const OpenedEntry& source, const CopiedEntries& cop
 // Copy, flush, rename into place, and only then remove from the source exactly what was
 // copied: an entry that appears or changes at the source meanwhile is never removed with it.
 FsResult moveAcrossFileSystems(const OpenedEntry& source, int toFolder, const SplitPath& to,
-                               const QString& target, bool* targetComplete)
+                               const QString& target, bool* targetComplete,
+                               TemporaryJournal* journal)
 {
     struct stat st = {};
     if (FsResult looked = source.status(st); !looked.ok()) {
@@ -147,12 +163,12 @@ FsResult moveAcrossFileSystems(const OpenedEntry& source, int toFolder, const Sp
     }
     CopiedEntries copied;
     QByteArray temporary;
-    if (FsResult result = copyToTemporary(source, st, toFolder, to, temporary, copied);
+    if (FsResult result = copyToTemporary(source, st, toFolder, to, journal, temporary, copied);
         !result.ok()) {
         return result;
     }
     const FsResult placed = putInPlace(source, toFolder, to, temporary, target);
-    TemporaryJournal::remove(pathIn(to, temporary));
+    strikeTemporary(journal, pathIn(to, temporary));
     if (!placed.ok()) {
         return placed;
     }
@@ -165,7 +181,7 @@ FsResult moveAcrossFileSystems(const OpenedEntry& source, int toFolder, const Sp
 } // namespace
 
 FsResult FileSystem::moveEntry(const OpenedEntry& source, const QString& target,
-                               bool* targetComplete)
+                               bool* targetComplete, TemporaryJournal* journal)
 {
     if (targetComplete) {
         *targetComplete = false;
@@ -174,11 +190,11 @@ FsResult FileSystem::moveEntry(const OpenedEntry& source, const QString& target,
     if (FsResult opened = OpenedEntry::openFollowingFolders(target, to); !opened.ok()) {
         return opened;
     }
-    return moveEntry(source, to, targetComplete);
+    return moveEntry(source, to, targetComplete, journal);
 }
 
 FsResult FileSystem::moveEntry(const OpenedEntry& source, const OpenedEntry& target,
-                               bool* targetComplete)
+                               bool* targetComplete, TemporaryJournal* journal)
 {
     if (targetComplete) {
         *targetComplete = false;
@@ -204,10 +220,12 @@ FsResult FileSystem::moveEntry(const OpenedEntry& source, const OpenedEntry& tar
     if (FsResult result = splitPath(target.path(), to); !result.ok()) {
         return result;
     }
-    return moveAcrossFileSystems(source, target.folder(), to, target.path(), targetComplete);
+    return moveAcrossFileSystems(source, target.folder(), to, target.path(), targetComplete,
+                                 journal);
 }
 
-FsResult FileSystem::moveBack(const OpenedEntry& source, const QString& wanted, QString* placedAt)
+FsResult FileSystem::moveBack(const OpenedEntry& source, const QString& wanted, QString* placedAt,
+                              TemporaryJournal* journal)
 {
     OpenedEntry target;
     if (FsResult opened = OpenedEntry::openMakingFolders(wanted, target); !opened.ok()) {
@@ -219,7 +237,7 @@ FsResult FileSystem::moveBack(const OpenedEntry& source, const QString& wanted, 
         const OpenedEntry candidate =
             number == 0 ? target : target.sibling(NumberedNames::candidate(name, number));
         bool complete = false;
-        const FsResult moved = moveEntry(source, candidate, &complete);
+        const FsResult moved = moveEntry(source, candidate, &complete, journal);
         if (moved.ok() || complete) {
             if (placedAt) {
                 *placedAt = candidate.path();

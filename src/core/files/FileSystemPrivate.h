@@ -109,6 +109,10 @@ FsResult removeCopiedAt(int dirFd, const char* name, const QByteArray& shownPath
 // change the source at that moment, as a user's program may. Empty in the program.
 using CopyObserver = std::function<void(const QByteArray& sourcePath)>;
 void setCopyObserver(CopyObserver observer);
+// Called before a folder of our own tree is made writable for its removal; for tests that swap
+// it for a link at that moment. Empty in the program.
+using RemovalObserver = std::function<void(const QByteArray& folderPath)>;
+void setRemovalObserver(RemovalObserver observer);
 
 // Opens folders without links by walking from the root, as where openat2 is missing (kernels
 // before 5.6, some sandboxes); for the tests of that way.

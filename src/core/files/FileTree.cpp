@@ -19,16 +19,28 @@ namespace FileSystemDetail {
 
 namespace {
 
+RemovalObserver& removalObserver()
+{
+    static RemovalObserver observer;
+    return observer;
+}
+
 FsResult cannotRemove(const QByteArray& path)
 {
     return FsResult::fromErrno(u"cannot remove "_s + shown(path));
 }
 
-// A folder of our own copy may carry a read-only mode taken from its source.
-void makeEnterable(int dirFd, const char* name, const struct stat& st, bool ownCopy)
+// A folder of our own copy may carry a read-only mode taken from its source. Never through a
+// link: a folder swapped for one since it was looked at keeps its mode, and so does whatever
+// the link names (the walk then refuses to enter it).
+void makeEnterable(int dirFd, const char* name, const struct stat& st, bool ownCopy,
+                   const QByteArray& path)
 {
     if (ownCopy && (st.st_mode & 0700) != 0700) {
-        ::fchmodat(dirFd, name, 0700, 0);
+        if (const RemovalObserver& observer = removalObserver()) {
+            observer(path);
+        }
+        ::fchmodat(dirFd, name, 0700, AT_SYMLINK_NOFOLLOW);
     }
 }
 
@@ -62,7 +74,7 @@ void removeChild(Walk& walk, const Child& child, bool ownCopy, FirstError& error
         errors.note(mountedInside(walk.childPath(child.name)));
         return;
     }
-    makeEnterable(walk.fd(), childName, childSt, ownCopy);
+    makeEnterable(walk.fd(), childName, childSt, ownCopy, walk.childPath(child.name));
     errors.note(walk.enter(child.name, childSt));
 }
 
@@ -78,7 +90,7 @@ FsResult removeFolder(int dirFd, const char* name, const struct stat& st,
     if (walk.isMountPoint(QByteArray(name))) {
         return mountedInside(shownPath);
     }
-    makeEnterable(dirFd, name, st, ownCopy);
+    makeEnterable(dirFd, name, st, ownCopy, shownPath);
     if (FsResult entered = walk.enter(QByteArray(name), st); !entered.ok()) {
         return entered;
     }
@@ -103,8 +115,21 @@ FsResult removeFolder(int dirFd, const char* name, const struct stat& st,
 
 } // namespace
 
+void setRemovalObserver(RemovalObserver observer)
+{
+    removalObserver() = std::move(observer);
+}
+
 FsResult removeAt(int dirFd, const char* name, const QByteArray& shownPath, bool ownCopy)
 {
+    // Most entries are files: unlinked at once (a link as the link), and only a folder, which
+    // unlinkat refuses with EISDIR, takes a look first.
+    if (::unlinkat(dirFd, name, 0) == 0) {
+        return FsResult::success();
+    }
+    if (errno != EISDIR) {
+        return cannotRemove(shownPath);
+    }
     struct stat st = {};
     if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return cannotRemove(shownPath);
@@ -112,6 +137,7 @@ FsResult removeAt(int dirFd, const char* name, const QByteArray& shownPath, bool
     if (S_ISDIR(st.st_mode)) {
         return removeFolder(dirFd, name, st, shownPath, ownCopy);
     }
+    // Swapped for a file since: removed as one.
     if (::unlinkat(dirFd, name, 0) != 0) {
         return cannotRemove(shownPath);
     }

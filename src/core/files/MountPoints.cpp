@@ -52,10 +52,11 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         refresh();
-        const QByteArray below = path.endsWith('/') ? path : path + '/';
+        // Sorted, so the path and everything below it follow one another from its place on.
+        const bool endsInSlash = path.endsWith('/');
         for (auto at = std::lower_bound(m_points.begin(), m_points.end(), path);
              at != m_points.end() && at->startsWith(path); ++at) {
-            if (*at == path || at->startsWith(below)) {
+            if (at->size() == path.size() || endsInSlash || at->at(path.size()) == '/') {
                 return *at;
             }
         }

@@ -99,26 +99,54 @@ int openWithoutLinks(const QByteArray& folder, int flags)
     return openWalkingFromRoot(folder, flags);
 }
 
-FsResult openEntry(const QString& path, bool followFolders, std::shared_ptr<const Fd>* cached,
-                   QByteArray& folderOut, QByteArray& nameOut, std::shared_ptr<const Fd>& out)
+// The native form of an absolute path, its trailing separators dropped, and where its folder
+// ends and its last component starts; EINVAL as splitPath() gives it.
+struct EntryPath {
+    QByteArray native;
+    qsizetype folderSize = 0; // its own trailing separators dropped; 0: the root
+    qsizetype nameAt = 0;
+
+    QByteArrayView folder() const
+    {
+        return folderSize == 0 ? QByteArrayView("/") : QByteArrayView(native).first(folderSize);
+    }
+};
+
+FsResult toEntryPath(const QString& path, bool followFolders, EntryPath& out)
 {
-    SplitPath split;
-    if (FsResult result = splitPath(path, split); !result.ok()) {
-        return result;
+    std::optional<QByteArray> native = FileSystem::nativePath(path);
+    if (!native) {
+        return FsResult::failure(EINVAL, u"not a usable path: "_s + path);
+    }
+    qsizetype size = native->size();
+    while (size > 1 && native->at(size - 1) == '/') {
+        --size;
+    }
+    native->truncate(size);
+    // nativePath() gave an absolute path, so there is a slash.
+    const qsizetype slash = native->lastIndexOf('/');
+    const QByteArrayView name = QByteArrayView(*native).sliced(slash + 1);
+    if (name.isEmpty() || name == "." || name == "..") {
+        return FsResult::failure(EINVAL, u"not a path to an entry: "_s + path);
     }
     if (!followFolders && !PathNames::isStandard(path)) {
         return FsResult::failure(EINVAL, u"not a path in standard form: "_s + path);
     }
-    folderOut = split.folder;
-    nameOut = split.name;
-    if (cached && *cached) {
-        out = *cached;
-        return FsResult::success();
+    out.folderSize = slash;
+    while (out.folderSize > 1 && native->at(out.folderSize - 1) == '/') {
+        --out.folderSize;
     }
+    out.nameAt = slash + 1;
+    out.native = std::move(*native);
+    return FsResult::success();
+}
+
+FsResult openFolderOf(const QString& path, const QByteArray& folder, bool followFolders,
+                      std::shared_ptr<const Fd>& out)
+{
     const int readable = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
     const auto openFolder = [&](int flags) {
-        return followFolders ? ::open(split.folder.constData(), flags)
-                             : openWithoutLinks(split.folder, flags);
+        return followFolders ? ::open(folder.constData(), flags) : openWithoutLinks(folder, flags);
     };
     int fd = openFolder(readable);
     // A folder we may write in but not list still serves for the *at() calls.
@@ -173,14 +201,11 @@ void FileSystemDetail::setWalkingFromRootOnly(bool only)
 FsResult OpenedEntry::openMakingFolders(const QString& path, OpenedEntry& out)
 {
     out = OpenedEntry();
-    SplitPath split;
-    if (FsResult result = splitPath(path, split); !result.ok()) {
+    EntryPath entry;
+    if (FsResult result = toEntryPath(path, false, entry); !result.ok()) {
         return result;
     }
-    if (!PathNames::isStandard(path)) {
-        return FsResult::failure(EINVAL, u"not a path in standard form: "_s + path);
-    }
-    const int fd = openMakingWalk(split.folder);
+    const int fd = openMakingWalk(entry.folder().toByteArray());
     if (fd < 0) {
         if (errno == ELOOP) {
             return linkOnPath(path);
@@ -188,7 +213,8 @@ FsResult OpenedEntry::openMakingFolders(const QString& path, OpenedEntry& out)
         return FsResult::fromErrno(u"cannot make the folder of "_s + path);
     }
     out.m_folder = std::make_shared<const Fd>(fd);
-    out.m_name = split.name;
+    out.m_native = std::move(entry.native);
+    out.m_nameAt = entry.nameAt;
     out.m_path = path;
     return FsResult::success();
 }
@@ -197,7 +223,8 @@ OpenedEntry OpenedEntry::sibling(const QString& name) const
 {
     OpenedEntry other;
     other.m_folder = m_folder;
-    other.m_name = name.toUtf8();
+    other.m_native = m_native.first(m_nameAt) + name.toUtf8();
+    other.m_nameAt = m_nameAt;
     const qsizetype slash = m_path.lastIndexOf(u'/');
     other.m_path = (slash <= 0 ? u"/"_s : m_path.first(slash) + u'/') + name;
     return other;
@@ -215,23 +242,25 @@ FsResult OpenedEntry::openFollowingFolders(const QString& path, OpenedEntry& out
 
 FsResult OpenedEntry::openAs(const QString& path, bool followFolders, OpenedEntry& out)
 {
-    QByteArray folder;
     out = OpenedEntry();
-    FsResult result = openEntry(path, followFolders, nullptr, folder, out.m_name, out.m_folder);
-    if (result.ok()) {
-        out.m_path = path;
+    EntryPath entry;
+    if (FsResult result = toEntryPath(path, followFolders, entry); !result.ok()) {
+        return result;
     }
-    return result;
-}
-
-QByteArray OpenedEntry::nativePath() const
-{
-    return m_path.toUtf8();
+    if (FsResult opened =
+            openFolderOf(path, entry.folder().toByteArray(), followFolders, out.m_folder);
+        !opened.ok()) {
+        return opened;
+    }
+    out.m_native = std::move(entry.native);
+    out.m_nameAt = entry.nameAt;
+    out.m_path = path;
+    return FsResult::success();
 }
 
 FsResult OpenedEntry::status(struct stat& st) const
 {
-    if (::fstatat(folder(), m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(folder(), nameData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return FsResult::fromErrno(u"cannot look at "_s + m_path);
     }
     return FsResult::success();
@@ -242,7 +271,7 @@ FsResult OpenedEntry::identity(FileIdentity& out, struct stat* st) const
     struct statx sx = {};
     const unsigned int wanted = STATX_TYPE | STATX_MODE | STATX_INO | STATX_CTIME | STATX_BTIME |
                                 (st ? STATX_BASIC_STATS : 0);
-    if (::statx(folder(), m_name.constData(), AT_SYMLINK_NOFOLLOW, wanted, &sx) != 0) {
+    if (::statx(folder(), nameData(), AT_SYMLINK_NOFOLLOW, wanted, &sx) != 0) {
         return FsResult::fromErrno(u"cannot look at "_s + m_path);
     }
     const auto nanoseconds = [](const struct statx_timestamp& time) {
@@ -274,23 +303,30 @@ FsResult OpenedEntry::identity(FileIdentity& out, struct stat* st) const
 FsResult FolderCache::open(const QString& path, OpenedEntry& out)
 {
     out = OpenedEntry();
-    SplitPath split;
-    if (FsResult result = splitPath(path, split); !result.ok()) {
+    const bool followFolders = m_links == Links::FollowedInFolders;
+    EntryPath entry;
+    if (FsResult result = toEntryPath(path, followFolders, entry); !result.ok()) {
         return result;
     }
-    std::shared_ptr<const Fd> known = m_folders.value(split.folder);
-    QByteArray folder;
-    FsResult result = openEntry(path, m_links == Links::FollowedInFolders, &known, folder,
-                                out.m_name, out.m_folder);
-    if (!result.ok()) {
-        return result;
-    }
-    if (!known) {
-        if (m_folders.size() >= maxCachedFolders) {
-            m_folders.clear();
+    // A pass usually meets the items of one folder one after the other.
+    if (!m_last || entry.folder() != m_lastFolder) {
+        QByteArray folder = entry.folder().toByteArray();
+        std::shared_ptr<const Fd> known = m_folders.value(folder);
+        if (!known) {
+            if (FsResult opened = openFolderOf(path, folder, followFolders, known); !opened.ok()) {
+                return opened;
+            }
+            if (m_folders.size() >= maxCachedFolders) {
+                m_folders.clear();
+            }
+            m_folders.insert(folder, known);
         }
-        m_folders.insert(folder, out.m_folder);
+        m_last = std::move(known);
+        m_lastFolder = std::move(folder);
     }
+    out.m_folder = m_last;
+    out.m_native = std::move(entry.native);
+    out.m_nameAt = entry.nameAt;
     out.m_path = path;
-    return result;
+    return FsResult::success();
 }

@@ -8,6 +8,7 @@
 #include "core/files/FileSystem.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 
@@ -37,10 +38,10 @@ public:
     const QString& path() const { return m_path; }
     int folder() const { return m_folder ? m_folder->get() : -1; }
     // The last component, as the *at() calls want it.
-    const QByteArray& name() const { return m_name; }
-    const char* nameData() const { return m_name.constData(); }
-    // The whole path in the kernel's bytes.
-    QByteArray nativePath() const;
+    QByteArrayView name() const { return QByteArrayView(m_native).sliced(m_nameAt); }
+    const char* nameData() const { return m_native.constData() + m_nameAt; }
+    // The whole path in the kernel's bytes, without trailing separators.
+    const QByteArray& nativePath() const { return m_native; }
 
     // lstat() of the entry; ENOENT when nothing is there.
     FsResult status(struct stat& st) const;
@@ -53,7 +54,8 @@ private:
     static FsResult openAs(const QString& path, bool followFolders, OpenedEntry& out);
 
     std::shared_ptr<const Fd> m_folder; // shared: one pass opens each folder once
-    QByteArray m_name;
+    QByteArray m_native;                // converted once, the name at its end
+    qsizetype m_nameAt = 0;
     QString m_path;
 };
 
@@ -74,4 +76,7 @@ public:
 private:
     Links m_links;
     QHash<QByteArray, std::shared_ptr<const Fd>> m_folders;
+    // The folder asked for last, looked up without a key to build.
+    QByteArray m_lastFolder;
+    std::shared_ptr<const Fd> m_last;
 };

@@ -91,13 +91,27 @@ bool isStandard(QStringView path)
     if (path.endsWith(u'/')) {
         return false;
     }
+    // No component is empty, "." or "..". Only a separator followed by another or by a dot can
+    // start one: each expiry pass asks this of every path, so one quick sweep for those first.
+    const char16_t* chars = path.utf16();
+    const qsizetype size = path.size();
+    unsigned suspicious = 0;
+    for (qsizetype i = 0; i + 1 < size; ++i) {
+        suspicious |= unsigned(chars[i] == u'/') &
+                      (unsigned(chars[i + 1] == u'/') | unsigned(chars[i + 1] == u'.'));
+    }
+    if (suspicious == 0) {
+        return true;
+    }
     qsizetype start = 1;
-    for (qsizetype i = 1; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != u'/') {
+    for (qsizetype i = 1; i <= size; ++i) {
+        if (i < size && chars[i] != u'/') {
             continue;
         }
-        const QStringView part = path.sliced(start, i - start);
-        if (part.isEmpty() || part == u"." || part == u"..") {
+        const qsizetype length = i - start;
+        const bool dots = length <= 2 && length > 0 && chars[start] == u'.' &&
+                          (length == 1 || chars[start + 1] == u'.');
+        if (length == 0 || dots) {
             return false;
         }
         start = i + 1;

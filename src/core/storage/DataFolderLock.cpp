@@ -87,17 +87,12 @@ DataFolderLock::Outcome DataFolderLock::acquire(Use use)
     }
     m_file = std::move(file);
     m_problem.clear();
-    TemporaryJournal::setPath(m_paths.dataFolder() + u"/moves-in-flight"_s);
+    m_journal = std::make_unique<TemporaryJournal>(m_paths.dataFolder() + u"/moves-in-flight"_s);
     m_holder = 0;
     return Outcome::Acquired;
 }
 
-DataFolderLock::~DataFolderLock()
-{
-    if (isHeld()) {
-        TemporaryJournal::setPath({});
-    }
-}
+DataFolderLock::~DataFolderLock() = default;
 
 DataFolderLock::Outcome DataFolderLock::acquireWithin(std::chrono::milliseconds patience,
                                                       const std::function<void()>& meanwhile)
@@ -124,7 +119,7 @@ void DataFolderLock::removeLeftovers() const
         FileSystem::removeTemporaries(m_paths.dataFolder(), ".ephemora-write-");
     // The copies are known by the journal, never by their names alone: a user's file in the
     // Recovery folder, or in the shared Trash, may have any name.
-    const qsizetype copies = TemporaryJournal::removeLeftovers();
+    const qsizetype copies = m_journal->removeLeftovers();
     if (writes + copies > 0) {
         Log::write(u"Ephemora removed %1 unfinished files an earlier run left behind"_s.arg(
             writes + copies));

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "core/files/Fd.h"
+#include "core/files/TemporaryJournal.h"
 #include "core/storage/AppPaths.h"
 
 #include <QString>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 // One process owns a data folder and its lists at a time: the program or the engine tool takes
 // an exclusive lock on ".lock" in the data folder before it loads anything, and holds it for as
@@ -41,6 +43,11 @@ public:
     // The process that holds it, as it wrote itself down; 0 when unknown or not held elsewhere.
     qint64 holder() const { return m_holder; }
 
+    // The journal of the temporaries that moves to another disk make ("moves-in-flight" in
+    // the data folder), for whatever makes them on the owner's behalf (the store, the Trash);
+    // none unless the folder is held for writing. Lives as long as this lock.
+    TemporaryJournal* journal() const { return m_journal.get(); }
+
     // Removes what a crash of an earlier owner left behind: half-written data files in the
     // data folder, and the half-made copies of moves to another disk that its journal names,
     // wherever they are (the Recovery folder, the Trash). Only for the holder, who keeps that
@@ -50,6 +57,7 @@ public:
 private:
     AppPaths m_paths;
     Fd m_file;
+    std::unique_ptr<TemporaryJournal> m_journal;
     QString m_problem;
     qint64 m_holder = 0;
     bool m_writing = false;

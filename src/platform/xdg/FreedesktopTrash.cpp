@@ -162,9 +162,10 @@ QByteArray escapedPath(const QByteArray& nativePath)
 
 } // namespace
 
-FreedesktopTrash::FreedesktopTrash(QString dataHome, const Clock& clock)
+FreedesktopTrash::FreedesktopTrash(QString dataHome, const Clock& clock, TemporaryJournal* journal)
     : m_dataHome(std::move(dataHome))
     , m_clock(clock)
+    , m_journal(journal)
 {
 }
 
@@ -232,7 +233,7 @@ FsResult FreedesktopTrash::restore(const TrashedEntry& entry, const QString& pat
     if (FsResult opened = OpenedEntry::openFollowingFolders(entry.file, source); !opened.ok()) {
         return opened;
     }
-    if (FsResult moved = FileSystem::moveBack(source, path, placedAt); !moved.ok()) {
+    if (FsResult moved = FileSystem::moveBack(source, path, placedAt, m_journal); !moved.ok()) {
         return moved;
     }
     // Out of the trash: its info file goes with it.
@@ -263,10 +264,16 @@ FsResult FreedesktopTrash::trashInto(const QString& trashDirectory, const Opened
         if (!infoNative) {
             return FsResult::failure(EINVAL, u"cannot trash "_s + source.path());
         }
-        if (FsResult noted = TemporaryJournal::add(*infoNative); !noted.ok()) {
-            return noted;
+        if (m_journal) {
+            if (FsResult noted = m_journal->add(*infoNative); !noted.ok()) {
+                return noted;
+            }
         }
-        const auto settled = qScopeGuard([&] { TemporaryJournal::remove(*infoNative); });
+        const auto settled = qScopeGuard([&] {
+            if (m_journal) {
+                m_journal->remove(*infoNative);
+            }
+        });
         const FsResult claimed = FileSystem::writeNewFile(infoFile, contents, 0600);
         if (claimed.error == EEXIST) {
             continue;
@@ -282,7 +289,7 @@ FsResult FreedesktopTrash::trashInto(const QString& trashDirectory, const Opened
             continue;
         }
         bool complete = false;
-        const FsResult moved = FileSystem::moveEntry(source, target, &complete);
+        const FsResult moved = FileSystem::moveEntry(source, target, &complete, m_journal);
         if (moved.ok()) {
             if (where) {
                 *where = {target, infoFile};

@@ -12,7 +12,6 @@
 #include "TemporaryMount.h"
 #include "core/commands/ItemCommands.h"
 #include "core/files/FileSystemPrivate.h"
-#include "core/storage/DataFolderLock.h"
 #include "core/storage/JsonCoding.h"
 
 #include <QScopeGuard>
@@ -81,8 +80,7 @@ bool passKilled(StoreFixture& fixture, Arm arm)
     }
     if (child == 0) {
         // As the program starts: the data folder's lock first.
-        DataFolderLock lock(fixture.paths());
-        if (lock.acquire() != DataFolderLock::Outcome::Acquired) {
+        if (!fixture.holdDataFolder()) {
             ::_exit(1);
         }
         EphemoraStore& store = fixture.makeStore();
@@ -94,6 +92,27 @@ bool passKilled(StoreFixture& fixture, Arm arm)
     return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
            WTERMSIG(status) == SIGKILL;
 }
+
+// The set-up of a crash test: a store fixture whose data home, for a crash during a copy, is on
+// a disk of its own, so that each move into the Recovery folder is a copy.
+struct CrashFixture {
+    std::unique_ptr<TemporaryMount> otherDisk; // unmounted once the fixture is gone
+    StoreFixture fixture;
+
+    explicit CrashFixture(CrashPoint crash)
+    {
+        if (crash == CrashPoint::DuringACopy) {
+            otherDisk = std::make_unique<TemporaryMount>(16 * 1024 * 1024);
+            fixture.dataHomeOverride = otherDisk->path();
+        }
+    }
+
+    // Why the other disk the case needs is missing; empty when all is ready.
+    QString whyNot() const
+    {
+        return otherDisk && !otherDisk->isMounted() ? otherDisk->whyNot() : QString();
+    }
+};
 
 } // namespace
 
@@ -159,15 +178,11 @@ void TestDisposalSafety::crashMidPassNeverHitsAWrongFile()
 {
     QFETCH(Mode, mode);
     QFETCH(CrashPoint, crash);
-    StoreFixture fixture;
-    std::unique_ptr<TemporaryMount> otherDisk;
-    if (crash == CrashPoint::DuringACopy) {
-        otherDisk = std::make_unique<TemporaryMount>(16 * 1024 * 1024);
-        if (!otherDisk->isMounted()) {
-            SKIP_WITHOUT_MOUNT(otherDisk->whyNot());
-        }
-        fixture.dataHomeOverride = otherDisk->path();
+    CrashFixture crashed(crash);
+    if (!crashed.whyNot().isEmpty()) {
+        SKIP_WITHOUT_MOUNT(crashed.whyNot());
     }
+    StoreFixture& fixture = crashed.fixture;
     fixture.trash = FakeTrash(fixture.work(u"trashed"_s));
     fixture.makeStore();
     setMode(fixture, mode);
@@ -218,9 +233,7 @@ void TestDisposalSafety::crashMidPassNeverHitsAWrongFile()
 
     // The next start (as the program does it: lock, leftovers) and new files at the same paths:
     // none of them is ever disposed of.
-    DataFolderLock lock(fixture.paths());
-    QCOMPARE(lock.acquire(), DataFolderLock::Outcome::Acquired);
-    lock.removeLeftovers();
+    QVERIFY(fixture.holdDataFolder());
     for (const QString& name : entries(fixture.recoveryFolder())) {
         QVERIFY2(recorded.contains(fixture.recoveryFolder() + u'/' + name), qPrintable(name));
     }
@@ -255,15 +268,11 @@ void TestDisposalSafety::crashBeforeTheMovesListsTheVeryEntriesAgain()
 {
     QFETCH(CrashPoint, crash);
     QFETCH(Meanwhile, meanwhile);
-    StoreFixture fixture;
-    std::unique_ptr<TemporaryMount> otherDisk;
-    if (crash == CrashPoint::DuringACopy) {
-        otherDisk = std::make_unique<TemporaryMount>(16 * 1024 * 1024);
-        if (!otherDisk->isMounted()) {
-            SKIP_WITHOUT_MOUNT(otherDisk->whyNot());
-        }
-        fixture.dataHomeOverride = otherDisk->path();
+    CrashFixture crashed(crash);
+    if (!crashed.whyNot().isEmpty()) {
+        SKIP_WITHOUT_MOUNT(crashed.whyNot());
     }
+    StoreFixture& fixture = crashed.fixture;
     fixture.makeStore();
     setMode(fixture, Mode::Recovery);
     const QString file = fixture.makeFile(u"notes.txt"_s, "notes");
@@ -305,9 +314,7 @@ void TestDisposalSafety::crashBeforeTheMovesListsTheVeryEntriesAgain()
     }
 
     // The next start, as the program does it.
-    DataFolderLock lock(fixture.paths());
-    QCOMPARE(lock.acquire(), DataFolderLock::Outcome::Acquired);
-    lock.removeLeftovers();
+    QVERIFY(fixture.holdDataFolder());
     EphemoraStore& store = fixture.makeStore();
     if (meanwhile != Meanwhile::Nothing) {
         // Nothing proves these are the entries planned: never taken.
@@ -394,9 +401,7 @@ void TestDisposalSafety::crashMidTrashingListsWhatWasNotTrashed()
     QVERIFY(QFile::remove(third));
     fixture.makeFile(u"third.txt"_s, "the user's new third");
     fixture.trash.beforeEachCall = {};
-    DataFolderLock lock(fixture.paths());
-    QCOMPARE(lock.acquire(), DataFolderLock::Outcome::Acquired);
-    lock.removeLeftovers();
+    QVERIFY(fixture.holdDataFolder());
     EphemoraStore& store = fixture.makeStore();
     QCOMPARE(store.items().size(), 1);
     QCOMPARE(store.items().first().path, second);

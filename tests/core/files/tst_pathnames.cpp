@@ -88,6 +88,9 @@ void TestPathNames::standardizes_data()
     QTest::newRow("repeated separators") << u"//a///b"_s << u"/a/b"_s;
     QTest::newRow("root") << u"/"_s << u"/"_s;
     QTest::newRow("dots in names") << u"/a/...b/..c."_s << u"/a/...b/..c."_s;
+    QTest::newRow("hidden names") << u"/.a/.b/..c"_s << u"/.a/.b/..c"_s;
+    QTest::newRow("dot-dot at the end") << u"/a/b/.."_s << u"/a"_s;
+    QTest::newRow("dot at the end") << u"/a/."_s << u"/a"_s;
     QTest::newRow("relative") << u"x/./y"_s << u"~/x/y"_s;
     QTest::newRow("relative going up") << u"../up"_s << u"~/../up"_s;
 }

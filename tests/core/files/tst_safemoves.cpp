@@ -144,6 +144,7 @@ private slots:
     void bindMountInsideIsNeverEnteredNorMoved_data();
     void bindMountInsideIsNeverEnteredNorMoved();
     void ownTreesLoseTheirReadOnlyFolders();
+    void ownTreeFolderSwappedForALinkLeavesItsTargetAlone();
 
     void openedEntryRefusesLinksOnThePath_data();
     void openedEntryRefusesLinksOnThePath();
@@ -500,6 +501,42 @@ void TestSafeMoves::ownTreesLoseTheirReadOnlyFolders()
     }
     QCOMPARE(status, 0);
     QCOMPARE(FileSystem::kind(entry), FileKind::Missing);
+}
+
+void TestSafeMoves::ownTreeFolderSwappedForALinkLeavesItsTargetAlone()
+{
+    // A folder of an entry in the Recovery folder, swapped for a link to a folder outside it
+    // right when the purge would make it writable: neither the link's target nor its mode nor
+    // anything in it is touched.
+    QTemporaryDir dir;
+    const QString outside = dir.filePath(u"outside"_s);
+    makeFolder(outside, 0755);
+    makeFile(outside + u"/theirs.txt"_s, "must survive");
+    QCOMPARE(::chmod(native(outside).constData(), 0500), 0);
+    const QString entry = dir.filePath(u"Recovery/photos"_s);
+    makeFolder(dir.filePath(u"Recovery"_s), 0700);
+    makeFolder(entry);
+    const QString readOnly = entry + u"/read-only"_s;
+    makeFolder(readOnly);
+    makeFile(readOnly + u"/inside.jpg"_s, "x");
+    QCOMPARE(::chmod(native(readOnly).constData(), 0500), 0);
+    const auto restore = qScopeGuard([&] {
+        FileSystemDetail::setRemovalObserver({});
+        ::chmod(native(outside).constData(), 0755);
+        ::chmod(native(entry + u"/moved-away"_s).constData(), 0755);
+    });
+    FileSystemDetail::setRemovalObserver([&](const QByteArray& folder) {
+        if (folder == native(readOnly)) {
+            QCOMPARE(::rename(folder.constData(), native(entry + u"/moved-away"_s).constData()), 0);
+            QCOMPARE(::symlink(native(outside).constData(), folder.constData()), 0);
+        }
+    });
+
+    FileSystem::removeOwnTree(entry);
+    struct stat st = {};
+    QCOMPARE(::stat(native(outside).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0500));
+    QCOMPARE(contentOf(outside + u"/theirs.txt"_s), QByteArray("must survive"));
 }
 
 void TestSafeMoves::openedEntryRefusesLinksOnThePath_data()

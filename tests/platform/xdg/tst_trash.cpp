@@ -694,9 +694,9 @@ void TestTrash::crashBeforeTheMoveLeavesNoInfoBehind()
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        TemporaryJournal::setPath(journal);
+        TemporaryJournal written(journal);
         FileSystemDetail::setCopyObserver([](const QByteArray&) { ::raise(SIGKILL); });
-        FreedesktopTrash(dataHome(), m_clock).trash(item);
+        FreedesktopTrash(dataHome(), m_clock, &written).trash(item);
         ::_exit(0);
     }
     int status = 0;
@@ -715,9 +715,7 @@ void TestTrash::crashBeforeTheMoveLeavesNoInfoBehind()
     noted.close();
 
     // The next start.
-    TemporaryJournal::setPath(journal);
-    TemporaryJournal::removeLeftovers();
-    TemporaryJournal::setPath({});
+    TemporaryJournal(journal).removeLeftovers();
     QCOMPARE(entriesOf(homeTrash(u"info"_s)),
              (QStringList{u"arrived.txt.trashinfo"_s, u"the user's.trashinfo"_s}));
     QCOMPARE(entriesOf(homeTrash(u"files"_s)), QStringList{u"arrived.txt"_s});
