@@ -575,7 +575,9 @@ private slots:
 
     // A request in the shortest slices: the event loop turns between them, each path still has
     // its own outcome, and the list is as a request done at once would leave it, its index
-    // followed without a rebuild.
+    // followed without a rebuild. (A change that takes half the list or more may rebuild it from
+    // the rows that stay, which costs less than the rows that went; the rows kept here are more
+    // than those asked about, so no slice ever does.)
     void slicedRequestAnswersEachPath_data()
     {
         QTest::addColumn<CommandAction>("action");
@@ -595,9 +597,12 @@ private slots:
         for (int i = 0; i < 150; ++i) {
             paths.append(fixture.makeFile(u"f%1.txt"_s.arg(i)));
         }
-        const QString kept = fixture.makeFile(u"kept.txt"_s);
+        QStringList kept;
+        for (int i = 0; i <= paths.size(); ++i) {
+            kept.append(fixture.makeFile(u"kept%1.txt"_s.arg(i)));
+        }
         if (action != CommandAction::Add) {
-            store.admission().addFiles(paths + QStringList{kept}, 60, false);
+            store.admission().addFiles(paths + kept, 60, false);
         }
         const int rebuilds = store.list().lookup().rebuildCount();
         const QString missing = fixture.work(u"missing.txt"_s);
@@ -635,11 +640,13 @@ private slots:
             QCOMPARE(report->outcomes.last().results, QStringList{store.items().last().path});
             break;
         case CommandAction::Remove:
-            QCOMPARE(store.items().size(), 1);
-            QCOMPARE(store.items().first().path, kept);
+            QCOMPARE(store.items().size(), kept.size());
+            for (const QString& path : std::as_const(kept)) {
+                QVERIFY(store.list().rowOfPath(path) >= 0);
+            }
             break;
         default:
-            QCOMPARE(store.items().size(), paths.size() + 1);
+            QCOMPARE(store.items().size(), paths.size() + kept.size());
             for (const QString& path : std::as_const(paths)) {
                 const EphemoraItem& item = store.items().at(store.list().rowOfPath(path));
                 if (action == CommandAction::Lock) {
