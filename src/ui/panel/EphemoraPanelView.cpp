@@ -431,6 +431,10 @@ void EphemoraPanelView::showEvent(QShowEvent* event)
 void EphemoraPanelView::hideEvent(QHideEvent* event)
 {
     m_clock.stop();
+    if (m_keptThroughHiding) {
+        QWidget::hideEvent(event);
+        return;
+    }
     // Opened again, the panel starts from its list, with nothing left to undo.
     m_undoBar->dismiss();
     showList();

@@ -48,6 +48,9 @@ public:
     enum class NoticeLife { Passing, Lasting };
     void showNotice(const QString& text, NoticeLife life = NoticeLife::Passing);
     void clearNotice();
+    // While set, hiding the window is no closing (it is shown again at once, to be mapped anew):
+    // the page, the Undo bar and the notice stay.
+    void setKeptThroughHiding(bool kept) { m_keptThroughHiding = kept; }
 
     // A frameless panel draws its own thin edge, so that it stands out over a light window.
     void setDrawsEdge(bool drawsEdge);
@@ -131,6 +134,7 @@ private:
     // A passing message under the drop zone, such as a refused path.
     QLabel* m_notice;
     QTimer m_noticeTimer;
+    bool m_keptThroughHiding = false;
     ItemListView* m_list;
     QLabel* m_empty;
     QWidget* m_emptyBox;

@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -51,6 +53,7 @@ PanelController::PanelController(EphemoraStore& store, PreferencesServices servi
     auto timer = std::make_shared<QElapsedTimer>();
     timer->start();
     m_monotonic = [timer] { return timer->elapsed(); };
+    m_platformName = QGuiApplication::platformName();
 }
 
 PanelController::~PanelController()
@@ -147,9 +150,32 @@ void PanelController::show(const QRect& iconGeometry, const QPoint& pointer)
             m_preparer(m_panelWindow);
         }
         m_panelWindow->show();
+    } else if (remapsToComeForward(m_platformName, true, ownsActiveWindow(), hasOpenDialog())) {
+        remap();
     }
     m_panelWindow->raise();
     m_panelWindow->activateWindow();
+}
+
+bool PanelController::remapsToComeForward(const QString& platformName, bool shown, bool active,
+                                          bool dialogOpen)
+{
+    // Hiding the panel would take its open dialogs with it.
+    if (!shown || active || dialogOpen) {
+        return false;
+    }
+    return platformName.startsWith(u"wayland"_s);
+}
+
+void PanelController::remap()
+{
+    m_panelView->setKeptThroughHiding(true);
+    m_panelWindow->hide();
+    if (m_preparer && m_presentation == Presentation::Popup) {
+        m_preparer(m_panelWindow);
+    }
+    m_panelWindow->show();
+    m_panelView->setKeptThroughHiding(false);
 }
 
 void PanelController::place(const QRect& iconGeometry, const QPoint& pointer)
@@ -172,6 +198,14 @@ void PanelController::closePanel()
         return;
     }
     m_panelWindow->hide();
+}
+
+bool PanelController::hasOpenDialog() const
+{
+    const QList<QWidget*> children = m_panelWindow->findChildren<QWidget*>();
+    return std::any_of(children.begin(), children.end(), [](const QWidget* child) {
+        return child->isWindow() && child->isVisible();
+    });
 }
 
 bool PanelController::ownsActiveWindow() const

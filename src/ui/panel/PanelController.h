@@ -44,6 +44,8 @@ public:
 
     void setMonotonicClock(MonotonicClock clock) { m_monotonic = std::move(clock); }
     void setWindowPreparer(WindowPreparer preparer) { m_preparer = std::move(preparer); }
+    // The windowing platform as QGuiApplication names it; a test can stand in another.
+    void setPlatformName(const QString& name) { m_platformName = name; }
     // The preferences follow: they offer to keep only a popup open.
     void setPresentation(Presentation presentation);
     Presentation presentation() const { return m_presentation; }
@@ -54,6 +56,11 @@ public:
     void toggle(const QRect& iconGeometry, const QPoint& pointer);
     // Shows the panel; an open panel stays open and comes to the front.
     void show(const QRect& iconGeometry, const QPoint& pointer);
+    // Whether an open panel must be hidden and shown again to come to the front. An X11 window
+    // manager honours a raise and an activation; a Wayland compositor honours neither without
+    // a token from the user's input, but gives the focus to a window it maps anew.
+    static bool remapsToComeForward(const QString& platformName, bool shown, bool active,
+                                    bool dialogOpen);
     void closePanel();
     void showPreferences();
 
@@ -82,6 +89,9 @@ private:
     // Called after the panel lost the focus, once the new active window is known.
     void closeIfFocusLeft();
     bool ownsActiveWindow() const;
+    bool hasOpenDialog() const;
+    // Hidden and shown again at once, which closes nothing.
+    void remap();
     qint64 now() const;
 
     EphemoraStore& m_store;
@@ -96,6 +106,7 @@ private:
     bool m_windowPlaced = false;
     MonotonicClock m_monotonic;
     WindowPreparer m_preparer;
+    QString m_platformName;
     // When focus loss last closed the panel; none yet.
     std::optional<qint64> m_autoClosedAt;
 };

@@ -12,13 +12,16 @@
 #include "ui/panel/ItemTimeView.h"
 #include "ui/panel/PanelController.h"
 #include "ui/panel/PanelPlacement.h"
+#include "ui/panel/UndoBar.h"
 #include "ui/preferences/GeneralPreferencesPage.h"
 #include "ui/preferences/PreferencesView.h"
 #include "ui/widgets/FormSection.h"
+#include "ui/widgets/RowIconButton.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -329,6 +332,103 @@ private slots:
         f.controller->closePanel();
         f.show();
         QCOMPARE(prepared, 2);
+    }
+
+    void remapsToComeForward_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<bool>("dialogOpen");
+        QTest::addColumn<bool>("remaps");
+        // An X11 window manager honours the raise and the activation.
+        QTest::newRow("X11, behind another window") << u"xcb"_s << true << false << false << false;
+        QTest::newRow("Wayland, behind another window")
+            << u"wayland"_s << true << false << false << true;
+        QTest::newRow("Wayland through EGL") << u"wayland-egl"_s << true << false << false << true;
+        QTest::newRow("Wayland, already in front")
+            << u"wayland"_s << true << true << false << false;
+        // A first mapping gets the focus anyway.
+        QTest::newRow("Wayland, closed") << u"wayland"_s << false << false << false << false;
+        // Hiding the panel would hide its dialog too.
+        QTest::newRow("Wayland, a dialog of the panel open")
+            << u"wayland"_s << true << false << true << false;
+        QTest::newRow("offscreen") << u"offscreen"_s << true << false << false << false;
+    }
+    void remapsToComeForward()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, shown);
+        QFETCH(bool, active);
+        QFETCH(bool, dialogOpen);
+        QFETCH(bool, remaps);
+        QCOMPARE(PanelController::remapsToComeForward(platform, shown, active, dialogOpen), remaps);
+    }
+
+    // Hidden and shown again to come forward, the panel is not closed: it keeps its page, its
+    // Undo bar, its notice and its scroll position, and nothing hears of a closing.
+    void remapIsNoClosing_data()
+    {
+        QTest::addColumn<PanelController::Presentation>("presentation");
+        QTest::newRow("under the icon") << PanelController::Presentation::Popup;
+        QTest::newRow("as a window") << PanelController::Presentation::Window;
+    }
+    void remapIsNoClosing()
+    {
+        QFETCH(PanelController::Presentation, presentation);
+        Fixture f(true);
+        f.controller->setPlatformName(u"wayland"_s);
+        f.controller->setPresentation(presentation);
+        QStringList paths;
+        for (int i = 0; i < 30; ++i) {
+            paths.append(f.data.makeFile(u"file%1.txt"_s.arg(i)));
+        }
+        f.data.store->admission().addFiles(paths, 30, false);
+        f.show();
+        QWidget* window = f.controller->panelWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), 5000);
+        EphemoraPanelView* view = f.controller->panelView();
+        view->listView()->rowView(0)->button(FileRowView::RemoveButton)->click();
+        QVERIFY(view->undoBar()->isOffering());
+        view->showNotice(u"Click this window"_s, EphemoraPanelView::NoticeLife::Lasting);
+        QScrollBar* bar = view->listView()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(bar->value() > 0);
+        const QPoint position = window->pos();
+
+        QWidget other;
+        focusElsewhere(other);
+        QVERIFY(f.controller->isPanelShown());
+        QSignalSpy closedByUser(f.controller.get(), &PanelController::panelClosedByUser);
+        QSignalSpy visibility(window->windowHandle(), &QWindow::visibleChanged);
+
+        f.show();
+        QCOMPARE(visibility.size(), 2); // unmapped, mapped anew
+        QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), 5000);
+        QCoreApplication::processEvents();
+        QVERIFY(f.controller->isPanelShown());
+        QCOMPARE(closedByUser.size(), 0);
+        QVERIFY(view->undoBar()->isOffering());
+        QVERIFY(view->undoBar()->isVisible());
+        QCOMPARE(view->noticeText(), u"Click this window"_s);
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(window->size(), panelSize);
+        QCOMPARE(window->pos(), position);
+        QVERIFY(view->isClockRunning());
+
+        // The Recovery page stays up too.
+        view->showRecovery();
+        focusElsewhere(other);
+        f.show();
+        QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), 5000);
+        QVERIFY(view->isShowingRecovery());
+
+        // On X11 the window manager brings it forward as it is.
+        f.controller->setPlatformName(u"xcb"_s);
+        focusElsewhere(other);
+        visibility.clear();
+        f.show();
+        QCOMPARE(visibility.size(), 0);
     }
 
     void panelsDialogsHaveNoTaskbarEntry_data()
