@@ -8,6 +8,7 @@
 
 #include "BenchData.h"
 #include "BenchSupport.h"
+#include "LongestBlock.h"
 #include "PrivateBus.h"
 #include "core/desktop/NullDesktopServices.h"
 #include "core/desktop/NullThemeApplier.h"
@@ -126,8 +127,7 @@ struct Serving {
 };
 
 // Sends the call from a client of its own and, from another, asks Status again and again until
-// the call is answered; meanwhile the event loop here serves both, and a 1 ms timer measures the
-// longest stretch between two of its turns.
+// the call is answered; meanwhile the event loop here serves both (longestBlock measures it).
 Serving serve(Program& program, const QDBusMessage& call)
 {
     Serving serving;
@@ -155,31 +155,16 @@ Serving serve(Program& program, const QDBusMessage& call)
         statusDone = true;
     }));
 
-    QEventLoop loop;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer beat;
-    beat.setInterval(1);
-    beat.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&beat, &QTimer::timeout, &loop, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-        if (answered && statusDone) {
-            loop.quit();
-        }
-    });
-    clock.start();
-    beat.start();
-    asker->start();
-    caller->start();
-    loop.exec();
+    serving.longestBlock = longestBlock(
+        [&] {
+            asker->start();
+            caller->start();
+        },
+        [&] { return answered && statusDone; });
     caller->wait();
     asker->wait();
     QDBusConnection::disconnectFromBus(u"caller"_s);
     QDBusConnection::disconnectFromBus(u"asker"_s);
-    serving.longestBlock = double(longest) / 1e9;
     if (serving.reply.type() != QDBusMessage::ReplyMessage) {
         qFatal("the call failed: %s", qPrintable(serving.reply.errorMessage()));
     }
