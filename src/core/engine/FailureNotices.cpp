@@ -25,28 +25,13 @@ FailureNotices::FailureNotices(EphemoraStore* store, NotificationService& notifi
     }
     connect(&store->disposals(), &DisposalRunner::expiryFailed, this, &FailureNotices::onFailed);
     const ItemList* list = &store->list();
+    // The notices out are few; the rows a change spans may be the whole list.
     connect(list, &ItemList::dataChanged, this,
             [this](const QModelIndex& first, const QModelIndex& last) {
-                if (m_keys.isEmpty()) {
-                    return;
-                }
-                for (int row = first.row(); row <= last.row(); ++row) {
-                    // Locked, it is not tried again: "tries again every minute" no longer holds.
-                    const EphemoraItem& item = m_store->items().at(row);
-                    if (item.locked || !m_store->disposals().failure(item.id)) {
-                        settle(item.id);
-                    }
-                }
+                settleWithin(first.row(), last.row(), false);
             });
     connect(list, &ItemList::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex&, int first, int last) {
-                if (m_keys.isEmpty()) {
-                    return;
-                }
-                for (int row = first; row <= last; ++row) {
-                    settle(m_store->items().at(row).id);
-                }
-            });
+            [this](const QModelIndex&, int first, int last) { settleWithin(first, last, true); });
     // After a reset the rows are new: look again at each item a notice is about.
     connect(list, &ItemList::modelReset, this, &FailureNotices::settleAll);
 }
@@ -109,6 +94,22 @@ void FailureNotices::settleAll()
     for (const QString& id : items) {
         const qsizetype row = store ? store->list().rowOfId(id) : -1;
         if (row < 0 || store->items().at(row).locked || !store->disposals().failure(id)) {
+            settle(id);
+        }
+    }
+}
+
+void FailureNotices::settleWithin(qsizetype first, qsizetype last, bool leaving)
+{
+    const QList<QString> items = m_keys.values();
+    for (const QString& id : items) {
+        const qsizetype row = m_store->list().rowOfId(id);
+        if (row < first || row > last) {
+            continue;
+        }
+        // Locked, it is not tried again: "tries again every minute" no longer holds.
+        const EphemoraItem& item = m_store->items().at(row);
+        if (leaving || item.locked || !m_store->disposals().failure(id)) {
             settle(id);
         }
     }

@@ -40,6 +40,9 @@ private:
     void onGone(const QString& key);
     // Closes the notices of the items that no longer fail.
     void settleAll();
+    // Closes the notices of the items in rows first to last that no longer fail, or of all of
+    // them when those rows are leaving the list.
+    void settleWithin(qsizetype first, qsizetype last, bool leaving);
     void settle(const QString& itemId);
 
     QPointer<EphemoraStore> m_store;
