@@ -89,7 +89,7 @@ void KGlobalAccelShortcut::take()
             setStatus(Status::Unavailable);
             return;
         }
-        m_componentPath = reply.value().path();
+        // The presses are heard already; the answer says the service knows the component.
         setStatus(Status::Taken);
     });
 }
@@ -112,7 +112,6 @@ void KGlobalAccelShortcut::stopListening()
                                 SLOT(handlePressed(QString, QString, qlonglong)));
         m_listening = false;
     }
-    m_componentPath.clear();
 }
 
 void KGlobalAccelShortcut::release()

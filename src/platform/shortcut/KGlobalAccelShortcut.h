@@ -30,7 +30,7 @@ public:
     Backend backend() const override { return Backend::KdeGlobalShortcuts; }
 
     // Whether the service has answered: it has named the component that reports the presses.
-    bool hasAnswered() const { return !m_componentPath.isEmpty(); }
+    bool hasAnswered() const { return status() == Status::Taken; }
 
 private slots:
     void handlePressed(const QString& component, const QString& action, qlonglong timestamp);
@@ -45,5 +45,4 @@ private:
     // Answers to an earlier take() are ignored.
     quint64 m_generation = 0;
     bool m_listening = false;
-    QString m_componentPath;
 };
